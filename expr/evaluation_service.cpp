@@ -1,1 +1,95 @@
-// placeholder
+#include "expr/evaluation_service.h"
+
+#include <cmath>
+
+#include "core/decimal.h"
+#include "expr/evaluator.h"
+
+namespace sumvelta {
+
+namespace {
+
+// Assigns `name` = point rounded to 12 decimals through the language and
+// writes the assigned value back into point.
+void AssignPoint(std::string_view name, Real& point) {
+  char text[96];
+  std::size_t n = name.copy(text, 8);
+  text[n++] = ' ';
+  text[n++] = '=';
+  n += static_cast<std::size_t>(FormatFixedInto(text + n, sizeof text - n - 1, point, 12));
+  text[n++] = ';';
+  EvalText.Set({text, n});
+  bool ok;
+  point = Evaluate(ok);
+}
+
+Real EvaluateFormula(std::string_view formula, bool& ok) {
+  EvalText.Set(formula);
+  EvalText.Append(";");
+  return Evaluate(ok);
+}
+
+}  // namespace
+
+Real EvaluateAtX(Real& x, std::string_view formula, bool& ok) {
+  AssignPoint("x", x);
+  return EvaluateFormula(formula, ok);
+}
+
+Real EvaluateAtXY(Real& x, Real& y, std::string_view formula, bool& ok) {
+  AssignPoint("x", x);
+  AssignPoint("y", y);
+  return EvaluateFormula(formula, ok);
+}
+
+Real CheckedPower(Real base, Real exponent, bool& ok) {
+  ok = true;
+  if (base == 0) {
+    if (exponent > 0) return Real();
+    ok = false;
+    return Real();
+  }
+  if (exponent == 0) return Real(1.0L);
+  double t;
+  // A product beyond the real range fails like any |t| > 86.
+  if (!TryRoundToReal(exponent * std::log(std::fabs(static_cast<long double>(base))), t) ||
+      std::fabs(t) > 86) {
+    ok = false;
+    return Real();
+  }
+  if (exponent / 2 <= -2147483649.0L || exponent / 2 >= 2147483648.0L) {
+    ok = false;
+    return Real();
+  }
+  if (base > 0) return Real(std::exp(std::log(static_cast<long double>(base)) * exponent));
+  const long double e = exponent;
+  const bool integer = std::trunc(e) == e;
+  double root;
+  const bool odd_root = TryRoundToReal(1.0L / e, root) && std::trunc(root) == root &&
+                        std::fmod(static_cast<long double>(root), 2.0L) != 0;
+  if (!integer && !odd_root) {
+    ok = false;
+    return Real();
+  }
+  const bool even = integer && std::fmod(e, 2.0L) == 0;
+  const long double magnitude = std::exp(static_cast<long double>(t));
+  return Real(even ? magnitude : -magnitude);
+}
+
+void MultiplyMatrices(int rowsA, int colsA, Matrix A, int colsB, Matrix B, Matrix& C) {
+  for (int c = 1; c <= colsB; ++c) {
+    for (int r = 1; r <= rowsA; ++r) {
+      C(r, c) = 0;
+      for (int k = 1; k <= colsA; ++k) C(r, c) = C(r, c) + A(r, k) * B(k, c);
+    }
+  }
+}
+
+void MultiplyMatrixVector(int n, const Matrix& A, Vector x, Vector& y) {
+  for (int i = 1; i <= n; ++i) {
+    y[i] = 0;
+    for (int j = 1; j <= n; ++j) y[i] = y[i] + A(i, j) * x[j];
+  }
+}
+
+}  // namespace sumvelta

@@ -1,0 +1,325 @@
+// Parser of the formula language. One function per grammar rule, each
+// opening with its rule. The parser emits postfix operations in the order in
+// which reading the text would perform them; at the first lexical or grammar
+// error it emits kFail and stops.
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cmath>
+#include <numbers>
+
+#include "expr/program.h"
+
+namespace sumvelta::expr {
+namespace {
+
+constexpr int kMaxNesting = 256;  // far beyond what 255 characters can nest
+
+enum class TokenClass { kOperator, kVariable, kNumber, kTerminator, kName, kForeign, kEnd };
+
+bool IsWordEnd(char c) {
+  switch (c) {
+    case ' ': case '#': case '(': case ')': case '*': case '+':
+    case '-': case '/': case ';': case '=': case '^':
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+class Parser {
+ public:
+  Parser(std::string_view text, Program& program) : text_(text), program_(program) {}
+
+  void CompileStatement() {
+    program_.Clear();
+    const TokenClass first = Peek();
+    if (first == TokenClass::kTerminator || first == TokenClass::kForeign ||
+        first == TokenClass::kEnd) {
+      return Fail();
+    }
+    Statement();
+    if (failed_) return;
+    // The statement must end before the text does: a text without its
+    // terminator is refused rather than read past its end.
+    if (Peek() == TokenClass::kEnd) return Fail();
+    if (program_.full()) Fail();
+  }
+
+ private:
+  // --- scanner ---
+
+  void SkipSpaces() {
+    while (pos_ < text_.size() && text_[pos_] == ' ') ++pos_;
+  }
+
+  char Current() const { return pos_ < text_.size() ? text_[pos_] : '\0'; }
+
+  // Skips spaces and classifies the character at the scan position.
+  TokenClass Peek() {
+    SkipSpaces();
+    if (pos_ >= text_.size()) return TokenClass::kEnd;
+    const char c = text_[pos_];
+    switch (Upper(c)) {
+      case '(': case ')': case '*': case '+': case '-': case '/': case '=': case '^':
+        return TokenClass::kOperator;
+      case 'X': case 'Y': case 'Z': case 'Q':
+        return TokenClass::kVariable;
+      case ';': case '#':
+        return TokenClass::kTerminator;
+      default:
+        break;
+    }
+    if (IsDigit(c) || c == '.') return TokenClass::kNumber;
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return TokenClass::kName;
+    return TokenClass::kForeign;
+  }
+
+  // The longest run of characters that are not word ends, in upper case. An
+  // "E" after a digit or "." may take one following sign into the word, so
+  // 2.5e-3 is one word while x-3 is three tokens.
+  std::string_view Word() {
+    word_len_ = 0;
+    bool sign_allowed = false;
+    while (pos_ < text_.size()) {
+      const char c = text_[pos_];
+      const bool is_sign = c == '+' || c == '-';
+      if (sign_allowed && is_sign) {
+        sign_allowed = false;
+      } else if (IsWordEnd(c)) {
+        break;
+      } else if (IsDigit(c)) {
+        sign_allowed = false;
+      } else if (Upper(c) == 'E' && pos_ > 0 &&
+                 (IsDigit(text_[pos_ - 1]) || text_[pos_ - 1] == '.')) {
+        sign_allowed = true;
+      }
+      if (word_len_ < sizeof word_) word_[word_len_++] = Upper(c);
+      ++pos_;
+    }
+    return {word_, word_len_};
+  }
+
+  void Fail() {
+    if (!failed_) program_.Emit({OpCode::kFail});
+    failed_ = true;
+  }
+
+  void Emit(OpCode code, std::uint8_t arg = 0, long double value = 0) {
+    if (!failed_) program_.Emit({code, arg, value});
+  }
+
+  // Index of the variable at the scan position (X, Y, Z, or Q with a digit
+  // 1 to 9 after optional spaces), advancing past it; -1 if Q has no digit.
+  int ScanVariable() {
+    const char c = Upper(text_[pos_++]);
+    if (c == 'X') return 0;
+    if (c == 'Y') return 1;
+    if (c == 'Z') return 2;
+    SkipSpaces();
+    const char d = Current();
+    if (d < '1' || d > '9') return -1;
+    ++pos_;
+    return 3 + (d - '1');
+  }
+
+  // --- grammar ---
+
+  // statement: variable "=" expression | expression
+  void Statement() {
+    if (++depth_ > kMaxNesting) return Fail();
+    if (Peek() == TokenClass::kVariable) {
+      const std::size_t start = pos_;
+      const int var = ScanVariable();
+      if (var < 0) return Fail();
+      SkipSpaces();
+      const char next = Current();
+      if (next == '=') {
+        ++pos_;
+        Expression();
+        Emit(OpCode::kStore, static_cast<std::uint8_t>(var));
+        --depth_;
+        return;
+      }
+      if (var < 3 && (IsDigit(next) || next == '.')) return Fail();
+      pos_ = start;
+    }
+    Expression();
+    --depth_;
+  }
+
+  // expression: term { ("+" | "-") term }
+  void Expression() {
+    Term();
+    while (!failed_) {
+      Peek();
+      const char c = Current();
+      if (c != '+' && c != '-') break;
+      ++pos_;
+      Term();
+      Emit(c == '+' ? OpCode::kAdd : OpCode::kSub);
+    }
+  }
+
+  // term: power { ("*" | "/") power }
+  void Term() {
+    Power();
+    while (!failed_) {
+      Peek();
+      const char c = Current();
+      if (c != '*' && c != '/') break;
+      ++pos_;
+      Power();
+      Emit(c == '*' ? OpCode::kMul : OpCode::kDiv);
+    }
+  }
+
+  // power: signed [ "^" power ]
+  void Power() {
+    if (++depth_ > kMaxNesting) return Fail();
+    Signed();
+    if (!failed_) {
+      Peek();
+      if (Current() == '^') {
+        ++pos_;
+        Power();
+        Emit(OpCode::kPow);
+      }
+    }
+    --depth_;
+  }
+
+  // signed: [ "+" | "-" ] primary
+  void Signed() {
+    Peek();
+    const char c = Current();
+    if (c == '+' || c == '-') ++pos_;
+    Primary();
+    if (c == '-') Emit(OpCode::kNeg);
+  }
+
+  // primary: "(" statement ")" | variable | number
+  //        | function "(" statement ")" | constant
+  void Primary() {
+    switch (Peek()) {
+      case TokenClass::kOperator:
+        if (Current() != '(') return Fail();  // no operand here
+        ++pos_;
+        Statement();
+        return ExpectClose();
+      case TokenClass::kVariable:
+        return VariableOperand();
+      case TokenClass::kNumber:
+        return Number();
+      case TokenClass::kName:
+        return NameOperand();
+      default:
+        return Fail();  // terminator, foreign character or end: no operand
+    }
+  }
+
+  void ExpectClose() {
+    if (failed_) return;
+    Peek();
+    if (Current() != ')') return Fail();
+    ++pos_;
+  }
+
+  // A variable operand may be followed only by spaces and # ) * + - / ; ^
+  void VariableOperand() {
+    const int var = ScanVariable();
+    if (var < 0) return Fail();
+    SkipSpaces();
+    switch (Current()) {
+      case '#': case ')': case '*': case '+': case '-': case '/': case ';': case '^':
+        return Emit(OpCode::kLoad, static_cast<std::uint8_t>(var));
+      default:
+        return Fail();
+    }
+  }
+
+  // number: digits [ "." digits ] [ "E" [ sign ] digits ], "." alone allowed
+  // with digits on either side; a leading "." reads as "0.".
+  void Number() {
+    std::string_view w = Word();
+    if (w.size() >= 2 && w[0] == '.' && w[1] == 'E') return Fail();
+    if (word_len_ >= sizeof word_) return Fail();
+    char buf[sizeof word_ + 2];
+    std::size_t n = 0;
+    if (w[0] == '.') buf[n++] = '0';
+    for (char c : w) buf[n++] = c;
+    buf[n] = '\0';
+
+    std::size_t i = 0;
+    while (i < n && IsDigit(buf[i])) ++i;
+    if (i < n && buf[i] == '.') {
+      ++i;
+      while (i < n && IsDigit(buf[i])) ++i;
+    }
+    if (i < n && buf[i] == 'E') {
+      ++i;
+      if (i < n && (buf[i] == '+' || buf[i] == '-')) ++i;
+      const std::size_t digits_start = i;
+      int magnitude = 0;
+      while (i < n && IsDigit(buf[i])) {
+        if (magnitude < 100000) magnitude = magnitude * 10 + (buf[i] - '0');
+        ++i;
+      }
+      if (i == digits_start || magnitude >= 4999) return Fail();
+    }
+    if (i != n) return Fail();
+    errno = 0;
+    const long double value = std::strtold(buf, nullptr);
+    if (std::isinf(value)) return Fail();  // beyond the extended range
+    Emit(OpCode::kPush, 0, value);
+  }
+
+  // A function name is followed by "(" statement ")"; a constant stands alone.
+  void NameOperand() {
+    struct Entry {
+      std::string_view name;
+      Function fn;
+    };
+    static constexpr Entry kFunctions[] = {
+        {"SIN", Function::kSin},       {"SQR", Function::kSqr},       {"SQRT", Function::kSqrt},
+        {"COS", Function::kCos},       {"COT", Function::kCot},       {"LN", Function::kLn},
+        {"LOG10", Function::kLog10},   {"LOG2", Function::kLog2},     {"ABS", Function::kAbs},
+        {"ARCTAN", Function::kArctan}, {"ARCSIN", Function::kArcsin}, {"ARCCOS", Function::kArccos},
+        {"EXP", Function::kExp},       {"TAN", Function::kTan},
+    };
+    const std::string_view w = Word();
+    if (w == "PI") return Emit(OpCode::kPush, 0, std::numbers::pi_v<long double>);
+    if (w == "E") return Emit(OpCode::kPush, 0, std::exp(1.0L));
+    for (const Entry& e : kFunctions) {
+      if (w != e.name) continue;
+      Peek();
+      if (Current() != '(') return Fail();
+      ++pos_;
+      Statement();
+      ExpectClose();
+      return Emit(OpCode::kCall, static_cast<std::uint8_t>(e.fn));
+    }
+    Fail();
+  }
+
+  std::string_view text_;
+  Program& program_;
+  std::size_t pos_ = 0;
+  bool failed_ = false;
+  int depth_ = 0;
+  char word_[256];
+  std::size_t word_len_ = 0;
+};
+
+}  // namespace
+
+void Compile(std::string_view text, Program& program) {
+  Parser parser(text, program);
+  parser.CompileStatement();
+}
+
+}  // namespace sumvelta::expr

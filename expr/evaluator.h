@@ -1,0 +1,55 @@
+#pragma once
+// The formula language: one statement buffer, twelve extended-precision
+// variables and one evaluator, shared by every caller for the whole run.
+//
+//   EvalText.Set("x = 2;");   Evaluate(ok);   // assigns X
+//   EvalText.Set("x^2 - 1;"); Evaluate(ok);   // 3
+//
+// The evaluator shows no messages: a failed statement returns 0 with ok false
+// and the caller writes its own message (the text is still in EvalText).
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/real.h"
+
+namespace sumvelta {
+
+// A length-limited statement buffer; text beyond 255 characters is cut off.
+class EvalBuffer {
+ public:
+  static constexpr std::size_t kCapacity = 255;
+
+  void Set(std::string_view text);
+  // Appends as much of text as fits.
+  void Append(std::string_view text);
+  std::string_view view() const { return {chars_.data(), length_}; }
+  std::string str() const { return std::string(view()); }
+
+ private:
+  std::array<char, kCapacity> chars_{};
+  std::size_t length_ = 0;
+};
+
+extern EvalBuffer EvalText;
+
+enum class Variable : std::uint8_t { kX, kY, kZ, kQ1, kQ2, kQ3, kQ4, kQ5, kQ6, kQ7, kQ8, kQ9 };
+inline constexpr int kVariableCount = 12;
+
+// Evaluates the one statement at the start of EvalText. Returns its value
+// rounded to real with ok true, or 0 with ok false. Assignments made before an
+// error keep their effect.
+Real Evaluate(bool& ok);
+
+// Sets X, Y, Z and Q1 to Q9 to 0.
+void ClearVariables();
+
+long double VariableValue(Variable v);
+
+// True when v is 0 or its magnitude lies within the real range
+// [2.9E-39, 1.7E38].
+bool InRealRange(long double v);
+
+}  // namespace sumvelta

@@ -1,0 +1,96 @@
+#include "expr/evaluation_service.h"
+
+#include <gtest/gtest.h>
+
+#include "expr/evaluator.h"
+
+namespace sumvelta {
+namespace {
+
+TEST(EvaluateAtX, RoundsThePointTo12DecimalsAndWritesItBack) {
+  bool ok;
+  Real x = 1.0L / 3.0L;
+  const Real fx = EvaluateAtX(x, "x", ok);
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(x.value(), Real(0.333333333333L).value());
+  EXPECT_EQ(fx.value(), x.value());
+  EXPECT_EQ(VariableValue(Variable::kX), 0.333333333333L);
+
+  Real tiny = 1E-13L;
+  EvaluateAtX(tiny, "x", ok);
+  EXPECT_EQ(tiny.value(), 0.0);
+  Real negative = -0.25L;
+  EXPECT_EQ(EvaluateAtX(negative, "x*2", ok).value(), -0.5);
+}
+
+TEST(EvaluateAtX, LeavesYAsItWasAndReportsFailures) {
+  bool ok;
+  Real y0 = 7;
+  Real x0 = 0;
+  EvaluateAtXY(x0, y0, "0", ok);
+  Real x = 2;
+  EXPECT_EQ(EvaluateAtX(x, "y", ok).value(), 7.0);
+  EXPECT_EQ(EvaluateAtX(x, "1/(x-2)", ok).value(), 0.0);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(EvaluateAtX(x, "", ok).value(), 0.0);
+  EXPECT_FALSE(ok);
+}
+
+TEST(EvaluateAtXY, AssignsBoth) {
+  bool ok;
+  Real x = 1.5, y = -2;
+  EXPECT_EQ(EvaluateAtXY(x, y, "x*y", ok).value(), -3.0);
+  EXPECT_TRUE(ok);
+}
+
+TEST(CheckedPower, FollowsTheLanguageDomain) {
+  struct C {
+    long double base, exponent;
+    bool ok;
+    long double value;
+  };
+  for (const C& c : {C{0, 0, false, 0}, C{0, 2, true, 0}, C{-8, 1.0L / 3.0L, true, -2},
+                     C{-2, 0.5L, false, 0}, C{10, 40, false, 0}, C{2, -3, true, 0.125L},
+                     C{5, 0, true, 1},
+                     C{1E30L, 1E30L, false, 0}}) {
+    bool ok = !c.ok;
+    const Real r = CheckedPower(c.base, c.exponent, ok);
+    EXPECT_EQ(ok, c.ok) << c.base << "^" << c.exponent;
+    EXPECT_EQ(r.value(), Real(c.value).value()) << c.base << "^" << c.exponent;
+  }
+  // A negative base goes through exp(t) with t rounded to real, so integer
+  // powers come out within a few real units of the exact value.
+  bool ok;
+  EXPECT_NEAR(CheckedPower(-2, 3, ok).value(), -8.0, 1E-10);
+  EXPECT_NEAR(CheckedPower(-3, 2, ok).value(), 9.0, 1E-10);
+  EXPECT_TRUE(ok);
+}
+
+TEST(MultiplyMatrices, ProductAndAliasing) {
+  Matrix a, b, c;
+  // A = [1 2; 3 4], B = [5 6; 7 8]
+  a(1, 1) = 1; a(1, 2) = 2; a(2, 1) = 3; a(2, 2) = 4;
+  b(1, 1) = 5; b(1, 2) = 6; b(2, 1) = 7; b(2, 2) = 8;
+  MultiplyMatrices(2, 2, a, 2, b, a);  // result into A itself
+  EXPECT_EQ(a(1, 1).value(), 19.0);
+  EXPECT_EQ(a(1, 2).value(), 22.0);
+  EXPECT_EQ(a(2, 1).value(), 43.0);
+  EXPECT_EQ(a(2, 2).value(), 50.0);
+  c(1, 1) = 9;
+  MultiplyMatrices(2, 0, a, 2, b, c);
+  EXPECT_EQ(c(1, 1).value(), 0.0);
+  EXPECT_EQ(c(2, 2).value(), 0.0);
+}
+
+TEST(MultiplyMatrixVector, ResultMayOverwriteTheInput) {
+  Matrix a;
+  a(1, 1) = 2; a(1, 2) = 1; a(2, 1) = 0; a(2, 2) = 3;
+  Vector x;
+  x[1] = 1; x[2] = 2;
+  MultiplyMatrixVector(2, a, x, x);
+  EXPECT_EQ(x[1].value(), 4.0);
+  EXPECT_EQ(x[2].value(), 6.0);
+}
+
+}  // namespace
+}  // namespace sumvelta
