@@ -1,0 +1,152 @@
+// Bisection: halves [a, b] around a sign change of f and writes every step
+// with the observed convergence factor Lambda = |P3 - P2| / |P2 - P1|.
+
+#include <cmath>
+#include <string>
+
+#include "expr/evaluation_service.h"
+#include "framework/readers.h"
+#include "framework/writers.h"
+#include "methods/methods.h"
+
+namespace sumvelta {
+
+namespace {
+void WriteEvaluationError(Report& report, const std::string& f) {
+  report.WriteLn("An error has occurred while evaluating the function: " + f);
+}
+}  // namespace
+
+void Bisection(const std::string& input_name, Report& report, bool& done) {
+  done = false;
+  InputSource in;
+  if (!OpenMethodFiles(input_name, in, report, "Bisection Method")) return;
+
+  bool ok;
+  Real a, b;
+  ReadRealLine(in, a, ok);
+  if (!ok) {
+    report.WriteLn("An error has occurred in EndPoint A value.");
+    return;
+  }
+  ReadRealLine(in, b, ok);
+  if (!ok) {
+    report.WriteLn("An error has occurred in EndPoint B value.");
+    return;
+  }
+  Real tol;
+  int n;
+  std::string f;
+  ReadTolerance(in, report, tol);
+  ReadMaxIterations(in, report, n);
+  ReadFormula(in, f);
+  in.Close();
+
+  WriteNumberLn(report, "Endpoint A is:               ", a, "");
+  WriteNumberLn(report, "Endpoint B is:               ", b, "");
+  WriteNumberLn(report, "The Tolerance is:            ", tol, "");
+  report.WriteLn("The Number of Iterations is: " + std::to_string(n));
+  report.WriteLn("The Function is:             " + f);
+  report.WriteLn();
+
+  // a, b and later p are rounded to 12 decimals by each evaluation and keep
+  // that rounding.
+  Real fp = EvaluateAtX(b, f, ok);
+  if (!ok) return WriteEvaluationError(report, f);
+  Real fa = EvaluateAtX(a, f, ok);
+  if (!ok) return WriteEvaluationError(report, f);
+
+  if ((fa > 0 && fp > 0) || (fa < 0 && fp < 0)) {
+    report.WriteLn(fa > 0 ? "Both f(a) and f(b) are positive. The function must"
+                          : "Both f(a) and f(b) are negative. The function must");
+    report.WriteLn("evaluate to opposite signs at the endpoints for");
+    report.WriteLn("this method to be valid.");
+    return;
+  }
+
+  report.WriteLn("Iteration no.     Endpoint A     Endpoint B         X            Lambda");
+  report.WriteLn();
+  int i = 1;
+  bool converged = false;
+  Real p, p1, p2, p3, lambda;
+  while (i <= n && !converged) {
+    p = a + (b - a) / 2;
+    if (i == 1) {
+      p1 = p;
+    } else if (i == 2) {
+      p2 = p;
+    } else if (i == 3) {
+      p3 = p;
+    } else {
+      p1 = p2;
+      p2 = p3;
+      p3 = p;
+    }
+    if (i >= 3) {
+      if (std::fabs(p2 - p1) == 0) {
+        report.WriteLn();
+        report.WriteLn();
+        report.WriteLn(
+            "A divide by zero occurred while calculating the convergence factor (Lambda)");
+        return;
+      }
+      lambda = std::fabs(p3 - p2) / std::fabs(p2 - p1);
+    }
+    fp = EvaluateAtX(p, f, ok);
+    if (!ok) {
+      report.WriteLn();
+      report.WriteLn();
+      return WriteEvaluationError(report, f);
+    }
+    // Lambda ends the previous row: row k shows the factor of the midpoints
+    // of iterations k-1, k and k+1.
+    if (i >= 3) WriteNumberLn(report, " ", lambda, "");
+
+    char index[16];
+    std::snprintf(index, sizeof index, "%5d", i);
+    report.Write(index);
+    WriteNumber(report, "          ", a, "");
+    WriteNumber(report, " ", b, "");
+    if (i == 1) {
+      WriteNumberLn(report, " ", p, "");
+    } else {
+      WriteNumber(report, " ", p, "");
+    }
+
+    if (fp == 0 || std::fabs((b - a) / 2) < tol) {
+      report.WriteLn();
+      report.WriteLn();
+      report.Write("Iteration No " + std::to_string(i));
+      WriteNumberLn(report, " Converged to a root of: ", p, "");
+      converged = true;
+    } else {
+      ++i;
+      fa = EvaluateAtX(a, f, ok);
+      if (!ok) {
+        report.WriteLn();
+        report.WriteLn();
+        return WriteEvaluationError(report, f);
+      }
+      if (fa * fp > 0) {
+        a = p;
+      } else {
+        b = p;
+      }
+    }
+  }
+
+  if (converged) {
+    WriteCompletion(report);
+  } else {
+    report.WriteLn();
+    report.WriteLn();
+    report.WriteLn("The Method failed to converge after " + std::to_string(i - 1) +
+                   " iterations.");
+    report.WriteLn();
+    report.WriteLn("Procedure terminated.");
+    report.Close();
+  }
+  done = true;
+}
+
+}  // namespace sumvelta

@@ -1,0 +1,26 @@
+#pragma once
+// The numerical methods. Each takes the input-file name, the report and the
+// completion flag (true when it closed the report itself).
+
+#include <string>
+#include <string_view>
+
+#include "framework/method_run.h"
+#include "framework/report.h"
+
+namespace sumvelta {
+
+void Bisection(const std::string& input_name, Report& report, bool& done);
+
+struct MethodInfo {
+  std::string_view batch_name;  // the name the batch command takes
+  std::string_view title;       // the report's title
+  MethodProcedure procedure;    // null while the method is not built yet
+};
+
+// Every method, in menu order.
+const MethodInfo* AllMethods(std::size_t& count);
+// The method with this batch name, or null.
+const MethodInfo* FindMethod(std::string_view batch_name);
+
+}  // namespace sumvelta
