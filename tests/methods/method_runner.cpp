@@ -1,0 +1,50 @@
+#include "tests/methods/method_runner.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "methods/methods.h"
+
+namespace sumvelta::testing {
+
+namespace fs = std::filesystem;
+
+MethodRun RunMethodOnText(std::string_view batch_name, std::string_view input) {
+  const fs::path dir = fs::temp_directory_path() / ("sumvelta-run-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const fs::path input_path = dir / "input.in";
+  const fs::path report_path = dir / "default.out";
+  std::ofstream(input_path, std::ios::binary) << input;
+  const MethodInfo* method = FindMethod(batch_name);
+  MethodRun run;
+  if (method == nullptr || method->procedure == nullptr) return run;
+  Report report(report_path.string());
+  run.outcome = RunMethod(method->procedure, input_path.string(), report);
+  std::ifstream in(report_path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  run.report = text.str();
+  fs::remove_all(dir);
+  return run;
+}
+
+bool EndsWithTermination(const std::string& report) {
+  static const std::string kTrailer =
+      "\nOne or more errors were encountered during processing.\n\nProcedure terminated.\n";
+  return report.size() >= kTrailer.size() &&
+         report.compare(report.size() - kTrailer.size(), kTrailer.size(), kTrailer) == 0;
+}
+
+bool ShowsInfOrNan(const std::string& report) {
+  std::string lower(report);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return lower.find("inf") != std::string::npos || lower.find("nan") != std::string::npos;
+}
+
+}  // namespace sumvelta::testing
