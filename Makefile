@@ -16,8 +16,11 @@ configure: setup
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
+# Until the desktop is built, `make run` runs the bisection example and
+# prints its report.
 run: build
-	@./$(BUILD)/sumvelta $(ARGS)
+	@cd examples && ../$(BUILD)/sumvelta --run bisection bisection.in --report ../$(BUILD)/example.out; \
+	  status=$$?; cat ../$(BUILD)/example.out; exit $$status
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

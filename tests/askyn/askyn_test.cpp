@@ -1,0 +1,111 @@
+// askyn driven as a script would: with redirected input, and at a real
+// terminal (tmux) where one key answers without Enter.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+const std::string kAskyn = std::string(SUMVELTA_BINARY_DIR) + "/askyn";
+const std::string kPrompt = "Please enter Y, N or Abort. (default = N)  ";
+
+struct Result {
+  int exit_code;
+  std::string output;
+};
+
+Result RunWithInput(const std::string& input) {
+  const std::string in_path = ::testing::TempDir() + "askyn.in";
+  std::ofstream(in_path, std::ios::binary) << input;
+  const std::string command = kAskyn + " < " + in_path;
+  std::FILE* p = ::popen(command.c_str(), "r");
+  Result r{-1, {}};
+  for (int c; (c = std::fgetc(p)) != EOF;) r.output += static_cast<char>(c);
+  const int status = ::pclose(p);
+  r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+TEST(Askyn, RedirectedInputAnswersWithItsFirstByte) {
+  const struct {
+    std::string input;
+    int exit_code;
+    std::string echo;
+  } cases[] = {
+      {"y", 255, "y"}, {"Y\nmore", 255, "Y"}, {"n", 0, "n"}, {"N", 0, "N"},
+      {"\r", 0, ""},   {"\n", 0, ""},         {" ", 0, " "}, {"q", 0, "q"},
+      {"", 0, ""},     {std::string("\0y", 2), 0, ""},
+  };
+  for (const auto& c : cases) {
+    const Result r = RunWithInput(c.input);
+    EXPECT_EQ(r.exit_code, c.exit_code) << "input [" << c.input << "]";
+    EXPECT_EQ(r.output, kPrompt + c.echo + "\n\r") << "input [" << c.input << "]";
+  }
+}
+
+// A tmux session running askyn and then printing its exit status and the
+// terminal's line mode.
+class AskynInTerminal : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (std::system("tmux -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+    session_ = "askyn-test-" + std::to_string(::getpid());
+    script_ = ::testing::TempDir() + session_ + ".sh";
+    std::ofstream(script_) << "trap 'echo INTERRUPTED' INT\n" << kAskyn << "\necho EXIT=$?\n"
+                           << "stty -a | tr ' ;' '\\n\\n' | grep -x -- '-*icanon'\nsleep 30\n";
+    Tmux("new-session -d -x 80 -y 10 -s " + session_ + " 'sh " + script_ + "'");
+    WaitFor(kPrompt.substr(0, 20));
+  }
+  void TearDown() override {
+    if (!session_.empty()) Tmux("kill-server 2>/dev/null");
+    if (!script_.empty()) std::remove(script_.c_str());
+  }
+  // Each test has a tmux server of its own.
+  int Tmux(const std::string& args) {
+    return std::system(("tmux -L " + session_ + " " + args).c_str());
+  }
+  std::string Screen() {
+    std::string out;
+    std::FILE* p = ::popen(("tmux -L " + session_ + " capture-pane -p -t " + session_).c_str(), "r");
+    for (int c; (c = std::fgetc(p)) != EOF;) out += static_cast<char>(c);
+    ::pclose(p);
+    return out;
+  }
+  bool WaitFor(const std::string& text) {
+    for (int i = 0; i < 100; ++i) {
+      if (Screen().find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+  std::string session_;
+  std::string script_;
+};
+
+TEST_F(AskynInTerminal, OneKeyWithoutEnterThenTheTerminalIsRestored) {
+  Tmux("send-keys -t " + session_ + " y");
+  ASSERT_TRUE(WaitFor("EXIT=255")) << Screen();
+  ASSERT_TRUE(WaitFor("\nicanon")) << Screen();
+  EXPECT_NE(Screen().find(kPrompt + "y"), std::string::npos) << Screen();
+}
+
+TEST_F(AskynInTerminal, CursorKeyAnswersNoAndLeavesNothingBehind) {
+  Tmux("send-keys -t " + session_ + " Up");
+  ASSERT_TRUE(WaitFor("EXIT=0")) << Screen();
+  EXPECT_EQ(Screen().find("[A"), std::string::npos) << Screen();
+}
+
+TEST_F(AskynInTerminal, CtrlCInterruptsAndRestoresTheTerminal) {
+  Tmux("send-keys -t " + session_ + " C-c");
+  ASSERT_TRUE(WaitFor("EXIT=130")) << Screen();
+  ASSERT_TRUE(WaitFor("\nicanon")) << Screen();
+}
+
+}  // namespace
