@@ -3,7 +3,7 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 
-.PHONY: all setup configure build run test test-asan bench clean
+.PHONY: all setup configure build run test test-asan bench fuzz clean
 
 all: build
 
@@ -35,6 +35,14 @@ test-asan: setup
 
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b; done
+
+# Short fuzzing runs of the evaluator and the input readers (clang's libFuzzer).
+fuzz: setup
+	@CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DSUMVELTA_FUZZ=ON -DSUMVELTA_TESTS=OFF -DSUMVELTA_BENCH=OFF >/dev/null
+	@cmake --build build-fuzz -j $(JOBS) --target evaluator_fuzz readers_fuzz
+	build-fuzz/evaluator_fuzz -max_total_time=60 -max_len=300
+	build-fuzz/readers_fuzz -max_total_time=60 -max_len=4096
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
