@@ -1,0 +1,36 @@
+#pragma once
+// The calculator's display: what typing does to its text, independent of
+// how it is drawn. It shares the evaluator's variables with the rest of the
+// program but cannot assign them: "=" evaluates.
+
+#include <cstdint>
+#include <string>
+
+#include "core/real.h"
+
+namespace sumvelta {
+
+enum class CalcState : std::uint8_t { kCleared = 0, kTyping = 1, kFailed = 2 };
+
+class CalculatorDisplayModel {
+ public:
+  // Processes one typed character (13 Enter, 8 Backspace, 27 Esc, 0 for
+  // keys without a character). Every character is consumed.
+  void HandleChar(char ch);
+
+  CalcState state() const { return state_; }
+  const std::string& text() const { return text_; }
+  Real value() const { return value_; }
+
+  // Restores a saved display.
+  void Restore(CalcState state, std::string text, Real value);
+
+ private:
+  void Execute();
+
+  CalcState state_ = CalcState::kCleared;
+  std::string text_;
+  Real value_;
+};
+
+}  // namespace sumvelta

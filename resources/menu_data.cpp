@@ -1,0 +1,93 @@
+#include "resources/menu_data.h"
+
+#include "resources/commands.h"
+
+namespace sumvelta {
+
+namespace {
+using K = MenuEntry::Kind;
+
+MenuEntry Item(std::string_view title, std::uint16_t command, std::uint16_t help,
+               std::uint16_t key = 0, std::string_view key_text = {}, bool disabled = false) {
+  return {K::kCommand, title, command, key, key_text, help, disabled, {}};
+}
+MenuEntry Separator() { return {K::kSeparator, {}, 0, 0, {}, 0, false, {}}; }
+MenuEntry Submenu(std::string_view title, std::uint16_t help, std::vector<MenuEntry> items) {
+  return {K::kSubmenu, title, 0, 0, {}, help, false, std::move(items)};
+}
+}  // namespace
+
+const std::vector<MenuEntry>& MenuBarData() {
+  static const std::vector<MenuEntry> bar = {
+      Submenu("~F~ile", 5,
+              {Item("~N~ew", cmNew, 65281), Item("~O~pen...", cmOpen, 65282, kbF3, "F3"),
+               Item("~S~ave", cmSave, 65283, kbF2, "F2"), Item("S~a~ve as...", cmSaveAs, 65284),
+               Separator(), Item("~P~rint", cmPrintFile, 6, kbAltP, "Alt-P"), Separator(),
+               Item("~C~hange dir...", cmChangeDir, 65286), Item("~D~OS shell", cmDosShell, 65287),
+               Item("E~x~it", cmQuit, 65288, kbAltX, "Alt+X")}),
+      Submenu("~T~ools", 2, {Item("~A~bout", cmAbout, 3)}),
+      Submenu(
+          "~A~pplications", 50,
+          {Submenu("~S~ingle Variable Equations", 51,
+                   {Item("~B~isection Method", cmBisection, 52), Separator(),
+                    Item("~H~orner Method", cmHorner, 81)}),
+           Submenu("~I~nterpolation Methods", 88,
+                   {Item("N~e~ville Iterated Interpolation", cmNeville, 90)}),
+           Submenu("~N~umerical Integration", 113,
+                   {Item("~C~omposite Simpson's Rule", cmCompositeSimpson, 115)}),
+           Submenu("~O~.D.E. Initial Value Problems", 139, {Item("~E~uler Method", cmEuler, 140)}),
+           Submenu("Matri~x~ Algebra", 164,
+                   {Item("Matrix ~A~ddition", cmMatrixAddition, 166),
+                    Item("Matrix ~S~ubtraction", cmMatrixSubtraction, 169),
+                    Item("Matrix ~M~ultiplication", cmMatrixMultiplication, 173)}),
+           Submenu("~L~inear System Direct Methods", 190,
+                   {Item("Gaussian Elimination with ~B~ackward Substitution",
+                         cmGaussianElimination, 192)}),
+           Submenu("~A~pproximation Theory", 225,
+                   {Item("~P~olynomial Least Squares Approximation", cmPolynomialLeastSquares,
+                         227)}),
+           Submenu("~E~igenValue Approximation", 241, {Item("~P~ower Method", cmPowerMethod, 243)}),
+           Submenu("NonLinear S~y~stem Solution", 269,
+                   {Item("~N~ewton Method for Systems", cmNewtonSystems, 271)}),
+           Submenu("O.D.E. ~B~oundary Value Methods", 284,
+                   {Item("~L~inear Shooting Method", cmLinearShooting, 286)}),
+           Submenu("P.D.E. N~u~merical Solutions", 302,
+                   {Item("~P~oisson Equation Finite-Difference Method",
+                         cmPoissonFiniteDifference, 304)})}),
+      Submenu("~E~dit", 7,
+              {Item("~U~ndo", cmUndo, 65296, kbAltBack), Separator(),
+               Item("Cu~t~", cmCut, 65297, kbShiftDel, "Shift+Del"),
+               Item("~C~opy", cmCopy, 65298, kbCtrlIns, "Ctrl+Ins"),
+               Item("~P~aste", cmPaste, 65299, kbShiftIns, "Shift+Ins"),
+               Item("C~l~ear", cmClear, 65300, kbCtrlDel, "Ctrl+Del"), Separator(),
+               Item("~S~how clipboard", cmShowClipboard, 8)}),
+      Submenu("~S~earch", 10,
+              {Item("~F~ind...", cmFind, 11), Item("~R~eplace...", cmReplace, 12),
+               Item("~S~earch again", cmSearchAgain, 13)}),
+      Submenu("~W~indow", 9,
+              {Item("~T~ile", cmTile, 65312), Item("C~a~scade", cmCascade, 65313), Separator(),
+               Item("~S~ize/Move", cmResize, 65315, kbCtrlF5, "Ctrl+F5", true),
+               Item("~Z~oom", cmZoom, 65316, kbF5, "F5", true),
+               Item("~N~ext", cmNext, 65317, kbF6, "F6", true),
+               Item("~P~revious", cmPrev, 65318, kbShiftF6, "Shift+F6", true),
+               Item("~C~lose", cmClose, 65319, kbAltF3, "Alt+F3", true)}),
+      Submenu("~O~ptions", 14,
+              {Item("~M~ouse...", cmMouseOptions, 16), Item("~C~olors...", cmColors, 17),
+               Separator(), Item("~S~ave desktop", cmSaveDesktop, 18),
+               Item("~R~etrieve desktop", cmRetrieveDesktop, 19), Separator(),
+               Item("~T~oggle video", cmToggleVideo, 15)}),
+  };
+  return bar;
+}
+
+const std::vector<StatusEntry>& StatusLineData() {
+  static const std::vector<StatusEntry> line = {
+      {"~Alt-X~ Exit", kbAltX, cmQuit},      {"~F1~ Help", kbF1, cmHelp},
+      {"~F3~ Open", kbF3, cmOpen},           {"~Alt-F3~ Close", kbAltF3, cmClose},
+      {"~F4~ Calculator", kbF4, cmCalculator}, {"~F5~ Zoom", kbF5, cmZoom},
+      {"~F10~ Menu", kbF10, cmMenu},         {"", kbCtrlF5, cmResize},
+  };
+  return line;
+}
+
+}  // namespace sumvelta

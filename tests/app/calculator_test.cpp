@@ -1,0 +1,74 @@
+#include "app/calculator_model.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "expr/evaluator.h"
+
+namespace sumvelta {
+namespace {
+
+void Type(CalculatorDisplayModel& calc, std::string_view keys) {
+  for (char ch : keys) calc.HandleChar(ch);
+}
+
+class Calculator : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ClearVariables();
+    bool ok;
+    for (const char* s : {"x=1.0;", "q1=1.0;"}) {
+      EvalText.Set(s);
+      Evaluate(ok);
+    }
+  }
+  CalculatorDisplayModel calc;
+};
+
+TEST_F(Calculator, ResultsCanBeExtended) {
+  Type(calc, "2*3\r");
+  EXPECT_EQ(calc.text(), "6");
+  Type(calc, "/4\r");
+  EXPECT_EQ(calc.text(), "1.5");
+  Type(calc, "*2=");
+  EXPECT_EQ(calc.text(), "3");
+}
+
+TEST_F(Calculator, Displays) {
+  const struct {
+    const char* keys;
+    const char* shown;
+  } cases[] = {
+      {"1/3\r", "0.3333333333"},       {"1.0e+12\r", " 1.0000000000E+12"},
+      {"0.00000000005\r", " 5.0000000000E-11"}, {"x\r", "1"},
+      {"q1\r", "1"},                   {"(1+2\r", "Error"},
+      {"0-5/2\r", "-2.5"},             {"12345678901\r", " 1.2345678901E+10"},
+      {"yzd\t", ""},                   {"\r", ""},
+      {"\x1b", ""},                    {"12\b\b\b", ""},
+  };
+  for (const auto& c : cases) {
+    CalculatorDisplayModel fresh;
+    Type(fresh, c.keys);
+    EXPECT_EQ(fresh.text(), c.shown) << c.keys;
+  }
+}
+
+TEST_F(Calculator, TheKeyAfterAnErrorOnlyClears) {
+  Type(calc, "1/0\r");
+  EXPECT_EQ(calc.state(), CalcState::kFailed);
+  EXPECT_EQ(calc.value().value(), 0.0);
+  Type(calc, "5");
+  EXPECT_EQ(calc.state(), CalcState::kCleared);
+  EXPECT_EQ(calc.text(), "");
+  Type(calc, "5");
+  EXPECT_EQ(calc.text(), "5");
+}
+
+TEST_F(Calculator, KeepsOnlyThirtySevenCharacters) {
+  Type(calc, std::string(38, '1'));
+  EXPECT_EQ(calc.text(), std::string(37, '1'));
+}
+
+}  // namespace
+}  // namespace sumvelta
