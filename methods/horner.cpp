@@ -82,8 +82,7 @@ void Horner(const std::string& input_name, Report& report, bool& done) {
       if (z == 0) {
         report.WriteLn();
         report.WriteLn("A divide by zero error has occurred while calculating the root.");
-        report.WriteLn(
-            "The function may be incorrect or the initial approximations may require");
+        report.WriteLn("The function may be incorrect or the initial approximations may require");
         report.WriteLn("modification.");
         return;
       }
@@ -99,8 +98,7 @@ void Horner(const std::string& input_name, Report& report, bool& done) {
       report.WriteLn();
       report.WriteLn("Unable to converge to a real root within " + std::to_string(max_iterations) +
                      " iterations.");
-      report.WriteLn(
-          "The Polynomial Coefficients may be incorrect or the initial approximations");
+      report.WriteLn("The Polynomial Coefficients may be incorrect or the initial approximations");
       report.WriteLn("may require modification.");
       return;
     }

@@ -79,14 +79,13 @@ void NevilleInterpolation(const std::string& input_name, Report& report, bool& d
   for (int i = 1; i <= n; ++i) {
     for (int j = 1; j <= i; ++j) {
       if (xs[i] - xs[i - j] == 0) {
-        report.WriteLn(
-            "A divide by zero error has occurred while calculating the interpolating");
+        report.WriteLn("A divide by zero error has occurred while calculating the interpolating");
         report.WriteLn("Polynomial. The data entry may be incorrect or this method may be");
         report.WriteLn("incompatible with the selected data points.");
         return;
       }
-      q(i, j) = ((x - xs[i - j]) * q(i, j - 1) - (x - xs[i]) * q(i - 1, j - 1)) /
-                (xs[i] - xs[i - j]);
+      q(i, j) =
+          ((x - xs[i - j]) * q(i, j - 1) - (x - xs[i]) * q(i - 1, j - 1)) / (xs[i] - xs[i - j]);
     }
   }
 
