@@ -11,6 +11,10 @@
 namespace sumvelta {
 
 void Bisection(const std::string& input_name, Report& report, bool& done);
+void Horner(const std::string& input_name, Report& report, bool& done);
+void NevilleInterpolation(const std::string& input_name, Report& report, bool& done);
+void CompositeSimpson(const std::string& input_name, Report& report, bool& done);
+void EulerMethod(const std::string& input_name, Report& report, bool& done);
 
 struct MethodInfo {
   std::string_view batch_name;  // the name the batch command takes

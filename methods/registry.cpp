@@ -8,10 +8,10 @@ namespace {
 // clang-format off
 constexpr MethodInfo kMethods[] = {
     {"bisection",     "Bisection Method", Bisection},
-    {"horner",        "Horner's Method", nullptr},
-    {"neville",       "Neville's Iterated Interpolation", nullptr},
-    {"simpson",       "Composite Simpson's Rule", nullptr},
-    {"euler",         "Euler Method", nullptr},
+    {"horner",        "Horner's Method", Horner},
+    {"neville",       "Neville's Iterated Interpolation Method", NevilleInterpolation},
+    {"simpson",       "Composite Simpson's Rule", CompositeSimpson},
+    {"euler",         "Euler's Method", EulerMethod},
     {"matrix-add",    "Matrix Addition", nullptr},
     {"matrix-sub",    "Matrix Subtraction", nullptr},
     {"matrix-mul",    "Matrix Multiplication", nullptr},

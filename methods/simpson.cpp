@@ -1,0 +1,89 @@
+// Composite Simpson's rule: the integral of f over [a, b] on n equal
+// subintervals.
+
+#include <string>
+
+#include "expr/evaluation_service.h"
+#include "framework/readers.h"
+#include "framework/writers.h"
+#include "methods/methods.h"
+
+namespace sumvelta {
+
+namespace {
+constexpr int kDefaultSubintervals = 10;
+
+void WriteEvaluationError(Report& report, const std::string& f) {
+  report.WriteLn("An error has occurred while evaluating the function: " + f);
+}
+}  // namespace
+
+void CompositeSimpson(const std::string& input_name, Report& report, bool& done) {
+  done = false;
+  InputSource in;
+  if (!OpenMethodFiles(input_name, in, report, "Composite Simpson's Rule")) return;
+
+  bool ok;
+  Real a, b;
+  ReadRealLine(in, a, ok);
+  if (!ok) {
+    report.WriteLn("An Error Has Occurred in EndPoint A value.");
+    return;
+  }
+  ReadRealLine(in, b, ok);
+  if (!ok) {
+    report.WriteLn("An Error Has Occurred in EndPoint B value.");
+    return;
+  }
+  int n;
+  ReadIntegerLine(in, n, ok);
+  if (!ok || n <= 0) {
+    report.WriteLn("An Error Has Occurred in Number of SubIntervals value.");
+    report.WriteLn("Subintervals set to a default of 10,");
+    n = kDefaultSubintervals;
+  }
+  std::string f;
+  ReadFormula(in, f);
+  in.Close();
+
+  WriteNumberLn(report, "Endpoint A is:                 ", a, "");
+  WriteNumberLn(report, "Endpoint B is:                 ", b, "");
+  report.WriteLn("The Number of Subintervals is: " + std::to_string(n));
+  report.WriteLn("The Function is:               " + f);
+  report.WriteLn();
+
+  // The step comes from the limits as read; the evaluations then round a and
+  // b to 12 decimals, and the inner points start from that rounded a.
+  const Real h = (b - a) / n;
+  const Real fa = EvaluateAtX(a, f, ok);
+  if (!ok) return WriteEvaluationError(report, f);
+  const Real fb = EvaluateAtX(b, f, ok);
+  if (!ok) return WriteEvaluationError(report, f);
+
+  const Real xi0 = fa + fb;
+  Real xi1 = 0;  // odd inner points
+  Real xi2 = 0;  // even inner points
+  for (int i = 1; i <= n - 1; ++i) {
+    Real x = a + static_cast<long double>(i) * h;
+    const Real fx = EvaluateAtX(x, f, ok);
+    if (!ok) return WriteEvaluationError(report, f);
+    // Stored as a real after every addition, as the sums are defined.
+    if (i % 2 == 0) {
+      xi2 = xi2 + fx;
+    } else {
+      xi1 = xi1 + fx;
+    }
+  }
+  const Real xi = h * (xi0 + 2 * xi2 + 4 * xi1) / 3;
+
+  report.WriteLn();
+  report.WriteLn("The approximation of integral:  " + f);
+  report.WriteLn();
+  WriteNumber(report, "evaluated from: ", a, "");
+  WriteNumber(report, " to ", b, "");
+  WriteNumberLn(report, " is = ", xi, "");
+  WriteCompletion(report);
+  done = true;
+}
+
+}  // namespace sumvelta
