@@ -140,8 +140,8 @@ class FrameWriter {
 }  // namespace
 
 void Renderer::set_options(RenderOptions options) {
+  if (options.bright_colors != options_.bright_colors) valid_ = false;
   options_ = options;
-  valid_ = false;
 }
 
 std::string Renderer::Render(const CellBuffer& next, CursorState cursor) {

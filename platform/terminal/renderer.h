@@ -42,7 +42,8 @@ class Renderer {
   void Invalidate() { valid_ = false; }
 
   const RenderOptions& options() const { return options_; }
-  // New options take effect with a full redraw.
+  // New options take effect with the next frame; new colour codes with a
+  // full redraw.
   void set_options(RenderOptions options);
   // The frame the screen shows as far as the renderer knows.
   const CellBuffer& shown() const { return shown_; }
