@@ -23,7 +23,7 @@ struct RestoreRecord {
 };
 RestoreRecord g_record;
 
-constexpr int kTerminatingSignals[] = {SIGTERM, SIGHUP,  SIGINT, SIGQUIT, SIGSEGV,
+constexpr int kTerminatingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV,
                                        SIGABRT, SIGBUS, SIGFPE, SIGILL};
 constexpr int kMaxSignal = 65;
 struct sigaction g_previous[kMaxSignal];
@@ -62,7 +62,8 @@ extern "C" void OnTerminatingSignal(int sig) {
 extern "C" void OnStopSignal(int) {
   const int saved_errno = errno;
   if (g_record.armed) LeaveTerminal();  // the owner enters again on SIGCONT
-  struct sigaction dfl{}, ours{};
+  struct sigaction dfl {
+  }, ours{};
   dfl.sa_handler = SIG_DFL;
   ::sigemptyset(&dfl.sa_mask);
   ::sigaction(SIGTSTP, &dfl, &ours);
@@ -82,7 +83,9 @@ extern "C" void OnWakeSignal(int sig) {
   errno = saved_errno;
 }
 
-void RestoreAtExit() { ExitGuard::RestoreNow(); }
+void RestoreAtExit() {
+  ExitGuard::RestoreNow();
+}
 
 [[noreturn]] void RestoreOnTerminate() {
   ExitGuard::RestoreNow();
@@ -91,10 +94,10 @@ void RestoreAtExit() { ExitGuard::RestoreNow(); }
 }
 
 void Install(int sig, void (*handler)(int), int flags) {
-  struct sigaction old{};
+  struct sigaction old {};
   ::sigaction(sig, nullptr, &old);
   if (old.sa_handler == SIG_IGN && !(old.sa_flags & SA_SIGINFO)) return;
-  struct sigaction action{};
+  struct sigaction action {};
   action.sa_handler = handler;
   ::sigemptyset(&action.sa_mask);
   action.sa_flags = flags;
@@ -148,7 +151,9 @@ void ExitGuard::Arm(int fd, const termios& saved, std::string_view leave_bytes) 
   g_record.armed = 1;
 }
 
-void ExitGuard::Disarm() { g_record.armed = 0; }
+void ExitGuard::Disarm() {
+  g_record.armed = 0;
+}
 
 void ExitGuard::RestoreNow() {
   if (!g_record.armed) return;

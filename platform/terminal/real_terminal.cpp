@@ -103,7 +103,9 @@ std::optional<bool> SyncFromEnvironment() {
   return std::string_view(env) != "0";
 }
 
-bool IsLinuxConsole(const TerminalCaps& caps) { return caps.name.starts_with("linux"); }
+bool IsLinuxConsole(const TerminalCaps& caps) {
+  return caps.name.starts_with("linux");
+}
 
 class RealTerminal final : public Terminal {
  public:

@@ -8,7 +8,9 @@
 namespace term {
 namespace {
 
-const char* StringCap(const char* cap) { return terminfo_db::String(cap); }
+const char* StringCap(const char* cap) {
+  return terminfo_db::String(cap);
+}
 
 }  // namespace
 
@@ -63,13 +65,15 @@ TerminalCaps LoadTerminalCaps(const std::string& name) {
   auto add_key = [&](const char* cap, KeyEvent key) {
     const char* bytes = StringCap(cap);
     // Single bytes (Backspace as ^H or ^?) are read the same everywhere.
-    if (bytes && bytes[0] == '\x1b' && bytes[1] != '\0') caps.key_sequences.emplace_back(bytes, key);
+    if (bytes && bytes[0] == '\x1b' && bytes[1] != '\0')
+      caps.key_sequences.emplace_back(bytes, key);
   };
   for (const auto& [cap, key] : kKeys) add_key(cap, key);
   // F1..F12 only: what kf13 and beyond mean differs from terminal to terminal.
   for (int n = 1; n <= 12; ++n) {
     const std::string cap = "kf" + std::to_string(n);
-    add_key(cap.c_str(), NamedKeyEvent(static_cast<NamedKey>(static_cast<int>(NamedKey::kF1) + n - 1), 0));
+    add_key(cap.c_str(),
+            NamedKeyEvent(static_cast<NamedKey>(static_cast<int>(NamedKey::kF1) + n - 1), 0));
   }
   terminfo_db::Unload();
   return caps;

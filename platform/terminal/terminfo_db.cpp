@@ -18,7 +18,9 @@ const char* String(const char* cap) {
   return value;
 }
 
-int Number(const char* cap) { return tigetnum(cap); }
+int Number(const char* cap) {
+  return tigetnum(cap);
+}
 
 void Unload() {
   if (cur_term != nullptr) del_curterm(cur_term);
