@@ -157,6 +157,12 @@ Utf8Char DecodeUtf8(std::string_view s) {
   return {length, ch};
 }
 
+// A key combination that has no word and types nothing (Ctrl+1).
+bool IsNoKey(const InputEvent& event) {
+  const auto* key = std::get_if<KeyEvent>(&event);
+  return key && key->code == 0 && key->text == 0;
+}
+
 }  // namespace
 
 void InputDecoder::AddKeySequence(std::string bytes, KeyEvent key) {
@@ -207,7 +213,7 @@ void InputDecoder::Decode(bool timed_out) {
     Step step = DecodeOne(rest, timed_out);
     if (step.used == 0) break;
     pos += step.used;
-    if (step.event) events_.push_back(std::move(*step.event));
+    if (step.event && !IsNoKey(*step.event)) events_.push_back(std::move(*step.event));
   }
   held_.erase(0, pos);
 }

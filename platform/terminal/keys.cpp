@@ -145,8 +145,9 @@ KeyEvent CharKeyEvent(char32_t ch, std::uint8_t modifiers) {
     if ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z')) {
       return with(Word(scan, static_cast<std::uint8_t>((ch | 0x20) - 'a' + 1)));
     }
-    if (std::uint16_t w = CtrlPunctuationWord(ch)) return with(w);
-    return with(Word(scan));
+    // Ctrl with a digit or other punctuation has no word: scan << 8 would be
+    // another key's (Ctrl+3 would read as Ctrl+Ins).
+    return with(CtrlPunctuationWord(ch));
   }
   return with(Word(scan, static_cast<std::uint8_t>(ch)), ch);
 }

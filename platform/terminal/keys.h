@@ -117,7 +117,8 @@ KeyEvent NamedKeyEvent(NamedKey key, std::uint8_t modifiers);
 // control character stands for Ctrl with its letter; 0x7F and 0x08 are
 // Backspace, 0x0D Enter, 0x09 Tab, 0x1B Esc) pressed with `modifiers`.
 // Printable ASCII without Ctrl or Alt types itself (`text` set); a character
-// outside ASCII gives code 0 with `text` set whatever the modifiers.
+// outside ASCII gives code 0 with `text` set whatever the modifiers. A
+// combination without a word (Ctrl+1) gives code 0 and no text.
 KeyEvent CharKeyEvent(char32_t ch, std::uint8_t modifiers);
 
 // The word of Alt with a letter, digit or punctuation key, 0 for others:

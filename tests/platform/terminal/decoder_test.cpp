@@ -339,9 +339,12 @@ TEST(InputDecoder, TimeoutGivesUpIncompleteSequences) {
 }
 
 TEST(InputDecoder, SeveralKeysInOneReadAndUnknownSequencesSkipped) {
+  // Skipped: an unknown key number, a device-attributes reply, and Ctrl+3
+  // and Ctrl+7, which have no word of their own (and must not turn into
+  // Ctrl+Ins or Alt+Backspace).
   auto events = DecodeBytes(
       "\x1b[A\x1b[99~\x1b[B"
-      "a\x1b[?1;2c"
+      "a\x1b[?1;2c\x1b[51;5u\x1b[27;5;55~"
       "b");
   std::vector<std::uint16_t> codes;
   for (auto& e : events) codes.push_back(std::get<KeyEvent>(e).code);
