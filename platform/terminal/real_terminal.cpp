@@ -13,6 +13,7 @@
 #include <cstring>
 #include <deque>
 #include <string_view>
+#include <utility>
 
 #include "platform/terminal/decoder.h"
 #include "platform/terminal/exit_guard.h"

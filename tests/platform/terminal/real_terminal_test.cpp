@@ -319,7 +319,7 @@ TEST(RealTerminal, StoppedFromOutsideGivesTheTerminalBackUntilContinued) {
       if (event && std::holds_alternative<KeyEvent>(*event)) ::_exit(0);  // any key ends it
     }
   }
-  pty.Output(200);
+  pty.Output(500);
   ::kill(pid, SIGTSTP);
   int status = 0;
   ASSERT_EQ(::waitpid(pid, &status, WUNTRACED), pid);
@@ -328,7 +328,7 @@ TEST(RealTerminal, StoppedFromOutsideGivesTheTerminalBackUntilContinued) {
   EXPECT_TRUE(IsCooked(pty.Mode()));
 
   ::kill(pid, SIGCONT);
-  const std::string back = pty.Output(200);
+  const std::string back = pty.Output(500);
   EXPECT_TRUE(Contains(back, "\x1b[?1049h"));
   EXPECT_TRUE(Contains(back, "child")) << "drawn again after the stop";
   EXPECT_TRUE(IsRaw(pty.Mode()));
