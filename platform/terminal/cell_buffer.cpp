@@ -1,4 +1,4 @@
-#include "platform/terminal/terminal.h"
+#include "platform/terminal/cell_buffer.h"
 
 namespace term {
 
@@ -11,7 +11,9 @@ void CellBuffer::Resize(Size size) {
   cells_.assign(static_cast<std::size_t>(cols_ * rows_), Cell{});
 }
 
-void CellBuffer::Fill(Cell cell) { cells_.assign(cells_.size(), cell); }
+void CellBuffer::Fill(Cell cell) {
+  cells_.assign(cells_.size(), cell);
+}
 
 void CellBuffer::Put(int x, int y, Cell cell) {
   if (Contains(x, y)) at(x, y) = cell;

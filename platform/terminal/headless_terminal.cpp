@@ -12,8 +12,14 @@ void HeadlessTerminal::SetCursor(int x, int y, bool visible) {
 }
 
 void HeadlessTerminal::Present() {
+  last_frame_bytes_ = renderer_.Render(frame_, {cursor_x_, cursor_y_, cursor_visible_});
   shown_ = frame_;
   ++frames_;
+}
+
+void HeadlessTerminal::Resume() {
+  suspended_ = false;
+  renderer_.Invalidate();
 }
 
 std::optional<InputEvent> HeadlessTerminal::ReadEvent(int /*timeout_ms*/) {
@@ -25,7 +31,9 @@ std::optional<InputEvent> HeadlessTerminal::ReadEvent(int /*timeout_ms*/) {
   return pending_[next_++];
 }
 
-void HeadlessTerminal::Feed(InputEvent event) { pending_.push_back(std::move(event)); }
+void HeadlessTerminal::Feed(InputEvent event) {
+  pending_.push_back(std::move(event));
+}
 
 void HeadlessTerminal::ResizeTo(Size size) {
   frame_.Resize(size);

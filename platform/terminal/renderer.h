@@ -1,0 +1,62 @@
+#pragma once
+// Turns frames of cells into the bytes that show them on an ANSI terminal,
+// writing only what changed since the frame before.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/terminal/cell_buffer.h"
+
+namespace term {
+
+struct RenderOptions {
+  // Wraps each frame in DEC mode 2026 so the terminal shows it at once.
+  bool synchronized_output = false;
+  // Bright colours as the 16-colour codes (90-97, 100-107); without them,
+  // a bright foreground is drawn bold and a bright background blinking.
+  bool bright_colors = true;
+};
+
+struct CursorState {
+  int x = 0;
+  int y = 0;
+  bool visible = false;
+  bool operator==(const CursorState&) const = default;
+};
+
+class Renderer {
+ public:
+  explicit Renderer(RenderOptions options = {}) : options_(options) {}
+
+  // The bytes that change the screen from the frame rendered last to `next`
+  // and leave the cursor as `cursor` says: one string for one write. Only
+  // changed cells are written; the cursor is hidden while they are. Empty
+  // when neither the cells nor the cursor changed. The first frame, a frame
+  // of another size and the first frame after Invalidate() clear the
+  // screen and draw every cell.
+  std::string Render(const CellBuffer& next, CursorState cursor);
+
+  // Forgets what the screen shows (after a resume, a resize or any output
+  // not made here), so that the next frame is drawn in full.
+  void Invalidate() { valid_ = false; }
+
+  const RenderOptions& options() const { return options_; }
+  // New options take effect with the next frame; new colour codes with a
+  // full redraw.
+  void set_options(RenderOptions options);
+  // The frame the screen shows as far as the renderer knows.
+  const CellBuffer& shown() const { return shown_; }
+
+ private:
+  RenderOptions options_;
+  CellBuffer shown_;
+  bool valid_ = false;
+  CursorState cursor_;
+  // Where the terminal's cursor was left after the last frame; -1 unknown.
+  int at_x_ = -1;
+  int at_y_ = -1;
+  std::optional<std::uint8_t> pen_;  // the attribute last drawn in
+};
+
+}  // namespace term
