@@ -11,6 +11,9 @@
 namespace sumvelta {
 
 void Bisection(const std::string& input_name, Report& report, bool& done);
+void PolynomialLeastSquares(const std::string& input_name, Report& report, bool& done);
+void PowerMethod(const std::string& input_name, Report& report, bool& done);
+void NewtonSystems(const std::string& input_name, Report& report, bool& done);
 
 struct MethodInfo {
   std::string_view batch_name;  // the name the batch command takes
