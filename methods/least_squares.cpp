@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "expr/evaluation_service.h"
 #include "framework/readers.h"
@@ -53,8 +54,7 @@ void SortPoints(int m, DataArray& x, DataArray& y) {
   }
 }
 
-bool BuildNormalEquations(int m, int n, const DataArray& x, const DataArray& y,
-                          NormalMatrix& s) {
+bool BuildNormalEquations(int m, int n, const DataArray& x, const DataArray& y, NormalMatrix& s) {
   bool ok;
   for (int j = 0; j <= n; ++j) {
     for (int c = 0; c <= n; ++c) {

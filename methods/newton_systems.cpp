@@ -13,6 +13,7 @@
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/decimal.h"
 #include "expr/evaluator.h"
@@ -237,8 +238,7 @@ void NewtonSystems(const std::string& input_name, Report& report, bool& done) {
       report.WriteLn();
       report.WriteLn(" The solution vector to this system is: ");
       for (int i = 1; i <= n; ++i) {
-        WriteNumberLn(report, " q" + std::to_string(i) + " = ", static_cast<long double>(x[i]),
-                      "");
+        WriteNumberLn(report, " q" + std::to_string(i) + " = ", static_cast<long double>(x[i]), "");
       }
       report.WriteLn();
       report.WriteLn("This solution converged in " + std::to_string(k) + " iterations.");

@@ -100,7 +100,9 @@ void PowerMethod(const std::string& input_name, Report& report, bool& done) {
     return;
   }
   Real magnitude_sum = 0;
-  for (int i = 1; i <= n; ++i) magnitude_sum = magnitude_sum + std::fabs(static_cast<long double>(x[i]));
+  for (int i = 1; i <= n; ++i) {
+    magnitude_sum = magnitude_sum + std::fabs(static_cast<long double>(x[i]));
+  }
   if (magnitude_sum == 0) {
     report.WriteLn("An Error Has Occurred in initial guess vector x values.");
     report.WriteLn("This must be a non-zero vector");

@@ -13,9 +13,11 @@ enum class Ending { kTerminated, kCompleted, kOwnLines };
 // from the diagonal, so each elimination step has to exchange rows.
 std::string CyclicSystem() {
   std::string text = "9\n";
-  for (int i = 1; i <= 9; ++i) text += "q" + std::to_string(i % 9 + 1) + "-" + std::to_string(i) + "\n";
+  for (int i = 1; i <= 9; ++i)
+    text += "q" + std::to_string(i % 9 + 1) + "-" + std::to_string(i) + "\n";
   for (int i = 1; i <= 9; ++i) {
-    for (int j = 1; j <= 9; ++j) text += std::string(j == i % 9 + 1 ? "1" : "0") + (j < 9 ? ";" : "\n");
+    for (int j = 1; j <= 9; ++j)
+      text += std::string(j == i % 9 + 1 ? "1" : "0") + (j < 9 ? ";" : "\n");
   }
   return text + "0 0 0 0 0 0 0 0 0\n0.00001\n100\n";
 }
