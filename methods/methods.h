@@ -15,6 +15,9 @@ void Horner(const std::string& input_name, Report& report, bool& done);
 void NevilleInterpolation(const std::string& input_name, Report& report, bool& done);
 void CompositeSimpson(const std::string& input_name, Report& report, bool& done);
 void EulerMethod(const std::string& input_name, Report& report, bool& done);
+void PolynomialLeastSquares(const std::string& input_name, Report& report, bool& done);
+void PowerMethod(const std::string& input_name, Report& report, bool& done);
+void NewtonSystems(const std::string& input_name, Report& report, bool& done);
 
 struct MethodInfo {
   std::string_view batch_name;  // the name the batch command takes

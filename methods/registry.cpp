@@ -16,9 +16,9 @@ constexpr MethodInfo kMethods[] = {
     {"matrix-sub",    "Matrix Subtraction", nullptr},
     {"matrix-mul",    "Matrix Multiplication", nullptr},
     {"gauss",         "Gaussian Elimination with Backward Substitution", nullptr},
-    {"least-squares", "Polynomial Least Squares Approximation", nullptr},
-    {"power",         "Power Method", nullptr},
-    {"newton",        "Newton Method for Non-Linear Systems", nullptr},
+    {"least-squares", "Polynomial Least Squares Approximation", PolynomialLeastSquares},
+    {"power",         "Eigenvalue Power Method", PowerMethod},
+    {"newton",        "Newton's Method for Nonlinear Systems", NewtonSystems},
     {"shooting",      "Linear Shooting Method", nullptr},
     {"poisson",       "Poisson Equation Finite-Difference Method", nullptr},
 };

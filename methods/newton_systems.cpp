@@ -1,0 +1,257 @@
+// Newton's method for a system of n nonlinear equations in q1..qn: at each
+// iteration the functions and the typed partial derivatives are evaluated at
+// the current approximation, J y = -F is solved by Gaussian elimination with
+// scaled partial pivoting, and y is added, until the sum of |y[i]| is below
+// the tolerance.
+//
+// The Jacobian, the function values, the multipliers, the corrections and
+// the approximation are doubles; the row maxima, the running maximum of the
+// pivot ratios, the substitution sums and the convergence measure are reals.
+// Every step is computed in extended precision and rounded where it is stored.
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "core/decimal.h"
+#include "expr/evaluator.h"
+#include "framework/readers.h"
+#include "framework/writers.h"
+#include "methods/methods.h"
+
+namespace sumvelta {
+
+namespace {
+
+constexpr int kMaxEquations = 9;  // one per variable q1..q9
+
+using Formulas = IndexedArray<std::string, 1, kMaxEquations>;
+using DerivativeFormulas = Grid<std::string, 1, kMaxEquations, 1, kMaxEquations>;
+using Approximation = IndexedArray<Double, 1, kMaxEquations>;
+using RowOrder = IndexedArray<int, 1, kMaxEquations>;
+// Column n + 1 holds -F.
+using AugmentedJacobian = Grid<Double, 1, kMaxEquations, 1, kMaxEquations + 1>;
+
+constexpr const char* kNoUniqueSolution = "This system has no unique solution";
+
+struct NewtonSystem {
+  int n = 0;
+  Formulas f;
+  DerivativeFormulas d;
+};
+
+// One row of partial derivatives: formulas separated by ";" or "#", each
+// keeping only the characters the language uses. Formulas the line does not
+// hold stay empty (and fail when they are evaluated).
+void ReadDerivativeRow(InputSource& in, int row, NewtonSystem& system) {
+  std::string line;
+  in.ReadLine(line, kMaxLineLength);
+  std::string_view rest = line;
+  for (int j = 1; j <= system.n && !rest.empty(); ++j) {
+    system.d(row, j) = CleanFormulaLine(rest);
+    const std::size_t separator = rest.find_first_of(";#");
+    rest = separator == std::string_view::npos ? std::string_view() : rest.substr(separator + 1);
+  }
+}
+
+bool EvaluateStatement(std::string_view formula, Real& value) {
+  EvalText.Set(formula);
+  EvalText.Append(";");
+  bool ok;
+  value = Evaluate(ok);
+  return ok;
+}
+
+// q1..qn := x rounded to 12 decimals, through the language itself.
+bool AssignVariables(Report& report, int n, const Approximation& x) {
+  for (int i = 1; i <= n; ++i) {
+    const std::string statement =
+        "q" + std::to_string(i) + " =" + FormatFixed(static_cast<long double>(x[i]), 12, 14);
+    Real ignored;
+    if (!EvaluateStatement(statement, ignored)) {
+      report.WriteLn("An error occurred while evaluating variable " + EvalText.str());
+      return false;
+    }
+  }
+  return true;
+}
+
+bool EvaluateFormula(Report& report, const std::string& formula, Double& value) {
+  Real result;
+  if (!EvaluateStatement(formula, result)) {
+    report.WriteLn("An error occurred while evaluating function: " + EvalText.str());
+    return false;
+  }
+  value = static_cast<long double>(result);
+  return true;
+}
+
+bool EvaluateFunctions(Report& report, const NewtonSystem& system, const Approximation& x,
+                       Approximation& F) {
+  if (!AssignVariables(report, system.n, x)) return false;
+  for (int i = 1; i <= system.n; ++i) {
+    if (!EvaluateFormula(report, system.f[i], F[i])) return false;
+  }
+  return true;
+}
+
+bool EvaluateJacobian(Report& report, const NewtonSystem& system, const Approximation& x,
+                      AugmentedJacobian& J) {
+  if (!AssignVariables(report, system.n, x)) return false;
+  for (int i = 1; i <= system.n; ++i) {
+    for (int j = 1; j <= system.n; ++j) {
+      if (!EvaluateFormula(report, system.d(i, j), J(i, j))) return false;
+    }
+  }
+  return true;
+}
+
+// Gaussian elimination with scaled partial pivoting on J (n rows of n + 1
+// columns), rows addressed through a row-index vector, then backward
+// substitution into y. False when the system has no unique solution.
+bool SolveLinearSystem(int n, AugmentedJacobian& J, Approximation& y) {
+  Approximation s;
+  RowOrder row;
+  for (int i = 1; i <= n; ++i) {
+    Real largest = 0;
+    for (int j = 1; j <= n; ++j) {
+      const long double magnitude = std::fabs(static_cast<long double>(J(i, j)));
+      if (magnitude > largest) largest = magnitude;
+    }
+    if (largest == 0) return false;
+    s[i] = static_cast<long double>(largest);
+    row[i] = i;
+  }
+  for (int i = 1; i <= n - 1; ++i) {
+    int p = i;
+    Real largest = 0;
+    for (int j = i; j <= n; ++j) {
+      const long double ratio = std::fabs(static_cast<long double>(J(row[j], i))) / s[row[j]];
+      if (ratio > largest) {
+        largest = ratio;
+        p = j;
+      }
+    }
+    if (J(row[p], i) == 0) return false;
+    if (row[i] != row[p]) std::swap(row[i], row[p]);
+    for (int j = i + 1; j <= n; ++j) {
+      const Double multiplier = J(row[j], i) / J(row[i], i);
+      for (int c = 1; c <= n + 1; ++c) {
+        J(row[j], c) = J(row[j], c) - multiplier * J(row[i], c);
+      }
+    }
+  }
+  if (J(row[n], n) == 0) return false;
+  y[n] = J(row[n], n + 1) / J(row[n], n);
+  for (int i = n - 1; i >= 1; --i) {
+    Real sum = 0;
+    for (int j = i + 1; j <= n; ++j) sum = sum + J(row[i], j) * y[j];
+    y[i] = (J(row[i], n + 1) - sum) / J(row[i], i);
+  }
+  return true;
+}
+
+void WriteSystem(Report& report, const NewtonSystem& system, const Approximation& x, Real tol,
+                 int max_iterations) {
+  const int n = system.n;
+  WriteDimensions(report, n, n);
+  report.WriteLn();
+  report.WriteLn(" The System Equations are:");
+  report.WriteLn();
+  for (int i = 1; i <= n; ++i) report.WriteLn(" f" + std::to_string(i) + "(q) = " + system.f[i]);
+  report.WriteLn();
+  report.WriteLn();
+  report.WriteLn(" The System Partial Derivative array is:");
+  report.WriteLn();
+  // Every column is as wide as the longest derivative plus 7.
+  std::size_t widest = 0;
+  for (int i = 1; i <= n; ++i) {
+    for (int j = 1; j <= n; ++j) widest = std::max(widest, system.d(i, j).size());
+  }
+  for (int i = 1; i <= n; ++i) {
+    std::string line;
+    for (int j = 1; j <= n; ++j) {
+      const std::string& formula = system.d(i, j);
+      line += ' ';
+      line += formula;
+      line.append(widest - formula.size() + 6, ' ');
+    }
+    report.WriteLn(line);
+  }
+  report.WriteLn();
+  report.WriteLn();
+  report.WriteLn(" The Initial Condition Vector is:");
+  report.WriteLn();
+  for (int i = 1; i <= n; ++i) WriteNumberLn(report, " ", static_cast<long double>(x[i]), "");
+  report.WriteLn();
+  WriteNumberLn(report, "The Tolerance is:            ", tol, "");
+  report.WriteLn("The Number of Iterations is: " + std::to_string(max_iterations));
+  report.WriteLn();
+}
+
+}  // namespace
+
+void NewtonSystems(const std::string& input_name, Report& report, bool& done) {
+  done = false;
+  InputSource in;
+  if (!OpenMethodFiles(input_name, in, report, "Newton's Method for Nonlinear Systems")) return;
+
+  bool ok;
+  NewtonSystem system;
+  ReadIntegerLine(in, system.n, ok);
+  const int n = system.n;
+  if (!ok || n < 1 || n > kMaxEquations) {
+    report.WriteLn("An Error Has Occurred in Dimension.");
+    return;
+  }
+  for (int i = 1; i <= n; ++i) ReadFormula(in, system.f[i]);
+  for (int i = 1; i <= n; ++i) ReadDerivativeRow(in, i, system);
+  Vector start;
+  ReadVector(in, n, start, ok);
+  if (!ok) {
+    report.WriteLn("An error has occurred while reading in the Initial Approximation Vector.");
+    return;
+  }
+  Approximation x;
+  for (int i = 1; i <= n; ++i) x[i] = start[i];
+  Real tol;
+  int max_iterations;
+  ReadTolerance(in, report, tol);
+  ReadMaxIterations(in, report, max_iterations);
+  in.Close();
+  WriteSystem(report, system, x, tol, max_iterations);
+
+  Approximation F, y;
+  AugmentedJacobian J;
+  for (int k = 1; k <= max_iterations; ++k) {
+    if (!EvaluateFunctions(report, system, x, F)) return;
+    if (!EvaluateJacobian(report, system, x, J)) return;
+    for (int i = 1; i <= n; ++i) J(i, n + 1) = -F[i];
+    if (!SolveLinearSystem(n, J, y)) return report.WriteLn(kNoUniqueSolution);
+    for (int i = 1; i <= n; ++i) x[i] = x[i] + y[i];
+
+    Real measure = 0;
+    for (int i = 1; i <= n; ++i) measure = measure + std::fabs(static_cast<long double>(y[i]));
+    if (measure < tol) {
+      report.WriteLn();
+      report.WriteLn(" The solution vector to this system is: ");
+      for (int i = 1; i <= n; ++i) {
+        WriteNumberLn(report, " q" + std::to_string(i) + " = ", static_cast<long double>(x[i]), "");
+      }
+      report.WriteLn();
+      report.WriteLn("This solution converged in " + std::to_string(k) + " iterations.");
+      WriteCompletion(report);
+      done = true;
+      return;
+    }
+  }
+  report.WriteLn(" The maximumn number of iterations has been exceeded");
+  report.WriteLn();
+  report.WriteLn(" Procedure terminated.");
+  report.Close();
+  done = true;
+}
+
+}  // namespace sumvelta
