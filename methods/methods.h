@@ -11,6 +11,10 @@
 namespace sumvelta {
 
 void Bisection(const std::string& input_name, Report& report, bool& done);
+void MatrixAddition(const std::string& input_name, Report& report, bool& done);
+void MatrixSubtraction(const std::string& input_name, Report& report, bool& done);
+void MatrixMultiplication(const std::string& input_name, Report& report, bool& done);
+void GaussianElimination(const std::string& input_name, Report& report, bool& done);
 
 struct MethodInfo {
   std::string_view batch_name;  // the name the batch command takes
