@@ -4,6 +4,7 @@
 // overflow line rather than a printed infinity.
 
 #include <string>
+#include <string_view>
 
 #include "expr/evaluation_service.h"
 #include "framework/readers.h"
@@ -14,7 +15,9 @@ namespace sumvelta {
 
 namespace {
 
-bool IsDimension(int value) { return value >= 1 && value <= kMaxDimension; }
+bool IsDimension(int value) {
+  return value >= 1 && value <= kMaxDimension;
+}
 
 // Reads one dimension line; false (with the message written) when it is not
 // an integer in 1..40.
@@ -34,6 +37,16 @@ bool ReadMatrixOrReport(InputSource& in, Report& report, int rows, int cols, Mat
   return ok;
 }
 
+// B must have as many rows as A has columns; a mismatch is reported as a bad
+// row count of B.
+bool ReadRowsOfB(InputSource& in, Report& report, int cols_a, int& rows_b) {
+  bool ok;
+  ReadIntegerLine(in, rows_b, ok);
+  if (ok && IsDimension(rows_b) && rows_b == cols_a) return true;
+  report.WriteLn("An Error Has Occurred in number of B rows value.");
+  return false;
+}
+
 enum class Operation { kAdd, kSubtract };
 
 // Addition and subtraction share their input layout and report; only the
@@ -46,14 +59,13 @@ void ElementwiseMethod(const std::string& input_name, Report& report, bool& done
 
   int rows, cols;
   Matrix a, b;
-  if (!ReadDimension(in, report, rows, "An Error Has Occurred in number of rows value.") ||
-      !ReadDimension(in, report, cols, "An Error Has Occurred in number of columns value.") ||
-      !ReadMatrixOrReport(in, report, rows, cols, a, "An Error Has Occurred in Array A values.") ||
-      !ReadMatrixOrReport(in, report, rows, cols, b, "An Error Has Occurred in Array B values.")) {
-    in.Close();
-    return;
-  }
+  const bool read =
+      ReadDimension(in, report, rows, "An Error Has Occurred in number of rows value.") &&
+      ReadDimension(in, report, cols, "An Error Has Occurred in number of columns value.") &&
+      ReadMatrixOrReport(in, report, rows, cols, a, "An Error Has Occurred in Array A values.") &&
+      ReadMatrixOrReport(in, report, rows, cols, b, "An Error Has Occurred in Array B values.");
   in.Close();
+  if (!read) return;
 
   WriteDimensions(report, rows, cols);
   WriteMatrix(report, rows, cols, a, "Matrix A");
@@ -85,26 +97,18 @@ void MatrixMultiplication(const std::string& input_name, Report& report, bool& d
   InputSource in;
   if (!OpenMethodFiles(input_name, in, report, "Matrix Multiplication")) return;
 
-  // The dimensions are checked in file order and A is read before B's
+  // The items are checked in file order and A is read before B's
   // dimensions, so only the first bad item is reported.
   int rows_a, cols_a, rows_b, cols_b;
   Matrix a, b;
-  bool read = ReadDimension(in, report, rows_a, "An Error Has Occurred in number of A rows value.") &&
-              ReadDimension(in, report, cols_a,
-                            "An Error Has Occurred in number of A columns value.") &&
-              ReadMatrixOrReport(in, report, rows_a, cols_a, a,
-                                 "An Error Has Occurred in Array A values.");
-  if (read) {
-    // B must have as many rows as A has columns; a mismatch is reported as a
-    // bad row count of B.
-    bool ok;
-    ReadIntegerLine(in, rows_b, ok);
-    read = ok && IsDimension(rows_b) && rows_b == cols_a;
-    if (!read) report.WriteLn("An Error Has Occurred in number of B rows value.");
-  }
-  read = read &&
-         ReadDimension(in, report, cols_b, "An Error Has Occurred in number of B columns value.") &&
-         ReadMatrixOrReport(in, report, rows_b, cols_b, b, "An Error Has Occurred in Array B values.");
+  const bool read =
+      ReadDimension(in, report, rows_a, "An Error Has Occurred in number of A rows value.") &&
+      ReadDimension(in, report, cols_a, "An Error Has Occurred in number of A columns value.") &&
+      ReadMatrixOrReport(in, report, rows_a, cols_a, a,
+                         "An Error Has Occurred in Array A values.") &&
+      ReadRowsOfB(in, report, cols_a, rows_b) &&
+      ReadDimension(in, report, cols_b, "An Error Has Occurred in number of B columns value.") &&
+      ReadMatrixOrReport(in, report, rows_b, cols_b, b, "An Error Has Occurred in Array B values.");
   in.Close();
   if (!read) return;
 

@@ -50,10 +50,11 @@ TEST(MatrixArithmeticHostileInput, EndsWithItsLineAndATrailer) {
        "An Error Has Occurred in number of B columns value.", false},
       {"B rows beyond the limit", "matrix-mul", "1\n1\n1\n41\n1\n",
        "An Error Has Occurred in number of B rows value.", false},
-      {"40 x 40 at the limit", "matrix-sub", "40\n40\n" + Filled(40, 40, "1E37") +
-       Filled(40, 40, "-1E37"), " Matrix C = A-B", true},
-      {"40 x 40 product at the limit", "matrix-mul", "40\n40\n" + Filled(40, 40, "1E18") +
-       "40\n40\n" + Filled(40, 40, "1E18"), " The dimension is 40 x 40.", true},
+      {"40 x 40 at the limit", "matrix-sub",
+       "40\n40\n" + Filled(40, 40, "1E37") + Filled(40, 40, "-1E37"), " Matrix C = A-B", true},
+      {"40 x 40 product at the limit", "matrix-mul",
+       "40\n40\n" + Filled(40, 40, "1E18") + "40\n40\n" + Filled(40, 40, "1E18"),
+       " The dimension is 40 x 40.", true},
       {"41 columns of B", "matrix-mul", "1\n40\n" + Filled(1, 40, "1") + "40\n41\n",
        "An Error Has Occurred in number of B columns value.", false},
       {"1E38 summed twice", "matrix-add", "1\n1\n1E38\n1E38\n", kOverflow, false},
