@@ -18,6 +18,10 @@ void EulerMethod(const std::string& input_name, Report& report, bool& done);
 void PolynomialLeastSquares(const std::string& input_name, Report& report, bool& done);
 void PowerMethod(const std::string& input_name, Report& report, bool& done);
 void NewtonSystems(const std::string& input_name, Report& report, bool& done);
+void MatrixAddition(const std::string& input_name, Report& report, bool& done);
+void MatrixSubtraction(const std::string& input_name, Report& report, bool& done);
+void MatrixMultiplication(const std::string& input_name, Report& report, bool& done);
+void GaussianElimination(const std::string& input_name, Report& report, bool& done);
 
 struct MethodInfo {
   std::string_view batch_name;  // the name the batch command takes

@@ -95,6 +95,55 @@ TEST_P(GoldenReport, MatchesByteForByte) {
   EXPECT_TRUE(actual == expected) << golden << " differs at " << FirstDifference(expected, actual);
 }
 
+// The report of a case, run in its folder on the input text given.
+std::string RunCase(const GoldenCase& c, const std::string& input_text) {
+  const MethodInfo* method = FindMethod(c.method);
+  if (method == nullptr || method->procedure == nullptr) return {};
+  const fs::path dir =
+      fs::temp_directory_path() / ("sumvelta-golden-dir-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  std::ofstream(dir / (c.name + ".in"), std::ios::binary) << input_text;
+  const fs::path previous = fs::current_path();
+  fs::current_path(dir);
+  Report report((dir / "report.out").string());
+  RunMethod(method->procedure, c.name + ".in", report);
+  fs::current_path(previous);
+  const std::string text = ReadAll(dir / "report.out");
+  fs::remove_all(dir);
+  return text;
+}
+
+// The report without its "Input File: " line, which names the file.
+std::string WithoutInputName(const std::string& report) {
+  const auto start = report.find("\nInput File: ");
+  if (start == std::string::npos) return report;
+  return report.substr(0, start) + report.substr(report.find('\n', start + 1));
+}
+
+constexpr std::string_view kHandWritten = "_lf_hand_written";
+
+// A hand-written input (only the lines that are read, free comments, LF)
+// gives the report of its form-written twin (tab comments, NUL-padded memos,
+// CR LF), and gives it again when its own lines end in CR LF.
+TEST(GoldenReport, HandWrittenInputsReadLikeFormWrittenOnes) {
+  for (const GoldenCase& c : ListCases()) {
+    const std::string_view name = c.name;
+    if (name.size() <= kHandWritten.size() || !name.ends_with(kHandWritten)) continue;
+    const std::string twin(name.substr(0, name.size() - kHandWritten.size()));
+    const std::string hand = ReadAll(c.folder / (c.name + ".out"));
+    const std::string form = ReadAll(c.folder / (twin + ".out"));
+    ASSERT_FALSE(form.empty()) << c.method << "/" << twin << ".out is missing";
+    EXPECT_EQ(WithoutInputName(hand), WithoutInputName(form)) << c.method << "/" << c.name;
+
+    std::string crlf;
+    for (char ch : ReadAll(c.folder / (c.name + ".in"))) {
+      if (ch == '\n') crlf += '\r';
+      crlf += ch;
+    }
+    EXPECT_EQ(RunCase(c, crlf), hand) << c.method << "/" << c.name << " with CR LF";
+  }
+}
+
 std::string CaseName(const ::testing::TestParamInfo<GoldenCase>& info) {
   std::string name = info.param.method + "_" + info.param.name;
   for (char& ch : name) {
