@@ -131,6 +131,13 @@ void ReadRealLine(InputSource& in, Real& value, bool& ok) {
   value = Evaluate(ok);
 }
 
+bool ReadRequiredRealLine(InputSource& in, Report& report, Real& value, std::string_view message) {
+  bool ok;
+  ReadRealLine(in, value, ok);
+  if (!ok) report.WriteLn(message);
+  return ok;
+}
+
 void ReadIntegerLine(InputSource& in, int& value, bool& ok) {
   ok = ReadIntegerToken(in, value);
   if (!ok) value = 0;

@@ -27,6 +27,9 @@ std::string CleanFormulaLine(std::string_view line);
 
 // A value line: a formula of the language, evaluated.
 void ReadRealLine(InputSource& in, Real& value, bool& ok);
+// A value line that the method cannot do without: when it fails, message
+// is written as a report line and false is returned.
+bool ReadRequiredRealLine(InputSource& in, Report& report, Real& value, std::string_view message);
 // One integer (16-bit) and the rest of its line dropped; leading empty lines
 // are passed over.
 void ReadIntegerLine(InputSource& in, int& value, bool& ok);

@@ -24,16 +24,8 @@ void Bisection(const std::string& input_name, Report& report, bool& done) {
 
   bool ok;
   Real a, b;
-  ReadRealLine(in, a, ok);
-  if (!ok) {
-    report.WriteLn("An error has occurred in EndPoint A value.");
-    return;
-  }
-  ReadRealLine(in, b, ok);
-  if (!ok) {
-    report.WriteLn("An error has occurred in EndPoint B value.");
-    return;
-  }
+  if (!ReadRequiredRealLine(in, report, a, "An error has occurred in EndPoint A value.")) return;
+  if (!ReadRequiredRealLine(in, report, b, "An error has occurred in EndPoint B value.")) return;
   Real tol;
   int n;
   std::string f;

@@ -21,16 +21,8 @@ void EulerMethod(const std::string& input_name, Report& report, bool& done) {
 
   bool ok;
   Real a, b;
-  ReadRealLine(in, a, ok);
-  if (!ok) {
-    report.WriteLn("An Error Has Occurred in EndPoint A value.");
-    return;
-  }
-  ReadRealLine(in, b, ok);
-  if (!ok) {
-    report.WriteLn("An Error Has Occurred in EndPoint B value.");
-    return;
-  }
+  if (!ReadRequiredRealLine(in, report, a, "An Error Has Occurred in EndPoint A value.")) return;
+  if (!ReadRequiredRealLine(in, report, b, "An Error Has Occurred in EndPoint B value.")) return;
   int steps;
   ReadIntegerLine(in, steps, ok);
   if (!ok || steps <= 0) {
@@ -41,11 +33,7 @@ void EulerMethod(const std::string& input_name, Report& report, bool& done) {
   std::string f;
   ReadFormula(in, f);
   Real alpha;
-  ReadRealLine(in, alpha, ok);
-  if (!ok) {
-    report.WriteLn("An Error Has Occurred in Initial Condition.");
-    return;
-  }
+  if (!ReadRequiredRealLine(in, report, alpha, "An Error Has Occurred in Initial Condition.")) return;
   in.Close();
 
   WriteNumberLn(report, "Endpoint A is:                   ", a, "");

@@ -29,11 +29,7 @@ void Horner(const std::string& input_name, Report& report, bool& done) {
 
   bool ok;
   Real x0;
-  ReadRealLine(in, x0, ok);
-  if (!ok) {
-    report.WriteLn("An error has occurred in Initial Approximation value.");
-    return;
-  }
+  if (!ReadRequiredRealLine(in, report, x0, "An error has occurred in Initial Approximation value.")) return;
   Real tol;
   int max_iterations;
   ReadTolerance(in, report, tol);

@@ -29,11 +29,7 @@ void NevilleInterpolation(const std::string& input_name, Report& report, bool& d
 
   bool ok;
   Real x;
-  ReadRealLine(in, x, ok);
-  if (!ok) {
-    report.WriteLn("An Error Has Occurred in the Value to Interpolate.");
-    return;
-  }
+  if (!ReadRequiredRealLine(in, report, x, "An Error Has Occurred in the Value to Interpolate.")) return;
   int m;
   ReadIntegerLine(in, m, ok);
   if (!ok || m < 1 || m > kMaxPoints) {

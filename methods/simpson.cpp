@@ -25,16 +25,8 @@ void CompositeSimpson(const std::string& input_name, Report& report, bool& done)
 
   bool ok;
   Real a, b;
-  ReadRealLine(in, a, ok);
-  if (!ok) {
-    report.WriteLn("An Error Has Occurred in EndPoint A value.");
-    return;
-  }
-  ReadRealLine(in, b, ok);
-  if (!ok) {
-    report.WriteLn("An Error Has Occurred in EndPoint B value.");
-    return;
-  }
+  if (!ReadRequiredRealLine(in, report, a, "An Error Has Occurred in EndPoint A value.")) return;
+  if (!ReadRequiredRealLine(in, report, b, "An Error Has Occurred in EndPoint B value.")) return;
   int n;
   ReadIntegerLine(in, n, ok);
   if (!ok || n <= 0) {
