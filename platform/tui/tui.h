@@ -1,0 +1,22 @@
+#pragma once
+// The whole windowing layer.
+
+#include "platform/tui/application.h"
+#include "platform/tui/command_set.h"
+#include "platform/tui/commands.h"
+#include "platform/tui/desktop.h"
+#include "platform/tui/dialog.h"
+#include "platform/tui/draw_buffer.h"
+#include "platform/tui/event.h"
+#include "platform/tui/frame.h"
+#include "platform/tui/geometry.h"
+#include "platform/tui/glyphs.h"
+#include "platform/tui/group.h"
+#include "platform/tui/keys.h"
+#include "platform/tui/menu.h"
+#include "platform/tui/palette.h"
+#include "platform/tui/program.h"
+#include "platform/tui/status_line.h"
+#include "platform/tui/text.h"
+#include "platform/tui/view.h"
+#include "platform/tui/window.h"
