@@ -1,5 +1,7 @@
 #include "platform/tui/frame.h"
 
+#include <algorithm>
+
 #include "platform/tui/window.h"
 
 namespace tui {
@@ -56,16 +58,19 @@ void TFrame::Draw() {
   b.MoveChar(1, fc.h, frame_attr, width - 2);
   b.MoveChar(width - 1, fc.tr, frame_attr, 1);
   if (w != nullptr) {
-    int max_title = width - 10;
-    if (w->number > 0 && w->number < 10) max_title -= 2;
+    // The title is centred between the icons: keep it clear of the wider side.
+    const bool numbered = w->number > 0 && w->number < 10;
+    int left = (w->flags & wfClose) ? 6 : 2;
+    int right = ((w->flags & wfZoom) ? 6 : 2) + (numbered ? 2 : 0);
+    int max_title = width - 2 * std::max(left, right) - 2;
     std::string t = max_title > 0 ? w->GetTitle(max_title) : std::string();
     if (!t.empty()) {
       std::string shown = " " + t + " ";
       int x = (width - static_cast<int>(shown.size())) / 2;
       b.MoveStr(x, shown, title_attr);
     }
-    if (w->number > 0 && w->number < 10) {
-      int x = width - 4 - ((w->flags & wfZoom) ? 4 : 0);
+    if (numbered) {
+      int x = width - ((w->flags & wfZoom) ? 7 : 3);
       b.MoveChar(x, static_cast<std::uint8_t>('0' + w->number), frame_attr, 1);
     }
     if (icons && (w->flags & wfClose) && width >= 8) {

@@ -45,6 +45,10 @@ inline std::string FirstRows(const std::string& screen, int rows) {
   return screen.substr(0, at);
 }
 
+inline char32_t CharAt(const term::HeadlessTerminal& t, int x, int y) {
+  return t.shown().at(x, y).ch;
+}
+
 inline std::uint8_t AttrAt(const term::HeadlessTerminal& t, int x, int y) {
   return t.shown().at(x, y).attr;
 }
