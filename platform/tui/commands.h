@@ -58,6 +58,9 @@ inline constexpr std::uint16_t cmSelectWindowNum = 55;   // infoLong: the window
 inline constexpr std::uint16_t cmListItemSelected = 56;  // infoPtr: the list viewer
 // input lines with a history should record their text now
 inline constexpr std::uint16_t cmRecordHistory = 60;
+// infoPtr: a button that took the focus from the default button, or gave it back
+inline constexpr std::uint16_t cmGrabDefault = 61;
+inline constexpr std::uint16_t cmReleaseDefault = 62;
 
 // Searching in editors.
 inline constexpr std::uint16_t cmFind = 82;

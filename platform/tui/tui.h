@@ -2,6 +2,7 @@
 // The whole windowing layer.
 
 #include "platform/tui/application.h"
+#include "platform/tui/button.h"
 #include "platform/tui/command_set.h"
 #include "platform/tui/commands.h"
 #include "platform/tui/desktop.h"
@@ -13,9 +14,12 @@
 #include "platform/tui/glyphs.h"
 #include "platform/tui/group.h"
 #include "platform/tui/keys.h"
+#include "platform/tui/label.h"
 #include "platform/tui/menu.h"
+#include "platform/tui/message_box.h"
 #include "platform/tui/palette.h"
 #include "platform/tui/program.h"
+#include "platform/tui/static_text.h"
 #include "platform/tui/status_line.h"
 #include "platform/tui/text.h"
 #include "platform/tui/view.h"

@@ -88,7 +88,10 @@ inline void Click(term::HeadlessTerminal& t, int x, int y) {
 // look at a message box while it is open.
 class ScriptedApp : public TApplication {
  public:
-  explicit ScriptedApp(term::HeadlessTerminal& t) : TApplication(t), terminal_(t) {}
+  explicit ScriptedApp(term::HeadlessTerminal& t) : TApplication(t), terminal_(t) {
+    // A test must never wait for input that will not come.
+    SetStopWhenIdle(true);
+  }
 
   void Then(std::function<void()> step) { steps_.push_back(std::move(step)); }
   void Idle() override {
