@@ -236,9 +236,10 @@ void TView::DrawInto(term::CellBuffer& buffer) {
   PaintView(*this, buffer, clip);
 }
 
+// The program places the terminal cursor anew before every frame, so moving
+// it needs no repaint.
 void TView::SetCursor(int x, int y) {
   cursor_ = {x, y};
-  RequestRepaint();
 }
 
 // --- State ---

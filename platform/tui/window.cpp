@@ -2,6 +2,7 @@
 
 #include "platform/tui/frame.h"
 #include "platform/tui/keys.h"
+#include "platform/tui/scroll_bar.h"
 
 namespace tui {
 
@@ -28,6 +29,18 @@ bool TWindow::IsZoomed() {
   TPoint min_size, max_size;
   SizeLimits(min_size, max_size);
   return size() == max_size;
+}
+
+TScrollBar* TWindow::StandardScrollBar(bool vertical, std::uint16_t bar_options) {
+  TRect r = GetExtent();
+  if (vertical) {
+    r = TRect(r.b.x - 1, r.a.y + 1, r.b.x, r.b.y - 1);
+  } else {
+    r = TRect(r.a.x + 2, r.b.y - 1, r.b.x - 2, r.b.y);
+  }
+  auto bar = std::make_unique<TScrollBar>(r);
+  bar->options |= bar_options;
+  return &Insert(std::move(bar));
 }
 
 void TWindow::Zoom() {

@@ -11,6 +11,7 @@
 namespace tui {
 
 class TFrame;
+class TScrollBar;
 
 // Window flags (TWindow::flags).
 inline constexpr std::uint8_t wfMove = 0x01;
@@ -36,6 +37,10 @@ class TWindow : public TGroup {
   virtual void Zoom();
   // True when the window fills its owner (the zoom box shows it).
   bool IsZoomed();
+  // A scroll bar along the right (vertical) or bottom (horizontal) frame
+  // edge, inserted into the window; options are added to the bar's own
+  // (ofSelectable for one that takes the focus).
+  TScrollBar* StandardScrollBar(bool vertical, std::uint16_t options = 0);
 
   void HandleEvent(TEvent& event) override;
   void SetState(std::uint16_t flags, bool enable) override;
