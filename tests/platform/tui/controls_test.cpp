@@ -298,5 +298,183 @@ TEST(Controls, InputLineScrollsSideways) {
   EXPECT_EQ(field(), "◄bcdefghijk►");
 }
 
+TEST(Controls, HistoryRecordsOnOKAndOffersItsList) {
+  term::HeadlessTerminal t;
+  ControlsApp app(t);
+  for (const char* name : {"first", "second"}) {
+    app.Then([&, name] {
+      testing::Type(t, name);
+      testing::Key(t, kbTab);
+      testing::Type(t, "5");
+      testing::Key(t, kbEnter);
+    });
+    EXPECT_EQ(app.ExecuteDialog(std::make_unique<FormDialog>(), nullptr), cmOK);
+  }
+  EXPECT_EQ(HistoryCount(100), 2);
+  EXPECT_EQ(HistoryStr(100, 0), "second");
+
+  app.Then([&] { testing::Click(t, 42, 6); });  // the history button
+  app.Then([&] {
+    auto rows = t.snapshot();
+    // The drop-down covers the field, newest entry first.
+    EXPECT_TRUE(rows[5].find("║ ╔═[■]═════") != std::string::npos) << app.Screen();
+    EXPECT_TRUE(rows[6].find("║ ║ second ") != std::string::npos) << app.Screen();
+    EXPECT_TRUE(rows[7].find("║ ║ first ") != std::string::npos) << app.Screen();
+    EXPECT_EQ(AttrAt(t, 14, 6), 0x2F);  // the focused entry
+    testing::Key(t, kbDown);
+    testing::Key(t, kbEnter);
+  });
+  app.Then([&] {
+    EXPECT_TRUE(t.snapshot()[6].find("║   first ") != std::string::npos) << app.Screen();
+    // Down in the field opens the list too; Esc closes it without a change.
+    testing::Key(t, kbDown);
+  });
+  app.Then([&] {
+    // "first" is newest now; the focus is on the entry before it.
+    EXPECT_TRUE(t.snapshot()[6].find("║ ║ first ") != std::string::npos) << app.Screen();
+    EXPECT_TRUE(t.snapshot()[7].find("║ ║ second ") != std::string::npos) << app.Screen();
+    EXPECT_EQ(AttrAt(t, 14, 7), 0x2F);
+    testing::Key(t, kbEsc);
+  });
+  app.Then([&] { testing::Key(t, kbEsc); });
+  TDataRecord data;
+  EXPECT_EQ(app.ExecuteDialog(std::make_unique<FormDialog>(), &data), cmCancel);
+}
+
+TEST(Controls, HistoryBlockIsBoundedAndRoundTrips) {
+  ClearHistory();
+  HistoryAdd(10, "find me");
+  HistoryAdd(11, "new text");
+  HistoryAdd(10, "again");
+  HistoryAdd(10, "find me");  // moves to the front instead of doubling
+  HistoryAdd(10, "");
+  EXPECT_EQ(HistoryCount(10), 2);
+  EXPECT_EQ(HistoryStr(10, 0), "find me");
+  EXPECT_EQ(HistoryStr(10, 1), "again");
+  EXPECT_EQ(HistoryStr(10, 2), "");
+
+  std::vector<std::uint8_t> block = HistoryBlock();
+  ASSERT_EQ(block.size(), 3u * 2 + 8 + 5 + 7);
+  EXPECT_EQ(block[0], 11);  // oldest first: id, length, text
+  EXPECT_EQ(block[1], 8);
+  ClearHistory();
+  EXPECT_TRUE(SetHistoryBlock(block));
+  EXPECT_EQ(HistoryBlock(), block);
+
+  // Filling past the capacity drops the oldest entries.
+  for (int i = 0; i < 100; ++i) HistoryAdd(100, "entry number " + std::to_string(i));
+  EXPECT_LE(HistoryBlock().size(), kHistorySize);
+  EXPECT_EQ(HistoryStr(100, 0), "entry number 99");
+  EXPECT_EQ(HistoryCount(10), 0);
+
+  // A damaged block is cut at the last whole entry.
+  std::vector<std::uint8_t> damaged = {10, 3, 'a', 'b', 'c', 11, 9, 'x'};
+  EXPECT_FALSE(SetHistoryBlock(damaged));
+  EXPECT_EQ(HistoryCount(10), 1);
+  EXPECT_EQ(HistoryCount(11), 0);
+  ClearHistory();
+}
+
+// A dialog with a selectable horizontal scroll bar and a list box with its
+// own vertical bar; it counts the scroll bar changes it hears of.
+class ScrollDialog : public TDialog {
+ public:
+  ScrollDialog() : TDialog(TRect(0, 0, 40, 14), "Lists") {
+    auto scroll = std::make_unique<TScrollBar>(TRect(3, 2, 30, 3));
+    scroll->SetParams(5, 1, 20, 20, 1);
+    scroll->options |= ofSelectable;
+    bar = &Insert(std::move(scroll));
+    vbar = &Insert(std::make_unique<TScrollBar>(TRect(30, 5, 31, 10)));
+    list = &Insert(std::make_unique<TListBox>(TRect(3, 5, 30, 10), 1, vbar));
+    std::vector<std::string> items;
+    for (int i = 0; i < 12; ++i) items.push_back("item " + std::to_string(i));
+    list->NewList(items);
+    SelectNext(true);
+  }
+  void HandleEvent(TEvent& event) override {
+    TDialog::HandleEvent(event);
+    if (event.what == evBroadcast && event.message.command == cmScrollBarChanged &&
+        event.message.infoPtr == bar) {
+      ++changes;
+    }
+    if (event.what == evBroadcast && event.message.command == cmListItemSelected) {
+      selected = list->focused;
+    }
+  }
+  TScrollBar* bar;
+  TScrollBar* vbar;
+  TListBox* list;
+  int changes = 0;
+  int selected = -1;
+};
+
+TEST(Controls, ScrollBarKeysMouseAndBroadcasts) {
+  term::HeadlessTerminal t;
+  ControlsApp app(t);
+  auto owned = std::make_unique<ScrollDialog>();
+  ScrollDialog& d = *owned;
+  app.desktop->Insert(std::move(owned));  // at (0,0) of the desktop: screen row 1
+  app.RunUntilIdle();
+  ASSERT_EQ(d.current(), d.bar);
+  // ◄ at column 3, indicator at 1 + (5-1)*24/19 rounded = 6, ► at 29.
+  EXPECT_EQ(testing::CharAt(t, 3, 3), U'◄');
+  EXPECT_EQ(testing::CharAt(t, 9, 3), U'■');
+  EXPECT_EQ(testing::CharAt(t, 29, 3), U'►');
+  testing::Key(t, kbRight);
+  testing::Key(t, kbRight);
+  testing::Key(t, kbHome);
+  app.RunUntilIdle();
+  EXPECT_EQ(d.bar->value, 1);
+  EXPECT_EQ(d.changes, 3);
+  testing::Key(t, kbHome);  // already there: no change, no broadcast
+  testing::Click(t, 29, 3);
+  testing::Click(t, 20, 3);  // the page area right of the indicator
+  app.RunUntilIdle();
+  EXPECT_EQ(d.bar->value, 20);
+  EXPECT_EQ(d.changes, 5);
+  EXPECT_EQ(testing::CharAt(t, 28, 3), U'■');
+  // Dragging the indicator to the middle.
+  testing::Press(t, 28, 3);
+  testing::MoveTo(t, 17, 3);
+  testing::Release(t, 17, 3);
+  app.RunUntilIdle();
+  EXPECT_EQ(d.bar->value, 11);
+  EXPECT_EQ(testing::CharAt(t, 17, 3), U'■');
+}
+
+TEST(Controls, ListBoxFocusFollowsKeysMouseAndItsScrollBar) {
+  term::HeadlessTerminal t;
+  ControlsApp app(t);
+  auto owned = std::make_unique<ScrollDialog>();
+  ScrollDialog& d = *owned;
+  app.desktop->Insert(std::move(owned));
+  testing::Key(t, kbTab);  // to the list
+  testing::Key(t, kbDown);
+  testing::Key(t, kbPgDn);  // a page is the five rows less one
+  app.RunUntilIdle();
+  EXPECT_EQ(d.list->focused, 5);
+  EXPECT_EQ(d.list->topItem, 1);
+  EXPECT_EQ(d.vbar->value, 5);
+  EXPECT_TRUE(t.snapshot()[6].find(" item 1 ") != std::string::npos) << app.Screen();
+  EXPECT_EQ(AttrAt(t, 5, 10), 0x2F);  // item 5 on the last row, focused
+  testing::Key(t, kbCtrlPgDn);
+  app.RunUntilIdle();
+  EXPECT_EQ(d.list->focused, 11);
+  EXPECT_EQ(d.vbar->value, 11);
+  // The scroll bar's up arrow moves the focus back one.
+  testing::Click(t, 30, 6);
+  app.RunUntilIdle();
+  EXPECT_EQ(d.list->focused, 10);
+  // A click focuses an item, a double click selects it.
+  testing::Click(t, 8, 7);
+  testing::Click(t, 8, 7);
+  app.RunUntilIdle();
+  EXPECT_EQ(d.list->focused, 8);
+  EXPECT_EQ(d.selected, 8);
+  TDataRecord data;
+  d.list->GetData(data);
+  EXPECT_EQ(data, TDataRecord{std::int64_t{8}});
+}
+
 }  // namespace
 }  // namespace tui
