@@ -258,5 +258,160 @@ TEST(App, ResizeLaysTheScreenOutAgain) {
   EXPECT_EQ(AttrAt(t, 99, 28), 0x31);
 }
 
+TEST(App, HotLettersInsideAnOpenMenu) {
+  term::HeadlessTerminal t;
+  DemoApp app(t);
+  testing::Key(t, kbAltF);
+  testing::Key(t, kbAltW);  // another bar item's Alt letter switches to its box
+  app.Then([&] {
+    EXPECT_NE(app.Screen().find("│ Cascade"), std::string::npos);
+    EXPECT_EQ(app.Screen().find("│ New"), std::string::npos);
+    testing::Key(t, kbLeft);  // back along the bar, its box dropped
+  });
+  app.Then([&] {
+    EXPECT_NE(app.Screen().find("│ Single Variable Equations"), std::string::npos);
+    testing::Key(t, KeyCodeFor('i'));  // a hot letter opens that submenu
+  });
+  app.Then([&] {
+    EXPECT_NE(app.Screen().find("│ Neville Iterated Interpolation"), std::string::npos);
+    testing::Key(t, KeyCodeFor('e'));
+  });
+  app.RunUntilIdle();
+  EXPECT_EQ(app.commands, std::vector<std::uint16_t>{cmNeville});
+}
+
+// Ticks under the test's control, for the double-click delay.
+class TickingApp : public DemoApp {
+ public:
+  using DemoApp::DemoApp;
+  std::uint32_t Ticks() const override { return ticks; }
+  std::uint32_t ticks = 100;
+};
+
+TEST(App, DoubleClickDelayAndReversedButtons) {
+  term::HeadlessTerminal t;
+  TickingApp app(t);
+  auto w = std::make_unique<TWindow>(TRect(10, 5, 40, 15), "W");
+  TWindow& window = *app.InsertWindow(std::move(w));
+  auto double_click_title = [&](std::uint32_t gap) {
+    const int y = window.MakeGlobal({0, 0}).y;  // the title row, zoomed or not
+    testing::Click(t, 20, y);
+    app.RunUntilIdle();
+    app.ticks += gap;
+    testing::Click(t, 20, y);
+    app.RunUntilIdle();
+    app.ticks += 100;
+  };
+  TProgram::doubleDelay = 8;
+  double_click_title(9);  // too slow: no zoom
+  EXPECT_EQ(window.GetBounds(), TRect(10, 5, 40, 15));
+  double_click_title(8);
+  EXPECT_TRUE(window.IsZoomed());
+  TProgram::doubleDelay = 20;
+  double_click_title(15);
+  EXPECT_EQ(window.GetBounds(), TRect(10, 5, 40, 15));
+
+  // With the buttons reversed, the right button acts as the left one.
+  TProgram::mouseReverse = true;
+  testing::Mouse(t, term::MouseAction::kDown, 15, 24, term::kRightButton);
+  testing::Mouse(t, term::MouseAction::kUp, 15, 24, 0);
+  app.RunUntilIdle();
+  TProgram::mouseReverse = false;
+  TProgram::doubleDelay = 8;
+  EXPECT_EQ(app.commands, std::vector<std::uint16_t>{cmHelp});
+}
+
+TEST(App, PaletteMapsFromViewToOwnerToApplication) {
+  term::HeadlessTerminal t;
+  DemoApp app(t);
+  EXPECT_EQ(app.GetPalette().size(), kAppPaletteSize);
+  EXPECT_EQ(app.GetPalette()[128], 0x37);  // the help viewer's entries follow the standard ones
+  EXPECT_EQ(app.GetPalette()[135], 0x1E);
+  auto d = std::make_unique<TDialog>(TRect(0, 0, 30, 8), "Colours");
+  TButton& b = d->Insert(std::make_unique<TButton>(TRect(2, 2, 12, 4), "O~K~", cmOK, bfDefault));
+  TInputLine& line = d->Insert(std::make_unique<TInputLine>(TRect(2, 5, 20, 6), 10));
+  app.desktop->Insert(std::move(d));
+  EXPECT_EQ(b.MapColor(1), 0x20);  // button 1 -> dialog 10 -> application 41
+  EXPECT_EQ(b.MapColor(2), 0x2B);
+  EXPECT_EQ(line.MapColor(1), 0x1F);
+  EXPECT_EQ(b.MapColor(9), kErrorAttr);  // beyond the button's palette
+  EXPECT_EQ(b.MapColor(0), kErrorAttr);
+  // Editing the application palette recolours the views on the next frame.
+  app.AppPalette().Set(42, 0x4E);
+  app.Redraw();
+  app.RunUntilIdle();
+  EXPECT_EQ(b.MapColor(2), 0x4E);
+  EXPECT_EQ(testing::AttrAt(t, 3, 3), 0x4E);  // the default button, not focused
+  // A standalone view has no application above it: its numbers pass through.
+  TButton lone(TRect(0, 0, 10, 2), "X", cmOK, bfNormal);
+  EXPECT_EQ(lone.MapColor(1), 10);
+}
+
+// A dialog that says it could not be built.
+class BrokenDialog : public TDialog {
+ public:
+  BrokenDialog() : TDialog(TRect(0, 0, 20, 6), "Broken") {}
+  bool Valid(std::uint16_t command) override {
+    return command == cmValid ? false : TDialog::Valid(command);
+  }
+};
+
+class LowMemoryApp : public DemoApp {
+ public:
+  using DemoApp::DemoApp;
+  bool LowMemory() override { return low; }
+  void OutOfMemory() override { ++outOfMemory; }
+  bool low = false;
+  int outOfMemory = 0;
+};
+
+TEST(App, ViewsThatFailValidationAreDropped) {
+  term::HeadlessTerminal t;
+  LowMemoryApp app(t);
+  EXPECT_EQ(app.ExecuteDialog(std::make_unique<BrokenDialog>(), nullptr), cmCancel);
+  EXPECT_EQ(app.outOfMemory, 0);
+  app.low = true;
+  EXPECT_EQ(app.InsertWindow(std::make_unique<TWindow>(TRect(0, 0, 20, 8), "W")), nullptr);
+  EXPECT_EQ(app.outOfMemory, 1);
+  EXPECT_EQ(app.desktop->subviews().size(), 1u);
+}
+
+TEST(App, PastedTextArrivesAsKeys) {
+  term::HeadlessTerminal t;
+  DemoApp app(t);
+  auto d = std::make_unique<TDialog>(TRect(0, 0, 40, 8), "Paste");
+  TInputLine& line = d->Insert(std::make_unique<TInputLine>(TRect(2, 2, 30, 3), 30));
+  app.desktop->Insert(std::move(d));
+  t.Feed(term::PasteEvent{"x^2-1"});
+  app.RunUntilIdle();
+  EXPECT_EQ(line.data, "x^2-1");
+}
+
+// A window that refuses to close while it holds unsaved work.
+class StubbornWindow : public TWindow {
+ public:
+  using TWindow::TWindow;
+  bool Valid(std::uint16_t command) override { return command != cmQuit || !dirty; }
+  bool dirty = true;
+};
+
+TEST(App, RunEndsWithQuitWhenEveryViewAgrees) {
+  term::HeadlessTerminal t;
+  DemoApp app(t);
+  auto w = std::make_unique<StubbornWindow>(TRect(0, 0, 30, 10), "Unsaved");
+  StubbornWindow& stubborn = static_cast<StubbornWindow&>(*app.InsertWindow(std::move(w)));
+  testing::Key(t, kbAltX);
+  app.Then([&] {
+    // Still running: the window said no.
+    EXPECT_NE(app.Screen().find("Unsaved"), std::string::npos);
+    stubborn.dirty = false;
+    testing::Key(t, kbAltX);
+  });
+  app.SetStopWhenIdle(false);  // Run waits for input like the real loop
+  app.Run();
+  EXPECT_EQ(app.endState(), cmQuit);
+  EXPECT_FALSE(app.StepsLeft());
+}
+
 }  // namespace
 }  // namespace tui
