@@ -24,6 +24,7 @@
 #include "platform/tui/palette.h"
 #include "platform/tui/program.h"
 #include "platform/tui/scroll_bar.h"
+#include "platform/tui/scroller.h"
 #include "platform/tui/static_text.h"
 #include "platform/tui/status_line.h"
 #include "platform/tui/text.h"

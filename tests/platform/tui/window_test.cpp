@@ -262,5 +262,45 @@ TEST(Window, NextAndPreviousCycleThroughTheWindows) {
   (void)a;
 }
 
+// Lines "line 0" to "line 29" in a scroller inside a window with a scroll bar.
+class LinesView : public TScroller {
+ public:
+  LinesView(const TRect& r, TScrollBar* v) : TScroller(r, nullptr, v) { SetLimit(20, 30); }
+  void Draw() override {
+    for (int y = 0; y < size().y; ++y) {
+      TDrawBuffer b;
+      b.MoveChar(0, ' ', MapColor(1), size().x);
+      b.MoveStr(0, "line " + std::to_string(delta.y + y), MapColor(1));
+      WriteLine(0, y, size().x, 1, b);
+    }
+  }
+};
+
+TEST(Window, ScrollerFollowsKeysAndItsScrollBar) {
+  term::HeadlessTerminal t;
+  WindowApp app(t);
+  auto w = std::make_unique<TWindow>(TRect(0, 0, 30, 12), "Lines");
+  TScrollBar* bar = w->StandardScrollBar(true);
+  TRect inner = w->GetExtent();
+  inner.Grow(-1, -1);
+  LinesView& view = w->Insert(std::make_unique<LinesView>(inner, bar));
+  app.InsertWindow(std::move(w));
+  app.RunUntilIdle();
+  EXPECT_TRUE(t.snapshot()[2].starts_with("║line 0 ")) << app.Screen();
+  EXPECT_EQ(testing::CharAt(t, 29, 2), U'▲');
+  testing::Key(t, kbPgDn);  // a page is the ten rows less one
+  app.RunUntilIdle();
+  EXPECT_EQ(view.delta.y, 9);
+  EXPECT_EQ(bar->value, 9);
+  EXPECT_TRUE(t.snapshot()[2].starts_with("║line 9 ")) << app.Screen();
+  testing::Key(t, kbCtrlPgDn);  // the last page: 30 lines, 10 in view
+  app.RunUntilIdle();
+  EXPECT_EQ(view.delta.y, 20);
+  testing::Click(t, 29, 2);  // the scroll bar's up arrow
+  app.RunUntilIdle();
+  EXPECT_EQ(view.delta.y, 19);
+  EXPECT_TRUE(t.snapshot()[11].starts_with("║line 28 ")) << app.Screen();
+}
+
 }  // namespace
 }  // namespace tui
