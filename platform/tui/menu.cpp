@@ -222,6 +222,10 @@ void MenuSession::MouseUp(const TEvent& e) {
   }
   TMenuView& v = *levels_[static_cast<std::size_t>(level)];
   int item = v.ItemAt(e.mouse.where);
+  if (item < 0 && levels_.size() == 1 && Root().current < 0) {
+    done_ = true;  // a click on the bar beside its items
+    return;
+  }
   if (item < 0 || item != v.current) return;
   const TMenuItem* it = CurrentItem(v);
   if (!it->subMenu && it->Enabled()) {

@@ -23,16 +23,16 @@ std::uint16_t RunBox(std::unique_ptr<TDialog> dialog, std::string_view text,
   const TPoint size = dialog->size();
   dialog->Insert(
       std::make_unique<TStaticText>(TRect(3, 2, size.x - 2, size.y - 3), std::string(text)));
-  struct Spec {
+  struct ButtonKind {
     std::uint16_t flag;
     const char* title;
     std::uint16_t command;
   };
-  static constexpr Spec kButtons[] = {{mfYesButton, "~Y~es", cmYes},
-                                      {mfNoButton, "~N~o", cmNo},
-                                      {mfOKButton, "O~K~", cmOK},
-                                      {mfCancelButton, "Cancel", cmCancel}};
-  std::vector<const Spec*> chosen;
+  static constexpr ButtonKind kButtons[] = {{mfYesButton, "~Y~es", cmYes},
+                                            {mfNoButton, "~N~o", cmNo},
+                                            {mfOKButton, "O~K~", cmOK},
+                                            {mfCancelButton, "Cancel", cmCancel}};
+  std::vector<const ButtonKind*> chosen;
   for (const auto& b : kButtons) {
     if (options & b.flag) chosen.push_back(&b);
   }
@@ -40,7 +40,7 @@ std::uint16_t RunBox(std::unique_ptr<TDialog> dialog, std::string_view text,
   const int total = n * kButtonWidth + (n > 0 ? (n - 1) * kButtonGap : 0);
   int x = (size.x - total) / 2;
   for (int i = 0; i < n; ++i) {
-    const Spec& b = *chosen[static_cast<std::size_t>(i)];
+    const ButtonKind& b = *chosen[static_cast<std::size_t>(i)];
     dialog->Insert(std::make_unique<TButton>(TRect(x, size.y - 3, x + kButtonWidth, size.y - 1),
                                              b.title, b.command, i == 0 ? bfDefault : bfNormal));
     x += kButtonWidth + kButtonGap;

@@ -285,9 +285,13 @@ void TProgram::GetEvent(TEvent& event) {
   }
   if (event.what == evNothing) return;
   RequestRepaint();
+  // The status line sees keys and left clicks first, so its items work inside
+  // modal views too. Other clicks reach it (outside modal views) through the
+  // normal routing, after any filter a derived GetEvent applies.
   if (statusLine != nullptr && statusLine->GetState(sfVisible)) {
     if (event.what == evKeyDown ||
-        (event.what == evMouseDown && statusLine->MouseInView(event.mouse.where))) {
+        (event.what == evMouseDown && event.mouse.buttons == mbLeftButton &&
+         statusLine->MouseInView(event.mouse.where))) {
       statusLine->HandleEvent(event);
     }
   }
