@@ -123,6 +123,18 @@ void TProgram::RunUntilIdle() {
   UpdateScreen();
 }
 
+bool TProgram::RunPass() {
+  InitViews();
+  TEvent e;
+  GetEvent(e);
+  const bool handled = e.what != evNothing;
+  if (handled) HandleEvent(e);
+  stopRequested_ = false;
+  FlushDestroyed();
+  UpdateScreen();
+  return handled;
+}
+
 void TProgram::Redraw() {
   RequestRepaint();
 }

@@ -55,6 +55,11 @@ class TProgram : public TGroup {
   // the screen and returns. Modal views still running when the input runs
   // out end with cmCancel. For tests and scripted use.
   void RunUntilIdle();
+  // Handles one event from the top level (or runs Idle when none comes) and
+  // shows the screen; true when an event was handled. A modal view that the
+  // event opens runs within it, until it ends (or, with SetStopWhenIdle,
+  // until the input runs out).
+  bool RunPass();
   // Draws the screen if anything changed and shows it.
   void UpdateScreen();
   // Draws everything anew (after palette changes or a shell).

@@ -413,5 +413,18 @@ TEST(App, RunEndsWithQuitWhenEveryViewAgrees) {
   EXPECT_FALSE(app.StepsLeft());
 }
 
+TEST(App, RunPassHandlesOneEventAtATime) {
+  term::HeadlessTerminal t;
+  DemoApp app(t);
+  testing::Key(t, kbF3);
+  testing::Key(t, kbF3);
+  EXPECT_TRUE(app.RunPass());
+  EXPECT_EQ(app.commands.size(), 1u);
+  EXPECT_TRUE(app.RunPass());
+  EXPECT_EQ(app.commands.size(), 2u);
+  EXPECT_FALSE(app.RunPass());  // nothing left: Idle ran instead
+  EXPECT_TRUE(SameScreen(app.Screen(), kEmptyDesktop));
+}
+
 }  // namespace
 }  // namespace tui
