@@ -49,22 +49,21 @@ bool TDialog::Valid(std::uint16_t command) {
   return TGroup::Valid(command);
 }
 
+namespace {
+
+// A dialog palette: its 32 entries are consecutive application entries.
+TPalette DialogPalette(int first) {
+  std::vector<std::uint8_t> v;
+  for (int i = first; i < first + 32; ++i) v.push_back(static_cast<std::uint8_t>(i));
+  return TPalette(std::move(v));
+}
+
+}  // namespace
+
 const TPalette& TDialog::GetPalette() const {
-  static const TPalette gray = [] {
-    std::vector<std::uint8_t> v;
-    for (int i = 32; i < 64; ++i) v.push_back(static_cast<std::uint8_t>(i));
-    return TPalette(std::move(v));
-  }();
-  static const TPalette blue = [] {
-    std::vector<std::uint8_t> v;
-    for (int i = 64; i < 96; ++i) v.push_back(static_cast<std::uint8_t>(i));
-    return TPalette(std::move(v));
-  }();
-  static const TPalette cyan = [] {
-    std::vector<std::uint8_t> v;
-    for (int i = 96; i < 128; ++i) v.push_back(static_cast<std::uint8_t>(i));
-    return TPalette(std::move(v));
-  }();
+  static const TPalette gray = DialogPalette(32);
+  static const TPalette blue = DialogPalette(64);
+  static const TPalette cyan = DialogPalette(96);
   switch (palette) {
     case dpBlueDialog:
       return blue;

@@ -84,14 +84,6 @@ void TStatusLine::Draw() {
   WriteLine(0, 0, width, 1, b);
 }
 
-void TStatusLine::Update() {
-  std::uint16_t ctx = CurrentHelpCtx();
-  if (ctx != lastCtx_) {
-    lastCtx_ = ctx;
-    DrawView();
-  }
-}
-
 void TStatusLine::HandleEvent(TEvent& event) {
   TView::HandleEvent(event);
   switch (event.what) {

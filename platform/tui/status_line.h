@@ -34,8 +34,6 @@ class TStatusLine : public TView {
   const TPalette& GetPalette() const override;
   // Text shown after the items for a help context; none by default.
   virtual std::string Hint(std::uint16_t help_ctx);
-  // Redraws when the current help context has changed.
-  void Update();
 
   std::vector<TStatusDef> defs;
 
@@ -45,7 +43,6 @@ class TStatusLine : public TView {
   int ItemAt(int x) const;
 
   int selected_ = -1;
-  std::uint16_t lastCtx_ = 0xFFFF;
 };
 
 }  // namespace tui
