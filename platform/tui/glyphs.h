@@ -6,9 +6,11 @@
 
 #include <cstdint>
 
+#include "platform/terminal/cell_buffer.h"
+
 namespace tui {
 
 // The Unicode character shown for a code-page byte (0x00 shows as a blank).
-char32_t Glyph(std::uint8_t byte);
+inline char32_t Glyph(std::uint8_t byte) { return term::GlyphFromCodePage(byte); }
 
 }  // namespace tui
