@@ -22,7 +22,7 @@ struct Result {
 };
 
 Result RunWithInput(const std::string& input) {
-  const std::string in_path = ::testing::TempDir() + "askyn.in";
+  const std::string in_path = ::testing::TempDir() + "askyn-" + std::to_string(::getpid()) + ".in";
   std::ofstream(in_path, std::ios::binary) << input;
   const std::string command = kAskyn + " < " + in_path;
   std::FILE* p = ::popen(command.c_str(), "r");

@@ -1,6 +1,7 @@
 #include "framework/readers.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -12,7 +13,7 @@ namespace {
 // A report that goes nowhere, for readers that may write default notes.
 class ScratchReport {
  public:
-  ScratchReport() : path_(::testing::TempDir() + "readers_test.out"), report_(path_) {
+  ScratchReport() : path_(::testing::TempDir() + "readers_test-" + std::to_string(::getpid()) + ".out"), report_(path_) {
     int error;
     report_.Create(error);
   }

@@ -1,6 +1,7 @@
 #include "framework/writers.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -41,7 +42,7 @@ TEST(NumberFormats, BothRules) {
 class ReportFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    path_ = ::testing::TempDir() + "writers_test.out";
+    path_ = ::testing::TempDir() + "writers_test-" + std::to_string(::getpid()) + ".out";
     SetMessageSink([this](const FileMessage& m) { messages_.push_back(m); });
   }
   void TearDown() override {
