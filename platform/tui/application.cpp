@@ -1,0 +1,62 @@
+#include "platform/tui/application.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/tui/desktop.h"
+
+namespace tui {
+
+TApplication::TApplication(term::Terminal& terminal) : TProgram(terminal) {}
+
+TRect TApplication::GetTileRect() {
+  return desktop != nullptr ? desktop->GetExtent() : GetExtent();
+}
+
+void TApplication::Tile() {
+  if (desktop != nullptr) desktop->Tile(GetTileRect());
+}
+
+void TApplication::Cascade() {
+  if (desktop != nullptr) desktop->Cascade(GetTileRect());
+}
+
+void TApplication::WriteShellMsg() {
+  std::printf("Type EXIT to return...\n");
+}
+
+void TApplication::DosShell() {
+  terminal().Suspend();
+  WriteShellMsg();
+  std::fflush(stdout);
+  const char* shell = std::getenv("SHELL");
+  std::string command = shell != nullptr && *shell != '\0' ? shell : "/bin/sh";
+  int status = std::system(command.c_str());
+  (void)status;  // the shell's own exit status means nothing here
+  terminal().Resume();
+  Redraw();
+}
+
+void TApplication::HandleEvent(TEvent& event) {
+  TProgram::HandleEvent(event);
+  if (event.what != evCommand) return;
+  switch (event.message.command) {
+    case cmTile:
+      Tile();
+      ClearEvent(event);
+      break;
+    case cmCascade:
+      Cascade();
+      ClearEvent(event);
+      break;
+    case cmDosShell:
+      DosShell();
+      ClearEvent(event);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace tui

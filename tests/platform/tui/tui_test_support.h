@@ -1,0 +1,113 @@
+#pragma once
+// Helpers for driving the windowing layer on a headless terminal.
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "platform/terminal/terminal.h"
+#include "platform/tui/tui.h"
+
+namespace tui::testing {
+
+// Compares screen text row by row; on a difference reports the first
+// differing row and the whole actual screen, readable as text.
+inline ::testing::AssertionResult SameScreen(const std::string& actual,
+                                             const std::string& expected) {
+  if (actual == expected) return ::testing::AssertionSuccess();
+  std::istringstream a(actual), e(expected);
+  std::string la, le;
+  int row = 0;
+  for (;; ++row) {
+    bool ga = static_cast<bool>(std::getline(a, la));
+    bool ge = static_cast<bool>(std::getline(e, le));
+    if (!ga && !ge) break;
+    if (!ga) la = "<none>";
+    if (!ge) le = "<none>";
+    if (la != le) break;
+  }
+  return ::testing::AssertionFailure() << "row " << row << " differs\n  expected: |" << le
+                                       << "|\n  actual:   |" << la << "|\nactual screen:\n"
+                                       << actual;
+}
+
+// The first rows of a screen text.
+inline std::string FirstRows(const std::string& screen, int rows) {
+  std::size_t at = 0;
+  for (int i = 0; i < rows && at < screen.size(); ++i) {
+    std::size_t nl = screen.find('\n', at);
+    at = nl == std::string::npos ? screen.size() : nl + 1;
+  }
+  return screen.substr(0, at);
+}
+
+inline char32_t CharAt(const term::HeadlessTerminal& t, int x, int y) {
+  return t.shown().at(x, y).ch;
+}
+
+inline std::uint8_t AttrAt(const term::HeadlessTerminal& t, int x, int y) {
+  return t.shown().at(x, y).attr;
+}
+
+inline void Key(term::HeadlessTerminal& t, std::uint16_t code, std::uint8_t modifiers = 0) {
+  auto ch = static_cast<unsigned char>(code & 0xFF);
+  char32_t text = ch >= 0x20 && ch < 0x7F ? ch : 0;
+  t.Feed(term::KeyEvent{code, modifiers, text});
+}
+
+inline void Type(term::HeadlessTerminal& t, std::string_view text) {
+  for (char c : text) Key(t, KeyCodeFor(c));
+}
+
+inline void Mouse(term::HeadlessTerminal& t, term::MouseAction action, int x, int y,
+                  std::uint8_t buttons) {
+  t.Feed(term::MouseEvent{action, x, y, buttons, 0});
+}
+
+inline void Press(term::HeadlessTerminal& t, int x, int y) {
+  Mouse(t, term::MouseAction::kDown, x, y, term::kLeftButton);
+}
+inline void MoveTo(term::HeadlessTerminal& t, int x, int y) {
+  Mouse(t, term::MouseAction::kMove, x, y, term::kLeftButton);
+}
+inline void Release(term::HeadlessTerminal& t, int x, int y) {
+  Mouse(t, term::MouseAction::kUp, x, y, 0);
+}
+inline void Click(term::HeadlessTerminal& t, int x, int y) {
+  Press(t, x, y);
+  Release(t, x, y);
+}
+
+// An application whose Idle runs scripted steps, one each time the input
+// runs dry: a step looks at the screen and feeds the next input. Steps run
+// inside whatever modal loop is active then (a dialog, a menu), so tests can
+// look at a message box while it is open.
+class ScriptedApp : public TApplication {
+ public:
+  explicit ScriptedApp(term::HeadlessTerminal& t) : TApplication(t), terminal_(t) {
+    // A test must never wait for input that will not come.
+    SetStopWhenIdle(true);
+  }
+
+  void Then(std::function<void()> step) { steps_.push_back(std::move(step)); }
+  void Idle() override {
+    TApplication::Idle();
+    if (steps_.empty()) return;
+    auto step = std::move(steps_.front());
+    steps_.pop_front();
+    UpdateScreen();
+    step();
+  }
+  std::string Screen() const { return terminal_.text(); }
+  bool StepsLeft() const { return !steps_.empty(); }
+
+ private:
+  term::HeadlessTerminal& terminal_;
+  std::deque<std::function<void()>> steps_;
+};
+
+}  // namespace tui::testing
