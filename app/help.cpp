@@ -3,6 +3,8 @@
 #include <fstream>
 
 #include "app/messages.h"
+#include "app/startup.h"
+#include "platform/host/host.h"
 #include "platform/tui/commands.h"
 
 namespace sumvelta {
@@ -16,7 +18,7 @@ std::string FindHelpFile(const std::string& program_path) {
 void HandleHelpCommand(tui::TEvent& event, std::uint16_t /*help_ctx*/) {
   if (event.what != tui::evCommand || event.message.command != tui::cmHelp || HelpActive) return;
   HelpActive = true;
-  const std::string path = FindHelpFile();
+  const std::string path = FindHelpFile(ExePath);
   std::ifstream file;
   if (!path.empty()) file.open(path, std::ios::binary);
   if (!file.is_open()) {

@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "platform/host/host.h"
 #include "platform/tui/event.h"
 
 namespace sumvelta {
@@ -17,10 +16,10 @@ extern bool HelpActive;
 
 // The help file in the current directory, else in the program's directory;
 // empty when neither holds a readable one.
-std::string FindHelpFile(const std::string& program_path = host::ProgramPath());
+std::string FindHelpFile(const std::string& program_path);
 
 // Handles a help command that the application has just fetched: shows help
-// for help_ctx, or "Could not open help file." when there is no help file,
+// for help_ctx (the help file searched beside ExePath), or "Could not open help file." when there is no help file,
 // in which case the command stays in the event. Does nothing while help is
 // active already or when the event is not the help command.
 void HandleHelpCommand(tui::TEvent& event, std::uint16_t help_ctx);

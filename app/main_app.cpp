@@ -80,6 +80,8 @@ TMainApp::TMainApp(term::Terminal& terminal, MainAppOptions options)
   // The editor windows enable these while they have the focus.
   DisableCommands({cmCut, cmCopy, cmPaste, cmUndo, cmClear, cmSave, cmSaveAs, cmFind, cmReplace,
                    cmSearchAgain});
+  // Idle keeps these in step with the desktop, which has no window yet.
+  DisableCommands({cmTile, cmCascade});
   PutEvent(tui::TEvent::Command(cmAbout));
 }
 

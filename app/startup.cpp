@@ -6,9 +6,12 @@
 
 #include "app/main_app.h"
 #include "expr/evaluator.h"
+#include "platform/host/host.h"
 #include "platform/terminal/real_terminal.h"
 
 namespace sumvelta {
+
+std::string ExePath;
 
 void PresetEvaluatorVariables() {
   bool ok;
@@ -24,6 +27,7 @@ void PresetEvaluatorVariables() {
 }
 
 int RunDesktop(const std::vector<std::string>& files) {
+  ExePath = host::ProgramPath();
   ClearVariables();
   PresetEvaluatorVariables();
   std::string error;

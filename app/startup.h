@@ -6,6 +6,10 @@
 
 namespace sumvelta {
 
+// The program's own path, where the help file is looked for after the
+// current directory; set at start-up, empty when it cannot be found.
+extern std::string ExePath;
+
 // Gives x, y, z and q1 to q9 the value 1.0 through the evaluator, so that a
 // calculator opened at once can use them.
 void PresetEvaluatorVariables();
