@@ -7,6 +7,9 @@ namespace sumvelta {
 TCalculatorDisplay::TCalculatorDisplay(const tui::TRect& bounds) : tui::TView(bounds) {
   options |= tui::ofSelectable;
   eventMask = tui::evKeyDown | tui::evBroadcast;
+  // The cursor waits in the blank column after the text, where typing goes.
+  SetCursor(size().x - 1, 0);
+  ShowCursor();
 }
 
 const tui::TPalette& TCalculatorDisplay::GetPalette() const {
