@@ -16,10 +16,14 @@ class TClockIndicator : public tui::TView {
   using TimeSource = std::function<host::TimeOfDay()>;
 
   // Shows nothing until the first Update.
+  static constexpr int kWidth = 9;
+
   explicit TClockIndicator(const tui::TRect& bounds, TimeSource now = host::LocalTime);
 
   // The text from the left edge, blanks to the right.
   void Draw() override;
+  // The last 9 columns of the owner's top row, whatever its width.
+  void CalcBounds(tui::TRect& bounds, tui::TPoint delta) override;
   // Reads the clock and redraws when the seconds have moved on by the
   // refresh interval since the time shown.
   void Update();

@@ -76,7 +76,8 @@ TMainApp::TMainApp(term::Terminal& terminal, MainAppOptions options)
   InitViews();
   const tui::TRect r = GetExtent();
   ClockView = &Insert(
-      std::make_unique<TClockIndicator>(tui::TRect(r.b.x - 9, 0, r.b.x, 1), std::move(options.clock)));
+      std::make_unique<TClockIndicator>(tui::TRect(r.b.x - TClockIndicator::kWidth, 0, r.b.x, 1),
+                                        std::move(options.clock)));
   // The editor windows enable these while they have the focus.
   DisableCommands({cmCut, cmCopy, cmPaste, cmUndo, cmClear, cmSave, cmSaveAs, cmFind, cmReplace,
                    cmSearchAgain});

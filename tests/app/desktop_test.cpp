@@ -735,6 +735,32 @@ TEST(Desktop, ClockAndStatusLineKeepTheirPlaces) {
   EXPECT_EQ(rows[0].substr(90), " 23:59:59 ");
   EXPECT_TRUE(rows[29].starts_with(" Alt-X Exit  F1 Help")) << rows[29];
   EXPECT_TRUE(rows[28].starts_with("░░░░")) << rows[28];
+
+  // Narrower than the clock and back: nothing stays cut.
+  t.ResizeTo({6, 4});
+  app.RunUntilIdle();
+  t.ResizeTo({80, 25});
+  app.RunUntilIdle();
+  EXPECT_TRUE(SameScreen(app.Screen(), std::string(kEmptyDesktop).replace(71, 8, "23:59:59")));
+}
+
+TEST(CalculatorWindow, ComesBackWholeAfterTheTerminalWasSmall) {
+  term::HeadlessTerminal t;
+  DesktopApp app(t);
+  tt::Key(t, tui::kbEnter);
+  tt::Key(t, tui::kbF4);
+  tt::Type(t, "2*3\r");
+  app.RunUntilIdle();
+  t.ResizeTo({30, 10});
+  app.RunUntilIdle();
+  t.ResizeTo({80, 25});
+  app.RunUntilIdle();
+  // It moved into the small desktop's corner and kept its size.
+  const auto rows = t.snapshot();
+  EXPECT_TRUE(rows[1].starts_with("╔═[■]═════════════ Calculator ══════════════════╗░")) << app.Screen();
+  EXPECT_TRUE(rows[3].starts_with("║                                         6     ║░")) << app.Screen();
+  EXPECT_TRUE(rows[17].starts_with("║ <=> or <enter> to execute.                    ║░")) << app.Screen();
+  EXPECT_TRUE(rows[18].starts_with("╚═══════════════════════════════════════════════╝░")) << app.Screen();
 }
 
 TEST(Desktop, DosShellLeavesTheScreenAndComesBack) {
