@@ -98,7 +98,17 @@ std::unique_ptr<tui::TStatusLine> TMainApp::InitStatusLine(tui::TRect r) {
 
 void TMainApp::GetEvent(tui::TEvent& event) {
   tui::TApplication::GetEvent(event);
-  HandleHelpCommand(event, GetHelpCtx());
+  if (event.what == tui::evCommand && event.message.command == tui::cmHelp && !HelpActive) {
+    if (dynamic_cast<tui::TMenuView*>(ModalView()) != nullptr) {
+      // An open menu closes on the command and hands it back: help then
+      // opens over the desktop, for the item that was highlighted.
+      menuHelpCtx_ = GetHelpCtx();
+      return;
+    }
+    const std::uint16_t ctx = menuHelpCtx_.value_or(GetHelpCtx());
+    menuHelpCtx_.reset();
+    HandleHelpCommand(event, ctx);
+  }
   if (event.what == tui::evMouseDown && event.mouse.buttons != tui::mbLeftButton) {
     event.what = tui::evNothing;
   }

@@ -4,6 +4,7 @@
 // command arrives in HandleEvent.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,10 @@ class TMainApp : public tui::TApplication {
   void OpenCalculator();
 
   TClockIndicator* ClockView = nullptr;  // its own subview
+
+ private:
+  // The context of the menu item highlighted when F1 closed a menu.
+  std::optional<std::uint16_t> menuHelpCtx_;
 };
 
 // Runs the dialog stored under key modally on the desktop, centred, with the

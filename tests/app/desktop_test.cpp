@@ -526,6 +526,24 @@ TEST(Help, WithoutAHelpFileSaysSoEveryTime) {
   EXPECT_FALSE(HelpActive);
 }
 
+TEST(Help, F1InAMenuClosesItAndSaysSoOnce) {
+  NoHelpFile none;
+  term::HeadlessTerminal t;
+  DesktopApp app(t);
+  tt::Key(t, tui::kbEnter);
+  tt::Key(t, tui::kbAltO);
+  tt::Key(t, tui::kbF1);
+  app.Then([&] {
+    EXPECT_TRUE(SameScreen(app.Screen(), kHelpMissing));  // the menu is closed
+    tt::Key(t, tui::kbEnter);
+  });
+  app.Then([&] {
+    EXPECT_TRUE(SameScreen(app.Screen(), kEmptyDesktop));
+    tt::Key(t, tui::kbEnter);
+  });
+  app.RunUntilIdle();
+}
+
 TEST(Help, WithAHelpFileShowsTheNoticeForAContextWithoutTopic) {
   NoHelpFile none;
   std::ofstream(none.path() / kHelpFileName) << "help";
