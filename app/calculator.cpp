@@ -40,15 +40,14 @@ void TCalculatorDisplay::HandleEvent(tui::TEvent& event) {
 
 TCalculatorDialog::TCalculatorDialog() : tui::TDialog(tui::TRect(15, 2, 64, 20), "Calculator") {
   options |= tui::ofCentered | tui::ofFirstClick;
-  Insert(std::make_unique<tui::TStaticText>(
-      tui::TRect(2, 4, 47, 11),
-      "Functions Available:\n"
-      "abs   arccos  arcsin  arctan  cos  cot   exp\n"
-      "log2  log10   ln      sin     sqr  sqrt  tan\n"
-      "\n"
-      "Operators Available: * / + - ^ ( )\n"
-      "\n"
-      "Constants Available: e (exponential)    pi"));
+  Insert(std::make_unique<tui::TStaticText>(tui::TRect(2, 4, 47, 11),
+                                            "Functions Available:\n"
+                                            "abs   arccos  arcsin  arctan  cos  cot   exp\n"
+                                            "log2  log10   ln      sin     sqr  sqrt  tan\n"
+                                            "\n"
+                                            "Operators Available: * / + - ^ ( )\n"
+                                            "\n"
+                                            "Constants Available: e (exponential)    pi"));
   display = &Insert(std::make_unique<TCalculatorDisplay>(tui::TRect(5, 2, 44, 3)));
   // Code-page character 27 is the left arrow.
   Insert(std::make_unique<tui::TStaticText>(tui::TRect(2, 12, 47, 17),

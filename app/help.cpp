@@ -25,8 +25,7 @@ void HandleHelpCommand(tui::TEvent& event, std::uint16_t /*help_ctx*/) {
     ShowMessage(9, {}, kErrorBox);
   } else {
     // The help viewer is not there yet: every context is one without a topic.
-    tui::MessageBox("\x03No help available in this context.",
-                    tui::mfInformation | tui::mfOKButton);
+    tui::MessageBox("\x03No help available in this context.", tui::mfInformation | tui::mfOKButton);
     event.what = tui::evNothing;
   }
   HelpActive = false;

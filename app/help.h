@@ -19,9 +19,9 @@ extern bool HelpActive;
 std::string FindHelpFile(const std::string& program_path);
 
 // Handles a help command that the application has just fetched: shows help
-// for help_ctx (the help file searched beside ExePath), or "Could not open help file." when there is no help file,
-// in which case the command stays in the event. Does nothing while help is
-// active already or when the event is not the help command.
+// for help_ctx (the help file searched beside ExePath), or "Could not open help file." when there
+// is no help file, in which case the command stays in the event. Does nothing while help is active
+// already or when the event is not the help command.
 void HandleHelpCommand(tui::TEvent& event, std::uint16_t help_ctx);
 
 }  // namespace sumvelta

@@ -71,13 +71,11 @@ bool IsLaterCommand(std::uint16_t command) {
 
 }  // namespace
 
-TMainApp::TMainApp(term::Terminal& terminal, MainAppOptions options)
-    : tui::TApplication(terminal) {
+TMainApp::TMainApp(term::Terminal& terminal, MainAppOptions options) : tui::TApplication(terminal) {
   InitViews();
   const tui::TRect r = GetExtent();
-  ClockView = &Insert(
-      std::make_unique<TClockIndicator>(tui::TRect(r.b.x - TClockIndicator::kWidth, 0, r.b.x, 1),
-                                        std::move(options.clock)));
+  ClockView = &Insert(std::make_unique<TClockIndicator>(
+      tui::TRect(r.b.x - TClockIndicator::kWidth, 0, r.b.x, 1), std::move(options.clock)));
   // The editor windows enable these while they have the focus.
   DisableCommands({cmCut, cmCopy, cmPaste, cmUndo, cmClear, cmSave, cmSaveAs, cmFind, cmReplace,
                    cmSearchAgain});

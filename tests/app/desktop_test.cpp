@@ -35,8 +35,7 @@ using testing::SameScreen;
 class ScratchDirectory {
  public:
   explicit ScratchDirectory(const std::string& name)
-      : path_(fs::temp_directory_path() /
-              ("sumvelta-" + name + "-" + std::to_string(::getpid()))),
+      : path_(fs::temp_directory_path() / ("sumvelta-" + name + "-" + std::to_string(::getpid()))),
         saved_(fs::current_path()) {
     fs::remove_all(path_);
     fs::create_directories(path_);
@@ -88,7 +87,8 @@ std::string Shown(const std::string& text) {
   return std::string(38 - text.size(), ' ') + text + " ";
 }
 
-const char* const kStartUp = R"(  File  Tools  Applications  Edit  Search  Window  Options             12:34:56
+const char* const kStartUp =
+    R"(  File  Tools  Applications  Edit  Search  Window  Options             12:34:56
 ░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
 ░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
 ░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
@@ -115,7 +115,8 @@ const char* const kStartUp = R"(  File  Tools  Applications  Edit  Search  Windo
  Alt-X Exit  F1 Help  F3 Open  Alt-F3 Close  F4 Calculator  F5 Zoom  F10 Menu
 )";
 
-const char* const kEmptyDesktop = R"(  File  Tools  Applications  Edit  Search  Window  Options             12:34:56
+const char* const kEmptyDesktop =
+    R"(  File  Tools  Applications  Edit  Search  Window  Options             12:34:56
 ░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
 ░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
 ░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
@@ -165,9 +166,8 @@ TEST(Desktop, CommandsAtStartUp) {
   // The editing commands wait for an editor, the window commands for a
   // window; everything else in the menus is enabled.
   const std::vector<std::uint16_t> disabled = {
-      cmCut,   cmCopy,   cmPaste,  cmUndo,        cmClear, cmSave, cmSaveAs,
-      cmFind,  cmReplace, cmSearchAgain, cmTile, cmCascade, cmResize, cmZoom,
-      cmNext,  cmPrev,   cmClose};
+      cmCut,         cmCopy, cmPaste,   cmUndo,   cmClear, cmSave, cmSaveAs, cmFind, cmReplace,
+      cmSearchAgain, cmTile, cmCascade, cmResize, cmZoom,  cmNext, cmPrev,   cmClose};
   std::function<void(const std::vector<MenuEntry>&)> check = [&](const auto& entries) {
     for (const MenuEntry& e : entries) {
       if (e.kind == MenuEntry::Kind::kSubmenu) check(e.items);
@@ -200,7 +200,8 @@ TEST(Desktop, CommandsStillToComeDoNothing) {
   run(MenuBarData());
 }
 
-const char* const kFileMenu = R"(  File  Tools  Applications  Edit  Search  Window  Options             12:34:56
+const char* const kFileMenu =
+    R"(  File  Tools  Applications  Edit  Search  Window  Options             12:34:56
 ░┌───────────────┐░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
 ░│ New           │░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
 ░│ Open...    F3 │░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
@@ -245,7 +246,8 @@ TEST(Desktop, FileMenu) {
   EXPECT_TRUE(SameScreen(app.Screen(), kEmptyDesktop));
 }
 
-const char* const kApplicationsMenu = R"(  File  Tools  Applications  Edit  Search  Window  Options             12:34:56
+const char* const kApplicationsMenu =
+    R"(  File  Tools  Applications  Edit  Search  Window  Options             12:34:56
 ░░░░░░░░░░░░░░┌─────────────────────────────────┐┌──────────────────┐░░░░░░░░░░░
 ░░░░░░░░░░░░░░│ Single Variable Equations     ► ││ Bisection Method │░░░░░░░░░░░
 ░░░░░░░░░░░░░░│ Interpolation Methods         ► │├──────────────────┤░░░░░░░░░░░
@@ -330,7 +332,8 @@ TEST(Desktop, OnlyTheLeftButtonActs) {
   }
 }
 
-const char* const kCalculatorSix = R"(  File  Tools  Applications  Edit  Search  Window  Options             12:34:56
+const char* const kCalculatorSix =
+    R"(  File  Tools  Applications  Edit  Search  Window  Options             12:34:56
 ░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
 ░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
 ░░░░░░░░░░░░░░░╔═[■]═════════════ Calculator ══════════════════╗░░░░░░░░░░░░░░░░
@@ -379,7 +382,9 @@ TEST(CalculatorWindow, ShowsWhatItEvaluates) {
       {"\r", "1.5"},
       {"\x1b", ""},
       {"1/3\r", "0.3333333333"},
-      {"\x1b" "1.0e+12\r", " 1.0000000000E+12"},
+      {"\x1b"
+       "1.0e+12\r",
+       " 1.0000000000E+12"},
       {"\x1b(1+2\r", "Error"},
       {"5", ""},  // the key after an error only clears
       {"x\r", "1"},
@@ -405,7 +410,8 @@ TEST(CalculatorWindow, ShowsWhatItEvaluates) {
   EXPECT_TRUE(SameScreen(app.Screen(), kEmptyDesktop));
 }
 
-const char* const kTwoCalculators = R"(  File  Tools  Applications  Edit  Search  Window  Options             12:34:56
+const char* const kTwoCalculators =
+    R"(  File  Tools  Applications  Edit  Search  Window  Options             12:34:56
 ░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
 ░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
 ░░░░░░░░░░░░░░░┌───────────────── Calculator ──────────────────┐░░░░░░░░░░░░░░░░
@@ -475,7 +481,8 @@ TEST(CalculatorWindow, TypingRewritesOnlyTheChangedCell) {
   app.RunUntilIdle();
 }
 
-const char* const kHelpMissing = R"(  File  Tools  Applications  Edit  Search  Window  Options             12:34:56
+const char* const kHelpMissing =
+    R"(  File  Tools  Applications  Edit  Search  Window  Options             12:34:56
 ░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
 ░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
 ░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
@@ -647,7 +654,8 @@ TEST(Messages, TheReplacePromptNeverCoversTheCursorLine) {
             tui::cmYes);
 }
 
-const char* const kTiled = R"(  File  Tools  Applications  Edit  Search  Window  Options             12:34:56
+const char* const kTiled =
+    R"(  File  Tools  Applications  Edit  Search  Window  Options             12:34:56
 ╔═[■]═══════════ Three ════════════[↑]═╗┌──────────────── Two ─────────────────┐
 ║                                      ║│                                      │
 ║                                      ║│                                      │
@@ -674,7 +682,8 @@ const char* const kTiled = R"(  File  Tools  Applications  Edit  Search  Window 
  Alt-X Exit  F1 Help  F3 Open  Alt-F3 Close  F4 Calculator  F5 Zoom  F10 Menu
 )";
 
-const char* const kCascaded = R"(  File  Tools  Applications  Edit  Search  Window  Options             12:34:56
+const char* const kCascaded =
+    R"(  File  Tools  Applications  Edit  Search  Window  Options             12:34:56
 ┌──────────────────────────────────── One ─────────────────────────────────────┐
 │┌──────────────────────────────────── Two ────────────────────────────────────┐
 ││╔═[■]══════════════════════════════ Three ═══════════════════════════════[↑]═╗
@@ -775,10 +784,14 @@ TEST(CalculatorWindow, ComesBackWholeAfterTheTerminalWasSmall) {
   app.RunUntilIdle();
   // It moved into the small desktop's corner and kept its size.
   const auto rows = t.snapshot();
-  EXPECT_TRUE(rows[1].starts_with("╔═[■]═════════════ Calculator ══════════════════╗░")) << app.Screen();
-  EXPECT_TRUE(rows[3].starts_with("║                                         6     ║░")) << app.Screen();
-  EXPECT_TRUE(rows[17].starts_with("║ <=> or <enter> to execute.                    ║░")) << app.Screen();
-  EXPECT_TRUE(rows[18].starts_with("╚═══════════════════════════════════════════════╝░")) << app.Screen();
+  EXPECT_TRUE(rows[1].starts_with("╔═[■]═════════════ Calculator ══════════════════╗░"))
+      << app.Screen();
+  EXPECT_TRUE(rows[3].starts_with("║                                         6     ║░"))
+      << app.Screen();
+  EXPECT_TRUE(rows[17].starts_with("║ <=> or <enter> to execute.                    ║░"))
+      << app.Screen();
+  EXPECT_TRUE(rows[18].starts_with("╚═══════════════════════════════════════════════╝░"))
+      << app.Screen();
 }
 
 TEST(Desktop, DosShellLeavesTheScreenAndComesBack) {

@@ -189,7 +189,8 @@ TEST(EndToEnd, StatusLineStaysOnTheBottomRowWhenResized) {
       const auto r = s.Rows();
       return static_cast<int>(r.size()) == rows && r.back().starts_with(" Alt-X Exit") &&
              r[static_cast<std::size_t>(rows - 2)].starts_with("░");
-    })) << cols << "x" << rows << "\n"
+    })) << cols
+        << "x" << rows << "\n"
         << s.Screen();
   }
 }
