@@ -80,7 +80,8 @@ class Session {
   }
 
   std::string Tmux(const std::string& args) const {
-    return Output("tmux -L " + Quote(socket_) + " " + args + " 2>&1");
+    // Unset TMUX: the tests may themselves run inside a tmux session.
+    return Output("env -u TMUX tmux -L " + Quote(socket_) + " " + args + " 2>&1");
   }
   // Keys in send-keys notation ("F4", "Enter", "M-x") or literal text.
   void Keys(const std::string& keys) const { Tmux("send-keys -t main " + keys); }
