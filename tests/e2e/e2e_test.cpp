@@ -73,9 +73,14 @@ class Session {
     fs::permissions(script, fs::perms::owner_all);
     Tmux("-f /dev/null new-session -d -x 80 -y 25 -s main " +
          Quote("env SHELL=/bin/sh " + script.string()));
+    socket_path_ = Tmux("display-message -p '#{socket_path}'");
+    while (!socket_path_.empty() && socket_path_.back() == '\n') socket_path_.pop_back();
   }
   ~Session() {
     Tmux("kill-server");
+    // The server leaves its socket behind.
+    std::error_code ignored;
+    if (!socket_path_.empty()) fs::remove(socket_path_, ignored);
     fs::remove_all(dir_);
   }
 
@@ -122,6 +127,7 @@ class Session {
  private:
   std::string socket_;
   fs::path dir_;
+  std::string socket_path_;
 };
 
 #define REQUIRE_TMUX() \
