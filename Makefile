@@ -16,11 +16,9 @@ configure: setup
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-# Until the desktop is built, `make run` runs the bisection example and
-# prints its report.
+# The desktop in this terminal; ARGS are passed on (file names).
 run: build
-	@cd examples && ../$(BUILD)/sumvelta --run bisection bisection.in --report ../$(BUILD)/example.out; \
-	  status=$$?; cat ../$(BUILD)/example.out; exit $$status
+	@$(BUILD)/sumvelta $(ARGS)
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

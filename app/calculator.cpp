@@ -1,0 +1,71 @@
+#include "app/calculator.h"
+
+#include <algorithm>
+
+#include "platform/tui/group.h"
+#include "platform/tui/static_text.h"
+
+namespace sumvelta {
+
+TCalculatorDisplay::TCalculatorDisplay(const tui::TRect& bounds) : tui::TView(bounds) {
+  options |= tui::ofSelectable;
+  eventMask = tui::evKeyDown | tui::evBroadcast;
+  // The cursor waits in the blank column after the text, where typing goes.
+  SetCursor(size().x - 1, 0);
+  ShowCursor();
+}
+
+const tui::TPalette& TCalculatorDisplay::GetPalette() const {
+  static const tui::TPalette p = {19};
+  return p;
+}
+
+void TCalculatorDisplay::Draw() {
+  const std::uint8_t color = MapColor(1);
+  const int width = size().x;
+  tui::TDrawBuffer b;
+  b.MoveChar(0, ' ', color, width);
+  const int length = static_cast<int>(model_.text().size());
+  b.MoveStr(width - 1 - length, model_.text(), color);
+  WriteLine(0, 0, width, 1, b);
+}
+
+void TCalculatorDisplay::HandleEvent(tui::TEvent& event) {
+  tui::TView::HandleEvent(event);
+  if (event.what != tui::evKeyDown) return;
+  model_.HandleChar(event.keyDown.charCode());
+  ClearEvent(event);
+  DrawView();
+}
+
+TCalculatorDialog::TCalculatorDialog() : tui::TDialog(tui::TRect(15, 2, 64, 20), "Calculator") {
+  options |= tui::ofCentered | tui::ofFirstClick;
+  Insert(std::make_unique<tui::TStaticText>(tui::TRect(2, 4, 47, 11),
+                                            "Functions Available:\n"
+                                            "abs   arccos  arcsin  arctan  cos  cot   exp\n"
+                                            "log2  log10   ln      sin     sqr  sqrt  tan\n"
+                                            "\n"
+                                            "Operators Available: * / + - ^ ( )\n"
+                                            "\n"
+                                            "Constants Available: e (exponential)    pi"));
+  display = &Insert(std::make_unique<TCalculatorDisplay>(tui::TRect(5, 2, 44, 3)));
+  // Code-page character 27 is the left arrow.
+  Insert(std::make_unique<tui::TStaticText>(tui::TRect(2, 12, 47, 17),
+                                            "Scientific notation requires + and -\n"
+                                            "For example: 1.0e+12, 1.0E-15.\n"
+                                            "\n"
+                                            "<ESC> to Clear, Backspace <\x1b> to delete,\n"
+                                            "<=> or <enter> to execute."));
+}
+
+void TCalculatorDialog::CalcBounds(tui::TRect& bounds, tui::TPoint /*delta*/) {
+  bounds = GetBounds();
+  if (owner() == nullptr) return;
+  const tui::TPoint room = owner()->size();
+  const tui::TPoint size = bounds.size();
+  const int x = std::max(0, std::min(bounds.a.x, room.x - size.x));
+  const int y = std::max(0, std::min(bounds.a.y, room.y - size.y));
+  bounds = tui::TRect(x, y, x + size.x, y + size.y);
+}
+
+}  // namespace sumvelta

@@ -1,0 +1,46 @@
+#pragma once
+// The calculator window: a one-row display that evaluates what is typed,
+// between two static texts that list the language's functions, operators
+// and keys. Several may be open at once; each keeps its own display.
+
+#include <memory>
+
+#include "app/calculator_model.h"
+#include "platform/tui/dialog.h"
+#include "platform/tui/view.h"
+
+namespace sumvelta {
+
+class TCalculatorDisplay : public tui::TView {
+ public:
+  explicit TCalculatorDisplay(const tui::TRect& bounds);
+
+  // Blanks, with the text right-aligned one column in from the right edge.
+  void Draw() override;
+  // Consumes every key that reaches it; keys bound on the status line or in
+  // the menus act before it.
+  void HandleEvent(tui::TEvent& event) override;
+  // {19}: the dialog's input-line colour.
+  const tui::TPalette& GetPalette() const override;
+
+  const CalculatorDisplayModel& model() const { return model_; }
+
+ private:
+  CalculatorDisplayModel model_;
+};
+
+class TCalculatorDialog : public tui::TDialog {
+ public:
+  // A 49 by 18 window titled "Calculator", centred on the desktop when it
+  // is inserted, its display focused and empty.
+  TCalculatorDialog();
+
+  // Keeps its size when the desktop changes size, moving back inside the
+  // desktop as far as it fits: squeezed, its display and texts would not
+  // come back when the terminal grows again.
+  void CalcBounds(tui::TRect& bounds, tui::TPoint delta) override;
+
+  TCalculatorDisplay* display = nullptr;  // its own subview
+};
+
+}  // namespace sumvelta

@@ -1,0 +1,47 @@
+#include "app/clock_indicator.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/tui/group.h"
+
+namespace sumvelta {
+
+TClockIndicator::TClockIndicator(const tui::TRect& bounds, TimeSource now)
+    : tui::TView(bounds), now_(std::move(now)) {
+  growMode = tui::gfGrowLoX | tui::gfGrowHiX;
+}
+
+void TClockIndicator::CalcBounds(tui::TRect& bounds, tui::TPoint /*delta*/) {
+  // Pinned rather than grown: on a screen narrower than the clock the
+  // grown bounds would be cut, and stay cut when the screen widens again.
+  if (owner() == nullptr) {
+    bounds = GetBounds();
+    return;
+  }
+  const int right = owner()->size().x;
+  bounds = tui::TRect(right - kWidth, 0, right, 1);
+}
+
+void TClockIndicator::Draw() {
+  // Colour 2 of the owner: the menu bar's normal colour.
+  const std::uint8_t color = MapColor(2);
+  tui::TDrawBuffer b;
+  b.MoveChar(0, ' ', color, size().x);
+  b.MoveStr(0, text_, color);
+  WriteLine(0, 0, size().x, 1, b);
+}
+
+void TClockIndicator::Update() {
+  const host::TimeOfDay t = now_();
+  if (std::abs(t.second - second_) < refresh_) return;
+  hour_ = t.hour;
+  minute_ = t.minute;
+  second_ = t.second;
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", hour_ % 100, minute_ % 100, second_ % 100);
+  text_ = buf;
+  DrawView();
+}
+
+}  // namespace sumvelta

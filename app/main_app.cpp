@@ -1,0 +1,169 @@
+#include "app/main_app.h"
+
+#include <cstdio>
+
+#include "app/calculator.h"
+#include "app/help.h"
+#include "app/messages.h"
+#include "platform/tui/desktop.h"
+#include "platform/tui/dialog.h"
+#include "platform/tui/program.h"
+#include "resources/commands.h"
+#include "resources/dialogs.h"
+#include "resources/menus.h"
+
+namespace sumvelta {
+
+namespace {
+
+// The status line ignores presses of any button but the left one alone, as
+// the rest of the desktop does (it sees presses before the application
+// filters them).
+class TMainStatusLine : public tui::TStatusLine {
+ public:
+  using tui::TStatusLine::TStatusLine;
+  void HandleEvent(tui::TEvent& event) override {
+    if (event.what == tui::evMouseDown && event.mouse.buttons != tui::mbLeftButton) return;
+    tui::TStatusLine::HandleEvent(event);
+  }
+};
+
+bool TileableWindowShown() {
+  if (tui::TProgram::desktop == nullptr) return false;
+  for (const auto& v : tui::TProgram::desktop->subviews()) {
+    if ((v->options & tui::ofTileable) && v->GetState(tui::sfVisible)) return true;
+  }
+  return false;
+}
+
+// Commands whose actions are still to come; they stay enabled and do nothing.
+bool IsLaterCommand(std::uint16_t command) {
+  switch (command) {
+    case cmNew:
+    case cmOpen:
+    case cmChangeDir:
+    case cmToggleVideo:
+    case cmMouseOptions:
+    case cmColors:
+    case cmSaveDesktop:
+    case cmRetrieveDesktop:
+    case cmShowClipboard:
+    case cmPrintFile:
+    case cmBisection:
+    case cmHorner:
+    case cmNeville:
+    case cmCompositeSimpson:
+    case cmEuler:
+    case cmGaussianElimination:
+    case cmPolynomialLeastSquares:
+    case cmPowerMethod:
+    case cmNewtonSystems:
+    case cmLinearShooting:
+    case cmPoissonFiniteDifference:
+    case cmMatrixAddition:
+    case cmMatrixSubtraction:
+    case cmMatrixMultiplication:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+TMainApp::TMainApp(term::Terminal& terminal, MainAppOptions options) : tui::TApplication(terminal) {
+  InitViews();
+  const tui::TRect r = GetExtent();
+  ClockView = &Insert(std::make_unique<TClockIndicator>(
+      tui::TRect(r.b.x - TClockIndicator::kWidth, 0, r.b.x, 1), std::move(options.clock)));
+  // The editor windows enable these while they have the focus.
+  DisableCommands({cmCut, cmCopy, cmPaste, cmUndo, cmClear, cmSave, cmSaveAs, cmFind, cmReplace,
+                   cmSearchAgain});
+  // Idle keeps these in step with the desktop, which has no window yet.
+  DisableCommands({cmTile, cmCascade});
+  PutEvent(tui::TEvent::Command(cmAbout));
+}
+
+std::unique_ptr<tui::TMenuBar> TMainApp::InitMenuBar(tui::TRect r) {
+  r.b.y = r.a.y + 1;
+  return std::make_unique<tui::TMenuBar>(r, MakeMenuBar());
+}
+
+std::unique_ptr<tui::TStatusLine> TMainApp::InitStatusLine(tui::TRect r) {
+  r.a.y = r.b.y - 1;
+  return std::make_unique<TMainStatusLine>(r, MakeStatusLine());
+}
+
+void TMainApp::GetEvent(tui::TEvent& event) {
+  tui::TApplication::GetEvent(event);
+  if (event.what == tui::evCommand && event.message.command == tui::cmHelp && !HelpActive) {
+    if (dynamic_cast<tui::TMenuView*>(ModalView()) != nullptr) {
+      // An open menu closes on the command and hands it back: help then
+      // opens over the desktop, for the item that was highlighted.
+      menuHelpCtx_ = GetHelpCtx();
+      return;
+    }
+    const std::uint16_t ctx = menuHelpCtx_.value_or(GetHelpCtx());
+    menuHelpCtx_.reset();
+    HandleHelpCommand(event, ctx);
+  }
+  if (event.what == tui::evMouseDown && event.mouse.buttons != tui::mbLeftButton) {
+    event.what = tui::evNothing;
+  }
+}
+
+void TMainApp::HandleEvent(tui::TEvent& event) {
+  tui::TApplication::HandleEvent(event);
+  if (event.what != tui::evCommand) return;
+  const std::uint16_t command = event.message.command;
+  if (command == cmCalculator) {
+    OpenCalculator();
+  } else if (command == cmAbout) {
+    ExecuteResourceDialog("AboutDialog", nullptr);
+  } else if (!IsLaterCommand(command)) {
+    return;
+  }
+  ClearEvent(event);
+}
+
+void TMainApp::Idle() {
+  tui::TApplication::Idle();
+  if (ClockView != nullptr) ClockView->Update();
+  if (TileableWindowShown()) {
+    EnableCommands({cmTile, cmCascade});
+  } else {
+    DisableCommands({cmTile, cmCascade});
+  }
+}
+
+void TMainApp::OutOfMemory() {
+  ShowMessage(1, {}, kErrorBox);
+}
+
+void TMainApp::WriteShellMsg() {
+  std::printf("Type EXIT to return to Sumvelta...\n");
+}
+
+void TMainApp::DosShell() {
+  terminal().Suspend();
+  WriteShellMsg();
+  std::fflush(stdout);
+  host::RunShell();
+  terminal().Resume();
+  Redraw();
+}
+
+void TMainApp::OpenCalculator() {
+  auto calculator = std::make_unique<TCalculatorDialog>();
+  calculator->helpCtx = 1;
+  InsertWindow(std::move(calculator));
+}
+
+std::uint16_t ExecuteResourceDialog(std::string_view key, tui::TDataRecord* data) {
+  std::unique_ptr<tui::TDialog> dialog = LoadDialog(key);
+  if (!dialog || tui::TProgram::application == nullptr) return tui::cmCancel;
+  dialog->options |= tui::ofCentered;
+  return tui::TProgram::application->ExecuteDialog(std::move(dialog), data);
+}
+
+}  // namespace sumvelta

@@ -1,0 +1,60 @@
+#pragma once
+// TMainApp: the desktop with the program's menu bar, status line and clock.
+// Start-up shows the About box; from then on every menu and status-line
+// command arrives in HandleEvent.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/clock_indicator.h"
+#include "platform/tui/application.h"
+#include "platform/tui/menu.h"
+#include "platform/tui/status_line.h"
+
+namespace sumvelta {
+
+struct MainAppOptions {
+  // The files named on the command line. Not opened yet: the editor windows
+  // are still to come.
+  std::vector<std::string> files;
+  // Where the clock reads the time of day.
+  TClockIndicator::TimeSource clock = host::LocalTime;
+};
+
+class TMainApp : public tui::TApplication {
+ public:
+  explicit TMainApp(term::Terminal& terminal, MainAppOptions options = {});
+
+  // The platform's fetch, then the help command, then mouse presses of any
+  // button but the left one alone are dropped.
+  void GetEvent(tui::TEvent& event) override;
+  void HandleEvent(tui::TEvent& event) override;
+  // Updates the clock and enables Tile and Cascade while a tileable window
+  // is visible on the desktop.
+  void Idle() override;
+  std::unique_ptr<tui::TMenuBar> InitMenuBar(tui::TRect r) override;
+  // On the bottom row, whatever the screen's height.
+  std::unique_ptr<tui::TStatusLine> InitStatusLine(tui::TRect r) override;
+  void OutOfMemory() override;
+  void DosShell() override;
+  void WriteShellMsg() override;
+
+  // Opens another calculator window on the desktop.
+  void OpenCalculator();
+
+  TClockIndicator* ClockView = nullptr;  // its own subview
+
+ private:
+  // The context of the menu item highlighted when F1 closed a menu.
+  std::optional<std::uint16_t> menuHelpCtx_;
+};
+
+// Runs the dialog stored under key modally on the desktop, centred, with the
+// data record (nullptr for none), which it fills unless cancelled. Returns
+// the command that ended it; cmCancel when the key names no dialog.
+std::uint16_t ExecuteResourceDialog(std::string_view key, tui::TDataRecord* data);
+
+}  // namespace sumvelta

@@ -1,0 +1,55 @@
+#include "app/startup.h"
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+
+#include "app/main_app.h"
+#include "expr/evaluator.h"
+#include "platform/host/host.h"
+#include "platform/terminal/real_terminal.h"
+
+namespace sumvelta {
+
+std::string ExePath;
+
+void PresetEvaluatorVariables() {
+  bool ok;
+  for (const char* statement : {"x=1.0;", "y=1.0;", "z=1.0;"}) {
+    EvalText.Set(statement);
+    Evaluate(ok);
+  }
+  // "q0" is no variable: the evaluator refuses that one statement.
+  for (char d = '0'; d <= '9'; ++d) {
+    EvalText.Set(std::string("q") + d + "=1.0;");
+    Evaluate(ok);
+  }
+}
+
+int RunDesktop(const std::vector<std::string>& files) {
+  ExePath = host::ProgramPath();
+  ClearVariables();
+  PresetEvaluatorVariables();
+  std::string error;
+  std::unique_ptr<term::Terminal> terminal = term::OpenTerminal({}, &error);
+  if (!terminal) {
+    std::fprintf(stderr, "sumvelta: cannot start the desktop: %s\n", error.c_str());
+    return 1;
+  }
+  std::string failure;
+  try {
+    TMainApp app(*terminal, MainAppOptions{files});
+    app.Run();
+  } catch (const std::exception& e) {
+    failure = e.what();
+  }
+  // The terminal is given back before anything more is written.
+  terminal.reset();
+  if (!failure.empty()) {
+    std::fprintf(stderr, "sumvelta: %s\n", failure.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace sumvelta

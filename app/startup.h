@@ -1,0 +1,22 @@
+#pragma once
+// Starting the desktop.
+
+#include <string>
+#include <vector>
+
+namespace sumvelta {
+
+// The program's own path, where the help file is looked for after the
+// current directory; set at start-up, empty when it cannot be found.
+extern std::string ExePath;
+
+// Gives x, y, z and q1 to q9 the value 1.0 through the evaluator, so that a
+// calculator opened at once can use them.
+void PresetEvaluatorVariables();
+
+// Runs the desktop on the user's terminal until Exit. Returns the exit code:
+// 0 after Exit, 1 when there is no terminal to run on (the reason on
+// standard error).
+int RunDesktop(const std::vector<std::string>& files);
+
+}  // namespace sumvelta

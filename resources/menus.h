@@ -1,0 +1,19 @@
+#pragma once
+// The menu bar and the status line as the windowing layer's views take them,
+// built from the tables in menu_data.h.
+
+#include <vector>
+
+#include "platform/tui/menu.h"
+#include "platform/tui/status_line.h"
+
+namespace sumvelta {
+
+// The "MenuBar" resource: every title with its menus, items, shortcuts, key
+// texts and help contexts.
+tui::TMenu MakeMenuBar();
+
+// The "StatusLine" resource: one definition for every help context.
+std::vector<tui::TStatusDef> MakeStatusLine();
+
+}  // namespace sumvelta

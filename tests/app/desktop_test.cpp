@@ -1,0 +1,835 @@
+// The whole desktop on a headless terminal: start-up, menus, status line,
+// clock, calculators, help, messages, Tile and Cascade, the command shell.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/calculator.h"
+#include "app/help.h"
+#include "app/messages.h"
+#include "app/startup.h"
+#include "expr/evaluator.h"
+#include "resources/commands.h"
+#include "resources/menu_data.h"
+#include "tests/app/desktop_test_support.h"
+
+namespace sumvelta {
+namespace {
+
+namespace fs = std::filesystem;
+namespace tt = tui::testing;
+using testing::AttrAt;
+using testing::DesktopApp;
+using testing::FirstRows;
+using testing::SameScreen;
+
+// A fresh directory that is the current one while the object lives.
+class ScratchDirectory {
+ public:
+  explicit ScratchDirectory(const std::string& name)
+      : path_(fs::temp_directory_path() / ("sumvelta-" + name + "-" + std::to_string(::getpid()))),
+        saved_(fs::current_path()) {
+    fs::remove_all(path_);
+    fs::create_directories(path_);
+    fs::current_path(path_);
+  }
+  ~ScratchDirectory() {
+    fs::current_path(saved_);
+    fs::remove_all(path_);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+  fs::path saved_;
+};
+
+// The help file is looked for in the current directory and beside ExePath:
+// point both at an empty scratch directory so that no help file is found.
+class NoHelpFile {
+ public:
+  NoHelpFile() : dir_("nohelp") { ExePath = (dir_.path() / "sumvelta").string(); }
+  ~NoHelpFile() { ExePath.clear(); }
+  const fs::path& path() const { return dir_.path(); }
+
+ private:
+  ScratchDirectory dir_;
+};
+
+// A tileable window, as the editor windows will be.
+void InsertTileable(const char* title, tui::TRect bounds) {
+  auto w = std::make_unique<tui::TWindow>(bounds, title);
+  w->options |= tui::ofTileable;
+  tui::TProgram::desktop->Insert(std::move(w));
+}
+
+TCalculatorDialog* FrontCalculator() {
+  return dynamic_cast<TCalculatorDialog*>(tui::TProgram::desktop->current());
+}
+
+// The 39 cells of a centred calculator's display.
+std::string DisplayRow(const term::HeadlessTerminal& t) {
+  std::string row;
+  for (int x = 20; x < 59; ++x) row += static_cast<char>(t.shown().at(x, 5).ch);
+  return row;
+}
+
+// What the display row shows for a text: right-aligned, one blank at the end.
+std::string Shown(const std::string& text) {
+  return std::string(38 - text.size(), ' ') + text + " ";
+}
+
+const char* const kStartUp =
+    R"(  File  Tools  Applications  Edit  Search  Window  Options             12:34:56
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░╔═[■]═══════════ About ════════════════╗░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░║                                      ║░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░║           Sumvelta for DOS           ║░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░║                                      ║░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░║                                      ║░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░║                                      ║░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░║                                      ║░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░║                                      ║░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░║                                      ║░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░║                                      ║░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░║                                      ║░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░║                                      ║░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░║                 OK    ▄              ║░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░║               ▀▀▀▀▀▀▀▀▀              ║░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░╚══════════════════════════════════════╝░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+ Alt-X Exit  F1 Help  F3 Open  Alt-F3 Close  F4 Calculator  F5 Zoom  F10 Menu
+)";
+
+const char* const kEmptyDesktop =
+    R"(  File  Tools  Applications  Edit  Search  Window  Options             12:34:56
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+ Alt-X Exit  F1 Help  F3 Open  Alt-F3 Close  F4 Calculator  F5 Zoom  F10 Menu
+)";
+
+TEST(Desktop, StartsWithTheAboutBoxOverTheEmptyDesktop) {
+  term::HeadlessTerminal t;
+  DesktopApp app(t);
+  app.Then([&] {
+    EXPECT_TRUE(SameScreen(app.Screen(), kStartUp));
+    EXPECT_EQ(AttrAt(t, 38, 17), 0x2F);  // the focused OK button
+    EXPECT_EQ(AttrAt(t, 39, 17), 0x2E);  // its hot key K
+    EXPECT_EQ(AttrAt(t, 71, 0), 0x70);   // the clock in the menu bar's colour
+    tt::Key(t, tui::kbEnter);
+  });
+  app.RunUntilIdle();
+  EXPECT_TRUE(SameScreen(app.Screen(), kEmptyDesktop));
+  EXPECT_EQ(app.desktop->subviews().size(), 1u);  // the background alone
+  EXPECT_EQ(app.endState(), 0);                   // still running
+}
+
+TEST(Desktop, CommandsAtStartUp) {
+  term::HeadlessTerminal t;
+  DesktopApp app(t);
+  app.RunUntilIdle();  // the About box ends for want of input
+  // The editing commands wait for an editor, the window commands for a
+  // window; everything else in the menus is enabled.
+  const std::vector<std::uint16_t> disabled = {
+      cmCut,         cmCopy, cmPaste,   cmUndo,   cmClear, cmSave, cmSaveAs, cmFind, cmReplace,
+      cmSearchAgain, cmTile, cmCascade, cmResize, cmZoom,  cmNext, cmPrev,   cmClose};
+  std::function<void(const std::vector<MenuEntry>&)> check = [&](const auto& entries) {
+    for (const MenuEntry& e : entries) {
+      if (e.kind == MenuEntry::Kind::kSubmenu) check(e.items);
+      if (e.kind != MenuEntry::Kind::kCommand) continue;
+      const bool expect_enabled =
+          std::find(disabled.begin(), disabled.end(), e.command) == disabled.end();
+      EXPECT_EQ(tui::TView::CommandEnabled(e.command), expect_enabled) << e.title;
+    }
+  };
+  check(MenuBarData());
+}
+
+TEST(Desktop, CommandsStillToComeDoNothing) {
+  term::HeadlessTerminal t;
+  DesktopApp app(t);
+  tt::Key(t, tui::kbEnter);
+  app.RunUntilIdle();
+  std::function<void(const std::vector<MenuEntry>&)> run = [&](const auto& entries) {
+    for (const MenuEntry& e : entries) {
+      if (e.kind == MenuEntry::Kind::kSubmenu) run(e.items);
+      if (e.kind != MenuEntry::Kind::kCommand) continue;
+      // These do something already; they have tests of their own.
+      if (e.command == cmQuit || e.command == cmDosShell || e.command == cmAbout) continue;
+      app.PutEvent(tui::TEvent::Command(e.command));
+      app.RunUntilIdle();
+      EXPECT_TRUE(SameScreen(app.Screen(), kEmptyDesktop)) << e.title;
+      EXPECT_EQ(app.endState(), 0) << e.title;
+    }
+  };
+  run(MenuBarData());
+}
+
+const char* const kFileMenu =
+    R"(  File  Tools  Applications  Edit  Search  Window  Options             12:34:56
+░┌───────────────┐░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░│ New           │░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░│ Open...    F3 │░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░│ Save       F2 │░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░│ Save as...    │░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░├───────────────┤░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░│ Print   Alt-P │░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░├───────────────┤░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░│ Change dir... │░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░│ DOS shell     │░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░│ Exit    Alt+X │░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░└───────────────┘░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+ Alt-X Exit  F1 Help  F3 Open  Alt-F3 Close  F4 Calculator  F5 Zoom  F10 Menu
+)";
+
+TEST(Desktop, FileMenu) {
+  term::HeadlessTerminal t;
+  DesktopApp app(t);
+  tt::Key(t, tui::kbEnter);
+  tt::Key(t, tui::kbAltF);
+  app.Then([&] {
+    EXPECT_TRUE(SameScreen(app.Screen(), kFileMenu));
+    EXPECT_EQ(AttrAt(t, 4, 2), 0x20);  // "New" highlighted
+    EXPECT_EQ(AttrAt(t, 3, 3), 0x74);  // "Open..." enabled, its hot letter red
+    EXPECT_EQ(AttrAt(t, 3, 4), 0x78);  // "Save" disabled until an editor is open
+    EXPECT_EQ(app.GetHelpCtx(), 65281);
+    tt::Key(t, tui::kbEsc);
+    tt::Key(t, tui::kbEsc);
+  });
+  app.RunUntilIdle();
+  EXPECT_TRUE(SameScreen(app.Screen(), kEmptyDesktop));
+}
+
+const char* const kApplicationsMenu =
+    R"(  File  Tools  Applications  Edit  Search  Window  Options             12:34:56
+░░░░░░░░░░░░░░┌─────────────────────────────────┐┌──────────────────┐░░░░░░░░░░░
+░░░░░░░░░░░░░░│ Single Variable Equations     ► ││ Bisection Method │░░░░░░░░░░░
+░░░░░░░░░░░░░░│ Interpolation Methods         ► │├──────────────────┤░░░░░░░░░░░
+░░░░░░░░░░░░░░│ Numerical Integration         ► ││ Horner Method    │░░░░░░░░░░░
+░░░░░░░░░░░░░░│ O.D.E. Initial Value Problems ► │└──────────────────┘░░░░░░░░░░░
+░░░░░░░░░░░░░░│ Matrix Algebra                ► │░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░│ Linear System Direct Methods  ► │░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░│ Approximation Theory          ► │░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░│ EigenValue Approximation      ► │░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░│ NonLinear System Solution     ► │░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░│ O.D.E. Boundary Value Methods ► │░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░│ P.D.E. Numerical Solutions    ► │░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░└─────────────────────────────────┘░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+ Alt-X Exit  F1 Help  F3 Open  Alt-F3 Close  F4 Calculator  F5 Zoom  F10 Menu
+)";
+
+TEST(Desktop, ApplicationsMenuWithItsFirstSubmenu) {
+  term::HeadlessTerminal t;
+  DesktopApp app(t);
+  tt::Key(t, tui::kbEnter);
+  tt::Key(t, tui::kbAltA);
+  tt::Key(t, tui::kbEnter);
+  app.Then([&] {
+    EXPECT_TRUE(SameScreen(app.Screen(), kApplicationsMenu));
+    EXPECT_EQ(app.GetHelpCtx(), 52);  // "Bisection Method"
+    // Inside the menu, A is "Approximation Theory", not the bar's item.
+    tt::Key(t, tui::kbEsc);
+    tt::Type(t, "a");
+  });
+  app.Then([&] {
+    EXPECT_NE(app.Screen().find("│ Polynomial Least Squares Approximation │"), std::string::npos)
+        << app.Screen();
+    EXPECT_EQ(app.GetHelpCtx(), 227);
+    tt::Key(t, tui::kbEnter);  // a method still to come: nothing happens
+  });
+  app.RunUntilIdle();
+  EXPECT_TRUE(SameScreen(app.Screen(), kEmptyDesktop));
+}
+
+TEST(Desktop, OnlyTheLeftButtonActs) {
+  struct Case {
+    const char* what;
+    std::uint8_t buttons;
+    bool reversed;
+    bool opens;
+  };
+  const Case cases[] = {
+      {"left", term::kLeftButton, false, true},
+      {"right", term::kRightButton, false, false},
+      {"both", term::kLeftButton | term::kRightButton, false, false},
+      {"middle", term::kMiddleButton, false, false},
+      {"right with the buttons reversed", term::kRightButton, true, true},
+      {"left with the buttons reversed", term::kLeftButton, true, false},
+  };
+  for (const Case& c : cases) {
+    term::HeadlessTerminal t;
+    DesktopApp app(t);
+    tui::TProgram::mouseReverse = c.reversed;
+    tt::Key(t, tui::kbEnter);
+    // "F4 Calculator" on the status line, then "File" on the menu bar.
+    tt::Mouse(t, term::MouseAction::kDown, 50, 24, c.buttons);
+    tt::Mouse(t, term::MouseAction::kUp, 50, 24, 0);
+    tt::Mouse(t, term::MouseAction::kDown, 3, 0, c.buttons);
+    tt::Mouse(t, term::MouseAction::kUp, 3, 0, 0);
+    app.Then([&] {
+      EXPECT_EQ(app.Screen().find("│ New") != std::string::npos, c.opens) << c.what;
+      tt::Key(t, tui::kbEsc);
+    });
+    app.RunUntilIdle();
+    tui::TProgram::mouseReverse = false;
+    EXPECT_EQ(app.desktop->subviews().size(), c.opens ? 2u : 1u) << c.what;
+  }
+}
+
+const char* const kCalculatorSix =
+    R"(  File  Tools  Applications  Edit  Search  Window  Options             12:34:56
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░╔═[■]═════════════ Calculator ══════════════════╗░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░║                                               ║░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░║                                         6     ║░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░║                                               ║░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░║ Functions Available:                          ║░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░║ abs   arccos  arcsin  arctan  cos  cot   exp  ║░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░║ log2  log10   ln      sin     sqr  sqrt  tan  ║░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░║                                               ║░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░║ Operators Available: * / + - ^ ( )            ║░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░║                                               ║░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░║ Constants Available: e (exponential)    pi    ║░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░║                                               ║░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░║ Scientific notation requires + and -          ║░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░║ For example: 1.0e+12, 1.0E-15.                ║░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░║                                               ║░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░║ <ESC> to Clear, Backspace <←> to delete,      ║░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░║ <=> or <enter> to execute.                    ║░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░╚═══════════════════════════════════════════════╝░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+ Alt-X Exit  F1 Help  F3 Open  Alt-F3 Close  F4 Calculator  F5 Zoom  F10 Menu
+)";
+
+TEST(CalculatorWindow, ShowsWhatItEvaluates) {
+  ClearVariables();
+  PresetEvaluatorVariables();
+  term::HeadlessTerminal t;
+  DesktopApp app(t);
+  tt::Key(t, tui::kbEnter);
+  tt::Key(t, tui::kbF4);
+  tt::Type(t, "2*3\r");
+  app.RunUntilIdle();
+  EXPECT_TRUE(SameScreen(app.Screen(), kCalculatorSix));
+  EXPECT_EQ(AttrAt(t, 20, 5), 0x1F);  // the display in the input-line colour
+  EXPECT_EQ(app.GetHelpCtx(), 1);
+
+  // Each row goes on from what the one before left on the display.
+  const struct {
+    const char* keys;
+    const char* text;
+  } steps[] = {
+      {"/4", "6/4"},
+      {"\r", "1.5"},
+      {"\x1b", ""},
+      {"1/3\r", "0.3333333333"},
+      {"\x1b"
+       "1.0e+12\r",
+       " 1.0000000000E+12"},
+      {"\x1b(1+2\r", "Error"},
+      {"5", ""},  // the key after an error only clears
+      {"x\r", "1"},
+      {"\x1bq1+q9\r", "2"},
+      {"\x1byzd\t", ""},  // keys it does not take
+      {"\r", ""},
+      {"1234567890123456789012345678901234567890", "1234567890123456789012345678901234567"},
+      {"\b\b", "12345678901234567890123456789012345"},
+  };
+  for (const auto& s : steps) {
+    tt::Type(t, s.keys);
+    app.RunUntilIdle();
+    ASSERT_NE(FrontCalculator(), nullptr);
+    EXPECT_EQ(FrontCalculator()->display->model().text(), s.text) << s.keys;
+    EXPECT_EQ(DisplayRow(t), Shown(s.text)) << s.keys;
+  }
+  // Esc clears the display rather than closing the window; Alt+F3 closes it.
+  tt::Key(t, tui::kbEsc);
+  app.RunUntilIdle();
+  EXPECT_EQ(app.desktop->subviews().size(), 2u);
+  tt::Key(t, tui::kbAltF3);
+  app.RunUntilIdle();
+  EXPECT_TRUE(SameScreen(app.Screen(), kEmptyDesktop));
+}
+
+const char* const kTwoCalculators =
+    R"(  File  Tools  Applications  Edit  Search  Window  Options             12:34:56
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░┌───────────────── Calculator ──────────────────┐░░░░░░░░░░░░░░░░
+░╔═[■]═════════════ Calculator ══════════════════╗             │░░░░░░░░░░░░░░░░
+░║                                               ║       6     │░░░░░░░░░░░░░░░░
+░║                                               ║             │░░░░░░░░░░░░░░░░
+░║                                               ║             │░░░░░░░░░░░░░░░░
+░║ Functions Available:                          ║  cot   exp  │░░░░░░░░░░░░░░░░
+░║ abs   arccos  arcsin  arctan  cos  cot   exp  ║  sqrt  tan  │░░░░░░░░░░░░░░░░
+░║ log2  log10   ln      sin     sqr  sqrt  tan  ║             │░░░░░░░░░░░░░░░░
+░║                                               ║)            │░░░░░░░░░░░░░░░░
+░║ Operators Available: * / + - ^ ( )            ║             │░░░░░░░░░░░░░░░░
+░║                                               ║al)    pi    │░░░░░░░░░░░░░░░░
+░║ Constants Available: e (exponential)    pi    ║             │░░░░░░░░░░░░░░░░
+░║                                               ║d -          │░░░░░░░░░░░░░░░░
+░║ Scientific notation requires + and -          ║             │░░░░░░░░░░░░░░░░
+░║ For example: 1.0e+12, 1.0E-15.                ║             │░░░░░░░░░░░░░░░░
+░║                                               ║delete,      │░░░░░░░░░░░░░░░░
+░║ <ESC> to Clear, Backspace <←> to delete,      ║             │░░░░░░░░░░░░░░░░
+░║ <=> or <enter> to execute.                    ║─────────────┘░░░░░░░░░░░░░░░░
+░╚═══════════════════════════════════════════════╝░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+ Alt-X Exit  F1 Help  F3 Open  Alt-F3 Close  F4 Calculator  F5 Zoom  F10 Menu
+)";
+
+TEST(CalculatorWindow, SeveralAtOnceEachWithItsOwnDisplay) {
+  term::HeadlessTerminal t;
+  DesktopApp app(t);
+  tt::Key(t, tui::kbEnter);
+  tt::Key(t, tui::kbF4);
+  tt::Type(t, "2*3\r");
+  tt::Key(t, tui::kbF4);
+  app.RunUntilIdle();
+  // The second opens where the first is; drag it aside by its title.
+  tt::Press(t, 40, 3);
+  tt::MoveTo(t, 30, 3);
+  tt::MoveTo(t, 26, 4);
+  tt::Release(t, 26, 4);
+  app.RunUntilIdle();
+  EXPECT_TRUE(SameScreen(app.Screen(), kTwoCalculators));
+
+  tt::Type(t, "7\r");
+  app.RunUntilIdle();
+  EXPECT_EQ(FrontCalculator()->display->model().text(), "7");
+  tt::Key(t, tui::kbAltF3);
+  app.RunUntilIdle();
+  ASSERT_EQ(app.desktop->subviews().size(), 2u);
+  EXPECT_EQ(FrontCalculator()->display->model().text(), "6");
+  EXPECT_EQ(DisplayRow(t), Shown("6"));
+}
+
+TEST(CalculatorWindow, TypingRewritesOnlyTheChangedCell) {
+  term::HeadlessTerminal t;
+  DesktopApp app(t);
+  tt::Key(t, tui::kbEnter);
+  tt::Key(t, tui::kbF4);
+  app.RunUntilIdle();
+  tt::Type(t, "7");
+  app.Then([&] {
+    // A cursor move, a colour and the digit, where the window took a few
+    // thousand.
+    const std::string& bytes = t.last_frame_bytes();
+    EXPECT_LT(bytes.size(), 32u) << bytes;
+    EXPECT_NE(bytes.find('7'), std::string::npos) << bytes;
+  });
+  app.RunUntilIdle();
+}
+
+const char* const kHelpMissing =
+    R"(  File  Tools  Applications  Edit  Search  Window  Options             12:34:56
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░╔═[■]═══════════ Error ════════════════╗░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░║                                      ║░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░║       Could not open help file.      ║░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░║                                      ║░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░║                                      ║░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░║                                      ║░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░║                 OK    ▄              ║░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░║               ▀▀▀▀▀▀▀▀▀              ║░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░╚══════════════════════════════════════╝░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+ Alt-X Exit  F1 Help  F3 Open  Alt-F3 Close  F4 Calculator  F5 Zoom  F10 Menu
+)";
+
+TEST(Help, WithoutAHelpFileSaysSoEveryTime) {
+  NoHelpFile none;
+  term::HeadlessTerminal t;
+  DesktopApp app(t);
+  tt::Key(t, tui::kbEnter);
+  tt::Key(t, tui::kbF1);
+  app.Then([&] {
+    EXPECT_TRUE(SameScreen(app.Screen(), kHelpMissing));
+    tt::Key(t, tui::kbF1);  // inside the message: no second one
+  });
+  app.Then([&] {
+    EXPECT_EQ(app.desktop->subviews().size(), 2u);
+    tt::Key(t, tui::kbEnter);
+    tt::Key(t, tui::kbF1);
+  });
+  app.Then([&] {
+    EXPECT_NE(app.Screen().find("Could not open help file."), std::string::npos);
+    tt::Key(t, tui::kbEnter);
+  });
+  app.RunUntilIdle();
+  EXPECT_TRUE(SameScreen(app.Screen(), kEmptyDesktop));
+  EXPECT_FALSE(HelpActive);
+}
+
+TEST(Help, F1InAMenuClosesItAndSaysSoOnce) {
+  NoHelpFile none;
+  term::HeadlessTerminal t;
+  DesktopApp app(t);
+  tt::Key(t, tui::kbEnter);
+  tt::Key(t, tui::kbAltO);
+  tt::Key(t, tui::kbF1);
+  app.Then([&] {
+    EXPECT_TRUE(SameScreen(app.Screen(), kHelpMissing));  // the menu is closed
+    tt::Key(t, tui::kbEnter);
+  });
+  app.Then([&] {
+    EXPECT_TRUE(SameScreen(app.Screen(), kEmptyDesktop));
+    tt::Key(t, tui::kbEnter);
+  });
+  app.RunUntilIdle();
+}
+
+TEST(Help, WithAHelpFileShowsTheNoticeForAContextWithoutTopic) {
+  NoHelpFile none;
+  std::ofstream(none.path() / kHelpFileName) << "help";
+  term::HeadlessTerminal t;
+  DesktopApp app(t);
+  tt::Key(t, tui::kbEnter);
+  tt::Key(t, tui::kbF4);
+  tt::Key(t, tui::kbF1);
+  app.Then([&] {
+    EXPECT_NE(app.Screen().find(" Information "), std::string::npos) << app.Screen();
+    EXPECT_NE(app.Screen().find("No help available in this context."), std::string::npos);
+    tt::Key(t, tui::kbEnter);
+  });
+  app.RunUntilIdle();
+  EXPECT_EQ(app.desktop->subviews().size(), 2u);  // the calculator stays
+}
+
+TEST(Help, TheCurrentDirectoryComesBeforeTheProgramsDirectory) {
+  ScratchDirectory base("helpfile");
+  fs::create_directories(base.path() / "work");
+  fs::create_directories(base.path() / "bin");
+  const std::string program = (base.path() / "bin" / "sumvelta").string();
+  fs::current_path(base.path() / "work");
+  EXPECT_EQ(FindHelpFile(program), "");
+  std::ofstream(base.path() / "bin" / kHelpFileName) << "x";
+  EXPECT_EQ(FindHelpFile(program), (base.path() / "bin" / kHelpFileName).string());
+  std::ofstream(base.path() / "work" / kHelpFileName) << "x";
+  EXPECT_EQ(FindHelpFile(program), kHelpFileName);
+}
+
+TEST(Messages, ShowTheStringWithItsParameterAndAnswer) {
+  struct Case {
+    int key;
+    const char* parameter;
+    std::uint16_t options;
+    const char* title;
+    const char* line;
+    std::function<void(term::HeadlessTerminal&)> answer;
+    std::uint16_t result;
+  };
+  const Case cases[] = {
+      {2, "/tmp/d.in", kErrorBox, " Error ", "Error reading file /tmp/d.in.",
+       [](auto& t) { tt::Key(t, tui::kbEnter); }, tui::cmOK},
+      {5, "/tmp/a.in", kQuestionBox, " Information ", "/tmp/a.in has been modified. Save?",
+       [](auto& t) { tt::Type(t, "n"); }, tui::cmNo},
+      {6, "", kQuestionBox, " Information ", "Save untitled file?",
+       [](auto& t) { tt::Key(t, tui::kbEnter); }, tui::cmYes},
+      {6, "", kQuestionBox, " Information ", "Save untitled file?",
+       [](auto& t) { tt::Key(t, tui::kbEsc); }, tui::cmCancel},
+  };
+  for (const Case& c : cases) {
+    term::HeadlessTerminal t;
+    DesktopApp app(t);
+    app.Then([&] {
+      const std::string screen = app.Screen();
+      EXPECT_NE(screen.find(c.title), std::string::npos) << screen;
+      EXPECT_NE(screen.find(c.line), std::string::npos) << screen;
+      c.answer(t);
+    });
+    EXPECT_EQ(ShowMessage(c.key, c.parameter, c.options), c.result) << c.line;
+  }
+}
+
+TEST(Messages, TheReplacePromptNeverCoversTheCursorLine) {
+  const struct {
+    tui::TPoint desktop_size;
+    int cursor_row;
+    tui::TRect bounds;
+  } cases[] = {
+      // 25 lines: the desktop is screen rows 1 to 23.
+      {{80, 23}, 1, {20, 14, 60, 21}},
+      {{80, 23}, 10, {20, 14, 60, 21}},
+      {{80, 23}, 11, {20, 1, 60, 8}},
+      {{80, 23}, 23, {20, 1, 60, 8}},
+      // 50 lines.
+      {{80, 48}, 10, {20, 39, 60, 46}},
+      {{80, 48}, 30, {20, 1, 60, 8}},
+      {{100, 23}, 5, {30, 14, 70, 21}},
+  };
+  for (const auto& c : cases) {
+    const tui::TRect r = ReplacePromptBounds(c.desktop_size, {0, 1}, c.cursor_row);
+    EXPECT_EQ(r.a, c.bounds.a) << c.cursor_row;
+    EXPECT_EQ(r.b, c.bounds.b) << c.cursor_row;
+  }
+
+  // Shown there: screen rows 15 to 21, columns 20 to 59.
+  term::HeadlessTerminal t;
+  DesktopApp app(t);
+  app.Then([&] {
+    const auto rows = t.snapshot();
+    EXPECT_EQ(rows[14].find("╔"), std::string::npos) << app.Screen();
+    EXPECT_NE(rows[15].find("╔═[■]════════ Information"), std::string::npos) << app.Screen();
+    EXPECT_NE(rows[17].find("Replace this occurence?"), std::string::npos) << app.Screen();
+    EXPECT_NE(rows[21].find("╚"), std::string::npos) << app.Screen();
+    EXPECT_EQ(tt::CharAt(t, 20, 15), U'╔');
+    EXPECT_EQ(tt::CharAt(t, 59, 21), U'╝');
+    tt::Type(t, "y");
+  });
+  EXPECT_EQ(ShowMessageAt(ReplacePromptBounds(app.desktop->size(), app.desktop->origin(), 10), 8,
+                          {}, kQuestionBox),
+            tui::cmYes);
+}
+
+const char* const kTiled =
+    R"(  File  Tools  Applications  Edit  Search  Window  Options             12:34:56
+╔═[■]═══════════ Three ════════════[↑]═╗┌──────────────── Two ─────────────────┐
+║                                      ║│                                      │
+║                                      ║│                                      │
+║                                      ║│                                      │
+║                                      ║│                                      │
+║                                      ║│                                      │
+║                                      ║│                                      │
+║                                      ║│                                      │
+║                                      ║│                                      │
+║                                      ║│                                      │
+║                                      ║└──────────────────────────────────────┘
+║                                      ║┌──────────────── One ─────────────────┐
+║                                      ║│                                      │
+║                                      ║│                                      │
+║                                      ║│                                      │
+║                                      ║│                                      │
+║                                      ║│                                      │
+║                                      ║│                                      │
+║                                      ║│                                      │
+║                                      ║│                                      │
+║                                      ║│                                      │
+║                                      ║│                                      │
+╚═════════════════════════════════════─┘└──────────────────────────────────────┘
+ Alt-X Exit  F1 Help  F3 Open  Alt-F3 Close  F4 Calculator  F5 Zoom  F10 Menu
+)";
+
+const char* const kCascaded =
+    R"(  File  Tools  Applications  Edit  Search  Window  Options             12:34:56
+┌──────────────────────────────────── One ─────────────────────────────────────┐
+│┌──────────────────────────────────── Two ────────────────────────────────────┐
+││╔═[■]══════════════════════════════ Three ═══════════════════════════════[↑]═╗
+││║                                                                            ║
+││║                                                                            ║
+││║                                                                            ║
+││║                                                                            ║
+││║                                                                            ║
+││║                                                                            ║
+││║                                                                            ║
+││║                                                                            ║
+││║                                                                            ║
+││║                                                                            ║
+││║                                                                            ║
+││║                                                                            ║
+││║                                                                            ║
+││║                                                                            ║
+││║                                                                            ║
+││║                                                                            ║
+││║                                                                            ║
+││║                                                                            ║
+││║                                                                            ║
+└└╚═══════════════════════════════════════════════════════════════════════════─┘
+ Alt-X Exit  F1 Help  F3 Open  Alt-F3 Close  F4 Calculator  F5 Zoom  F10 Menu
+)";
+
+TEST(Desktop, TileAndCascadeFollowTheTileableWindows) {
+  term::HeadlessTerminal t;
+  DesktopApp app(t);
+  tt::Key(t, tui::kbEnter);
+  tt::Key(t, tui::kbF4);  // a calculator is not tileable
+  app.RunUntilIdle();
+  EXPECT_FALSE(tui::TView::CommandEnabled(cmTile));
+  EXPECT_FALSE(tui::TView::CommandEnabled(cmCascade));
+  tt::Key(t, tui::kbAltF3);
+  app.RunUntilIdle();
+
+  InsertTileable("One", {0, 0, 30, 8});
+  InsertTileable("Two", {5, 5, 40, 12});
+  InsertTileable("Three", {8, 8, 50, 16});
+  app.RunUntilIdle();
+  EXPECT_TRUE(tui::TView::CommandEnabled(cmTile));
+  tt::Key(t, tui::kbAltW);
+  tt::Type(t, "t");
+  app.RunUntilIdle();
+  EXPECT_TRUE(SameScreen(app.Screen(), kTiled));
+  tt::Key(t, tui::kbAltW);
+  tt::Type(t, "a");
+  app.RunUntilIdle();
+  EXPECT_TRUE(SameScreen(app.Screen(), kCascaded));
+
+  // A hidden window counts for nothing.
+  for (const auto& v : app.desktop->subviews()) {
+    if (v->options & tui::ofTileable) v->Hide();
+  }
+  app.RunUntilIdle();
+  EXPECT_FALSE(tui::TView::CommandEnabled(cmTile));
+  EXPECT_FALSE(tui::TView::CommandEnabled(cmCascade));
+}
+
+TEST(Desktop, ClockAndStatusLineKeepTheirPlaces) {
+  host::TimeOfDay now{9, 5, 7};
+  term::HeadlessTerminal t;
+  DesktopApp app(t, &now);
+  tt::Key(t, tui::kbEnter);
+  app.RunUntilIdle();
+  EXPECT_EQ(t.snapshot()[0].substr(70), " 09:05:07 ");
+  now = {23, 59, 59};
+  app.RunUntilIdle();
+  EXPECT_EQ(t.snapshot()[0].substr(70), " 23:59:59 ");
+
+  t.ResizeTo({100, 30});
+  app.RunUntilIdle();
+  const auto rows = t.snapshot();
+  ASSERT_EQ(rows.size(), 30u);
+  EXPECT_EQ(rows[0].substr(90), " 23:59:59 ");
+  EXPECT_TRUE(rows[29].starts_with(" Alt-X Exit  F1 Help")) << rows[29];
+  EXPECT_TRUE(rows[28].starts_with("░░░░")) << rows[28];
+
+  // Narrower than the clock and back: nothing stays cut.
+  t.ResizeTo({6, 4});
+  app.RunUntilIdle();
+  t.ResizeTo({80, 25});
+  app.RunUntilIdle();
+  EXPECT_TRUE(SameScreen(app.Screen(), std::string(kEmptyDesktop).replace(71, 8, "23:59:59")));
+}
+
+TEST(CalculatorWindow, ComesBackWholeAfterTheTerminalWasSmall) {
+  term::HeadlessTerminal t;
+  DesktopApp app(t);
+  tt::Key(t, tui::kbEnter);
+  tt::Key(t, tui::kbF4);
+  tt::Type(t, "2*3\r");
+  app.RunUntilIdle();
+  t.ResizeTo({30, 10});
+  app.RunUntilIdle();
+  t.ResizeTo({80, 25});
+  app.RunUntilIdle();
+  // It moved into the small desktop's corner and kept its size.
+  const auto rows = t.snapshot();
+  EXPECT_TRUE(rows[1].starts_with("╔═[■]═════════════ Calculator ══════════════════╗░"))
+      << app.Screen();
+  EXPECT_TRUE(rows[3].starts_with("║                                         6     ║░"))
+      << app.Screen();
+  EXPECT_TRUE(rows[17].starts_with("║ <=> or <enter> to execute.                    ║░"))
+      << app.Screen();
+  EXPECT_TRUE(rows[18].starts_with("╚═══════════════════════════════════════════════╝░"))
+      << app.Screen();
+}
+
+TEST(Desktop, DosShellLeavesTheScreenAndComesBack) {
+  ScratchDirectory dir("shell");
+  const fs::path shell = dir.path() / "shell";
+  std::ofstream(shell) << "#!/bin/sh\necho ran > \"" << (dir.path() / "ran").string() << "\"\n";
+  fs::permissions(shell, fs::perms::owner_all);
+  const char* saved = std::getenv("SHELL");
+  const std::string keep = saved != nullptr ? saved : "";
+  ::setenv("SHELL", shell.c_str(), 1);
+
+  term::HeadlessTerminal t;
+  DesktopApp app(t);
+  tt::Key(t, tui::kbEnter);
+  app.RunUntilIdle();
+  tt::Key(t, tui::kbAltF);
+  tt::Type(t, "d");
+  ::testing::internal::CaptureStdout();
+  app.RunUntilIdle();
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  if (saved != nullptr) {
+    ::setenv("SHELL", keep.c_str(), 1);
+  } else {
+    ::unsetenv("SHELL");
+  }
+  EXPECT_EQ(out, "Type EXIT to return to Sumvelta...\n");
+  EXPECT_TRUE(fs::exists(dir.path() / "ran"));
+  EXPECT_FALSE(t.suspended());
+  EXPECT_TRUE(SameScreen(app.Screen(), kEmptyDesktop));
+}
+
+TEST(Startup, PresetsTheFormulaVariablesToOne) {
+  ClearVariables();
+  PresetEvaluatorVariables();
+  for (int v = 0; v < kVariableCount; ++v) {
+    EXPECT_EQ(VariableValue(static_cast<Variable>(v)), 1.0L) << v;
+  }
+}
+
+}  // namespace
+}  // namespace sumvelta

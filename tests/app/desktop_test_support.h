@@ -1,0 +1,54 @@
+#pragma once
+// Driving the whole desktop on a headless terminal.
+
+#include <deque>
+#include <functional>
+#include <string>
+
+#include "app/main_app.h"
+#include "tests/platform/tui/tui_test_support.h"
+
+namespace sumvelta::testing {
+
+using tui::testing::AttrAt;
+using tui::testing::FirstRows;
+using tui::testing::SameScreen;
+
+// The desktop with a clock that stands still at 12:34:56 (unless a test
+// moves it). Its Idle runs scripted steps, one each time the input runs dry,
+// inside whatever modal loop is active then; with no steps left and no
+// input, every modal loop ends with cmCancel.
+class DesktopApp : public TMainApp {
+ public:
+  explicit DesktopApp(term::HeadlessTerminal& t, host::TimeOfDay* clock = nullptr)
+      : TMainApp(t, Options(clock)), terminal_(t) {
+    SetStopWhenIdle(true);
+  }
+
+  void Then(std::function<void()> step) { steps_.push_back(std::move(step)); }
+  void Idle() override {
+    TMainApp::Idle();
+    if (steps_.empty()) return;
+    auto step = std::move(steps_.front());
+    steps_.pop_front();
+    UpdateScreen();
+    step();
+  }
+  std::string Screen() const { return terminal_.text(); }
+
+ private:
+  static MainAppOptions Options(host::TimeOfDay* clock) {
+    MainAppOptions o;
+    if (clock != nullptr) {
+      o.clock = [clock] { return *clock; };
+    } else {
+      o.clock = [] { return host::TimeOfDay{12, 34, 56}; };
+    }
+    return o;
+  }
+
+  term::HeadlessTerminal& terminal_;
+  std::deque<std::function<void()>> steps_;
+};
+
+}  // namespace sumvelta::testing
