@@ -478,3 +478,28 @@ TEST(Controls, ListBoxFocusFollowsKeysMouseAndItsScrollBar) {
 
 }  // namespace
 }  // namespace tui
+
+namespace tui {
+namespace {
+
+// Typing one character into an input line sends the terminal only the
+// changed cells and a cursor move, not a screen.
+TEST(Controls, TypingIntoAnInputLineWritesOnlyTheChangedCells) {
+  term::HeadlessTerminal t;
+  ControlsApp app(t);
+  auto dialog = std::make_unique<TDialog>(TRect(0, 0, 30, 8), "Edit");
+  TInputLine& line = dialog->Insert(std::make_unique<TInputLine>(TRect(2, 2, 14, 3), 20));
+  line.SetText("abc");
+  app.desktop->Insert(std::move(dialog));
+  testing::Key(t, kbEnd);
+  app.RunPass();
+  app.RunUntilIdle();
+  testing::Key(t, KeyCodeFor('d'));
+  app.RunPass();  // handles the key and shows the result
+  EXPECT_EQ(line.data, "abcd");
+  EXPECT_LT(t.last_frame_bytes().size(), 40u) << t.last_frame_bytes();
+  EXPECT_NE(t.last_frame_bytes().find('d'), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tui
