@@ -40,16 +40,35 @@ inline constexpr int kVariableCount = 12;
 
 // Evaluates the one statement at the start of EvalText. Returns its value
 // rounded to real with ok true, or 0 with ok false. Assignments made before an
-// error keep their effect.
+// error keep their effect. A text seen before is not parsed again.
 Real Evaluate(bool& ok);
+
+// Evaluate with the statement parsed anew, whether seen before or not: the
+// reference that the parse cache is measured and tested against.
+Real EvaluateParsingAnew(bool& ok);
 
 // Sets X, Y, Z and Q1 to Q9 to 0.
 void ClearVariables();
 
-long double VariableValue(Variable v);
+namespace detail {
+// The store behind VariableValue and SetVariable.
+extern long double g_variables[kVariableCount];
+}  // namespace detail
+
+inline long double VariableValue(Variable v) {
+  return detail::g_variables[static_cast<int>(v)];
+}
+// Sets one variable, as an assignment statement of that value would.
+inline void SetVariable(Variable v, long double value) {
+  detail::g_variables[static_cast<int>(v)] = value;
+}
 
 // True when v is 0 or its magnitude lies within the real range
 // [2.9E-39, 1.7E38].
-bool InRealRange(long double v);
+inline bool InRealRange(long double v) {
+  if (v == 0) return true;
+  const long double a = v < 0 ? -v : v;
+  return a >= kRealMin && a <= kRealMax;  // false for NaN
+}
 
 }  // namespace sumvelta
