@@ -11,6 +11,8 @@
 namespace sumvelta {
 
 void Bisection(const std::string& input_name, Report& report, bool& done);
+void LinearShooting(const std::string& input_name, Report& report, bool& done);
+void PoissonFiniteDifference(const std::string& input_name, Report& report, bool& done);
 
 struct MethodInfo {
   std::string_view batch_name;  // the name the batch command takes

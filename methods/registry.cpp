@@ -19,8 +19,8 @@ constexpr MethodInfo kMethods[] = {
     {"least-squares", "Polynomial Least Squares Approximation", nullptr},
     {"power",         "Power Method", nullptr},
     {"newton",        "Newton Method for Non-Linear Systems", nullptr},
-    {"shooting",      "Linear Shooting Method", nullptr},
-    {"poisson",       "Poisson Equation Finite-Difference Method", nullptr},
+    {"shooting",      "Linear Shooting Method", LinearShooting},
+    {"poisson",       "Poisson Equation Finite-Difference Method", PoissonFiniteDifference},
 };
 // clang-format on
 }  // namespace
