@@ -13,7 +13,7 @@ namespace {
 // assigned value back into point, exactly as the statement "x = " with the
 // point's 12-decimal text would: the variable takes the value even when it
 // lies beyond the real range, and the point then becomes 0.
-void AssignPoint(Variable v, Real& point) {
+[[gnu::always_inline]] inline void AssignPoint(Variable v, Real& point) {
   const long double value = RoundTo12Decimals(point.value());
   SetVariable(v, value);
   point = InRealRange(value) ? Real(value) : Real();
@@ -32,7 +32,7 @@ void AssignPointByText(std::string_view name, Real& point) {
   point = EvaluateParsingAnew(ok);
 }
 
-Real EvaluateFormula(std::string_view formula, bool& ok) {
+[[gnu::always_inline]] inline Real EvaluateFormula(std::string_view formula, bool& ok) {
   EvalText.Set(formula);
   EvalText.Append(";");
   return Evaluate(ok);

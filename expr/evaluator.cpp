@@ -18,17 +18,6 @@ constexpr long double kPi = std::numbers::pi_v<long double>;
 constexpr long double kTrigLimit = 1E19L;
 }  // namespace
 
-void EvalBuffer::Set(std::string_view text) {
-  length_ = 0;
-  Append(text);
-}
-
-void EvalBuffer::Append(std::string_view text) {
-  const std::size_t n = std::min(text.size(), kCapacity - length_);
-  text.copy(chars_.data() + length_, n);
-  length_ += n;
-}
-
 void ClearVariables() {
   for (long double& v : g_variables) v = 0;
 }
@@ -184,7 +173,8 @@ bool Call(Function fn, long double x, long double& r) {
 
 }  // namespace
 
-bool Run(const Program& program, long double* variables, long double& result) {
+long double Run(const Program& program, long double* variables, bool& ok) {
+  ok = false;
   // The top of the stack is kept apart in `top`, so that most operations
   // touch no memory; below it, element k of the stack is below[k + 1].
   long double below[Program::kMaxOps + 1];
@@ -194,6 +184,18 @@ bool Run(const Program& program, long double* variables, long double& result) {
   const int size = program.size();
   for (int i = 0; i < size; ++i) {
     const Op op = program[i];
+    // The right operand (or argument) and, for a two-operand operation, the
+    // left one. A fused operand was never pushed: it stands where top would.
+    long double right = top;
+    long double left = 0;
+    if (op.source == Operand::kStack) {
+      if (op.code >= OpCode::kAdd && op.code <= OpCode::kPow) left = below[--depth];
+    } else {
+      right = op.source == Operand::kConstant ? program.constant(op.operand)
+                                              : variables[op.operand];
+      left = top;
+      if (op.code == OpCode::kNeg || op.code == OpCode::kCall) below[depth++] = top;
+    }
     switch (op.code) {
       case OpCode::kPush:
         below[depth++] = top;
@@ -207,38 +209,38 @@ bool Run(const Program& program, long double* variables, long double& result) {
         variables[op.arg] = top;
         break;
       case OpCode::kAdd:
-        top = below[--depth] + top;
-        if (!InRealRange(top)) return false;
+        top = left + right;
+        if (!InRealRange(top)) return 0;
         break;
       case OpCode::kSub:
-        top = below[--depth] - top;
-        if (!InRealRange(top)) return false;
+        top = left - right;
+        if (!InRealRange(top)) return 0;
         break;
       case OpCode::kMul:
-        top = below[--depth] * top;
-        if (!InRealRange(top)) return false;
+        top = left * right;
+        if (!InRealRange(top)) return 0;
         break;
       case OpCode::kDiv:
-        if (top == 0) return false;
-        top = below[--depth] / top;
-        if (!InRealRange(top)) return false;
+        if (right == 0) return 0;
+        top = left / right;
+        if (!InRealRange(top)) return 0;
         break;
       case OpCode::kNeg:
-        top = -top;
+        top = -right;
         break;
       case OpCode::kPow:
-        if (!Power(below[--depth], top, top, ln)) return false;
+        if (!Power(left, right, top, ln)) return 0;
         break;
       case OpCode::kCall:
-        if (!Call(static_cast<Function>(op.arg), top, top)) return false;
+        if (!Call(static_cast<Function>(op.arg), right, top)) return 0;
         break;
       case OpCode::kFail:
-        return false;
+        return 0;
     }
   }
-  if (depth != 1) return false;
-  result = top;
-  return true;
+  if (depth != 1) return 0;
+  ok = true;
+  return top;
 }
 
 }  // namespace expr
@@ -342,16 +344,16 @@ class ParseCache {
 Real Evaluate(bool& ok) {
   // Made once, on first use: it is too large for the stack and never freed.
   static const std::unique_ptr<ParseCache> cache = std::make_unique<ParseCache>();
-  long double value = 0;
-  const bool run_ok = expr::Run(cache->Find(EvalText.view()), g_variables, value);
+  bool run_ok;
+  const long double value = expr::Run(cache->Find(EvalText.view()), g_variables, run_ok);
   return Finish(run_ok, value, ok);
 }
 
 Real EvaluateParsingAnew(bool& ok) {
   static expr::Program program;  // one evaluator, one caller at a time
   expr::Compile(EvalText.view(), program);
-  long double value = 0;
-  const bool run_ok = expr::Run(program, g_variables, value);
+  bool run_ok;
+  const long double value = expr::Run(program, g_variables, run_ok);
   return Finish(run_ok, value, ok);
 }
 

@@ -9,6 +9,7 @@
 // and the caller writes its own message (the text is still in EvalText).
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -22,9 +23,16 @@ class EvalBuffer {
  public:
   static constexpr std::size_t kCapacity = 255;
 
-  void Set(std::string_view text);
+  void Set(std::string_view text) {
+    length_ = 0;
+    Append(text);
+  }
   // Appends as much of text as fits.
-  void Append(std::string_view text);
+  void Append(std::string_view text) {
+    const std::size_t n = text.size() < kCapacity - length_ ? text.size() : kCapacity - length_;
+    text.copy(chars_.data() + length_, n);
+    length_ += n;
+  }
   std::string_view view() const { return {chars_.data(), length_}; }
   std::string str() const { return std::string(view()); }
 
@@ -66,9 +74,9 @@ inline void SetVariable(Variable v, long double value) {
 // True when v is 0 or its magnitude lies within the real range
 // [2.9E-39, 1.7E38].
 inline bool InRealRange(long double v) {
-  if (v == 0) return true;
-  const long double a = v < 0 ? -v : v;
-  return a >= kRealMin && a <= kRealMax;  // false for NaN
+  // Ordered for the usual case: one value in range takes two comparisons.
+  const long double a = std::fabs(v);
+  return a <= kRealMax && (a >= kRealMin || a == 0);  // false for NaN
 }
 
 }  // namespace sumvelta

@@ -14,6 +14,7 @@
 #include "core/decimal.h"
 #include "expr/evaluation_service.h"
 #include "expr/evaluator.h"
+#include "expr/program.h"
 
 namespace {
 // Counts every allocation in this test program, so a test can show that a
@@ -188,6 +189,72 @@ TEST(ParseCache, GivesWhatParsingAnewGives) {
   EXPECT_EQ(Evaluate(ok_cached).value(), 4.0);
   EvalText.Set("2+3;");
   EXPECT_EQ(Evaluate(ok_cached).value(), 5.0);
+}
+
+// Random statements of the language: every operator and function, with
+// variables and constants in every operand position, assignments inside.
+class StatementSource {
+ public:
+  std::string Next() { return Expression(0); }
+
+ private:
+  std::string Expression(int depth) {
+    if (depth > 4 || Uniform(0, 3) == 0) return Leaf();
+    static const char* const kOperators[] = {"+", "-", "*", "/", "^"};
+    static const char* const kFunctions[] = {"sin", "cos", "tan", "cot", "ln", "log10", "log2",
+                                             "exp", "sqr", "sqrt", "abs", "arctan", "arcsin",
+                                             "arccos"};
+    switch (Uniform(0, 4)) {
+      case 0:
+        return std::string(kFunctions[Uniform(0, 13)]) + "(" + Expression(depth + 1) + ")";
+      case 1:
+        return "-" + Leaf();
+      case 2:
+        return "(" + Expression(depth + 1) + ")";
+      case 3:
+        return "(q1=" + Expression(depth + 1) + ")";
+      default:
+        return Expression(depth + 1) + kOperators[Uniform(0, 4)] + Expression(depth + 1);
+    }
+  }
+  std::string Leaf() {
+    static const char* const kLeaves[] = {"x", "y", "q1", "0", "1", "2", "3", "0.5", "1E20",
+                                          "1E-20", "pi", "e"};
+    return kLeaves[Uniform(0, 11)];
+  }
+  int Uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random_); }
+
+  std::mt19937_64 random_{31};
+};
+
+TEST(CompiledProgram, FusedOperandsGiveWhatSeparatePushesGive) {
+  StatementSource statements;
+  std::mt19937_64 random(5);
+  std::uniform_real_distribution<double> value(-3, 3);
+  expr::Program fused, separate;
+  separate.DisableFusion();
+  long double vars_fused[kVariableCount], vars_separate[kVariableCount];
+  int succeeded = 0;
+  for (int i = 0; i < 50000; ++i) {
+    const std::string text = statements.Next() + ";";
+    expr::Compile(text, fused);
+    expr::Compile(text, separate);
+    for (int v = 0; v < kVariableCount; ++v) {
+      vars_fused[v] = vars_separate[v] = i % 7 == 0 ? 0 : value(random);
+    }
+    bool ok_fused, ok_separate;
+    const long double a = expr::Run(fused, vars_fused, ok_fused);
+    const long double b = expr::Run(separate, vars_separate, ok_separate);
+    ASSERT_EQ(ok_fused, ok_separate) << text;
+    ASSERT_TRUE(SameBits(a, b)) << text;
+    for (int v = 0; v < kVariableCount; ++v) {
+      ASSERT_TRUE(SameBits(vars_fused[v], vars_separate[v])) << text;
+    }
+    succeeded += ok_fused ? 1 : 0;
+  }
+  // Both endings well represented: the comparison covers failures too.
+  EXPECT_GT(succeeded, 10000);
+  EXPECT_LT(succeeded, 48000);
 }
 
 TEST(FastRoute, AllocatesNothingPerCall) {
