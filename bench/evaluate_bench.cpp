@@ -62,7 +62,9 @@ long double Power(long double a, long double e, long double ln_abs_a, bool& ok) 
   return r;
 }
 
-long double LnAbs(long double a) { return a == 0 ? 0 : std::log(std::fabs(a)); }
+long double LnAbs(long double a) {
+  return a == 0 ? 0 : std::log(std::fabs(a));
+}
 
 Real Finish(long double v, bool& ok) {
   if (!Checked(v, ok)) return Real();
@@ -255,7 +257,8 @@ class SummaryReporter : public benchmark::ConsoleReporter {
       const auto hand = medians_.find(p + "_hand_written");
       const auto service = medians_.find(p + "_" + row.service);
       const auto literal = medians_.find(p + "_literal");
-      if (hand == medians_.end() || service == medians_.end() || literal == medians_.end()) continue;
+      if (hand == medians_.end() || service == medians_.end() || literal == medians_.end())
+        continue;
       std::printf("%-30s %12.1f %12.1f %12.1f %9.2fx %9.2fx\n", row.formula, hand->second,
                   service->second, literal->second, hand->second / service->second,
                   literal->second / service->second);

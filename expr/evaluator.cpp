@@ -22,7 +22,6 @@ void ClearVariables() {
   for (long double& v : g_variables) v = 0;
 }
 
-
 namespace expr {
 namespace {
 

@@ -161,8 +161,7 @@ void PoissonFiniteDifference(const std::string& input_name, Report& report, bool
     for (int i = 2; i <= last - 1; ++i) {
       if (!functions.At(kF, x[i], y[top], fv) || !functions.At(kU4, x[i], d, v)) return;
       update(i, top,
-             (-h2 * fv + lambda * v + w(i - 1, top) + w(i + 1, top) + lambda * w(i, top - 1)) /
-                 mu);
+             (-h2 * fv + lambda * v + w(i - 1, top) + w(i + 1, top) + lambda * w(i, top - 1)) / mu);
     }
     if (!functions.At(kF, x[last], y[top], fv) || !functions.At(kU2, b, y[top], u) ||
         !functions.At(kU4, x[last], d, v)) {
@@ -177,16 +176,15 @@ void PoissonFiniteDifference(const std::string& input_name, Report& report, bool
       update(1, j, (-h2 * fv + u + lambda * w(1, j + 1) + lambda * w(1, j - 1) + w(2, j)) / mu);
       for (int i = 2; i <= last - 1; ++i) {
         if (!functions.At(kF, x[i], y[j], fv)) return;
-        update(i, j,
-               (-h2 * fv + w(i - 1, j) + lambda * w(i, j + 1) + w(i + 1, j) +
-                lambda * w(i, j - 1)) /
-                   mu);
+        update(
+            i, j,
+            (-h2 * fv + w(i - 1, j) + lambda * w(i, j + 1) + w(i + 1, j) + lambda * w(i, j - 1)) /
+                mu);
       }
       if (!functions.At(kF, x[last], y[j], fv) || !functions.At(kU2, b, y[j], u)) return;
-      update(last, j,
-             (-h2 * fv + u + w(last - 1, j) + lambda * w(last, j + 1) +
-              lambda * w(last, j - 1)) /
-                 mu);
+      update(
+          last, j,
+          (-h2 * fv + u + w(last - 1, j) + lambda * w(last, j + 1) + lambda * w(last, j - 1)) / mu);
     }
 
     // Bottom row: the side y = c below it.

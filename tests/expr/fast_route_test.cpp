@@ -27,14 +27,20 @@ void* operator new(std::size_t size) {
   if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
   throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
 
 namespace sumvelta {
 namespace {
 
 // The extended value bit for bit, the sign of zero included.
-bool SameBits(long double a, long double b) { return std::memcmp(&a, &b, 10) == 0; }
+bool SameBits(long double a, long double b) {
+  return std::memcmp(&a, &b, 10) == 0;
+}
 
 // The real next to r, steps units of its last place away (r not 0).
 double RealNeighbour(double r, int steps) {
@@ -139,12 +145,12 @@ TEST(FastRoute, KnownRoundings) {
     long double x;  // the extended value the 12-decimal text reads back as
   } cases[] = {
       {Real(1.0L / 3).value(), 0.333333333333L},
-      {0.0001220703125, 0.000122070312L},       // exact half: to the even digit
-      {0.0001220703125 * 3, 0.000366210938L},   // 0.0003662109375: up to the even digit
+      {0.0001220703125, 0.000122070312L},      // exact half: to the even digit
+      {0.0001220703125 * 3, 0.000366210938L},  // 0.0003662109375: up to the even digit
       {1E-13, 0.0L},
-      {-1E-13, -0.0L},                          // the text is -0.000000000000
+      {-1E-13, -0.0L},  // the text is -0.000000000000
       {-2.5, -2.5L},
-      {1099511627776.5, 1099511627776.5L},      // 2^40 + 0.5 is exact with 12 decimals
+      {1099511627776.5, 1099511627776.5L},  // 2^40 + 0.5 is exact with 12 decimals
   };
   for (const auto& c : cases) {
     EXPECT_TRUE(SameBits(RoundTo12Decimals(c.point), c.x)) << FormatFixed(c.point, 20);
@@ -201,9 +207,9 @@ class StatementSource {
   std::string Expression(int depth) {
     if (depth > 4 || Uniform(0, 3) == 0) return Leaf();
     static const char* const kOperators[] = {"+", "-", "*", "/", "^"};
-    static const char* const kFunctions[] = {"sin", "cos", "tan", "cot", "ln", "log10", "log2",
-                                             "exp", "sqr", "sqrt", "abs", "arctan", "arcsin",
-                                             "arccos"};
+    static const char* const kFunctions[] = {"sin",   "cos",    "tan",    "cot",   "ln",
+                                             "log10", "log2",   "exp",    "sqr",   "sqrt",
+                                             "abs",   "arctan", "arcsin", "arccos"};
     switch (Uniform(0, 4)) {
       case 0:
         return std::string(kFunctions[Uniform(0, 13)]) + "(" + Expression(depth + 1) + ")";
@@ -218,8 +224,8 @@ class StatementSource {
     }
   }
   std::string Leaf() {
-    static const char* const kLeaves[] = {"x", "y", "q1", "0", "1", "2", "3", "0.5", "1E20",
-                                          "1E-20", "pi", "e"};
+    static const char* const kLeaves[] = {"x", "y",   "q1",   "0",     "1",  "2",
+                                          "3", "0.5", "1E20", "1E-20", "pi", "e"};
     return kLeaves[Uniform(0, 11)];
   }
   int Uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random_); }

@@ -29,8 +29,7 @@ TEST(PoissonHostileInput, EndsWithItsMessageAndTrailer) {
        "An error has occurred in EndPoint D value.", kTerminated},
       {"Ctrl-Z after the endpoints", kSquare + "\x1a" + "4\n4\n" + kRest,
        "An error has occurred while evaluating the function: ", kTerminated},
-      {"endpoints 2E38 apart", "-1E38\n1E38\n0\n0.5\n4\n4\n" + kRest, kOverflowLine,
-       kTerminated},
+      {"endpoints 2E38 apart", "-1E38\n1E38\n0\n0.5\n4\n4\n" + kRest, kOverflowLine, kTerminated},
       {"source beyond the real range", "0\n1E10\n0\n1E10\n4\n4\n0.00001\n100\n1E38\n0\n0\n0\n0\n",
        kOverflowLine, kTerminated},
       {"steps of very different size", "0\n1\n0\n1E-30\n4\n4\n" + kRest, kOverflowLine,
@@ -57,8 +56,8 @@ TEST(PoissonHostileInput, EndsWithItsMessageAndTrailer) {
     EXPECT_FALSE(ShowsInfOrNan(run.report)) << c.what << "\n" << run.report;
     EXPECT_NE(run.report.find(c.line), std::string::npos) << c.what << "\n" << run.report;
     EXPECT_EQ(run.outcome.completed, c.ending == kCompleted) << c.what << "\n" << run.report;
-    EXPECT_EQ(EndsWithTermination(run.report), c.ending == kTerminated)
-        << c.what << "\n" << run.report;
+    EXPECT_EQ(EndsWithTermination(run.report), c.ending == kTerminated) << c.what << "\n"
+                                                                        << run.report;
   }
 }
 
