@@ -89,7 +89,8 @@ bool Power(long double a, long double e, long double& result, Logarithm& ln) {
 }
 
 bool Call(Function fn, long double x, long double& r) {
-  const bool trig_ok = x > -kTrigLimit && x < kTrigLimit;
+  // Tested only by the functions it bounds.
+  auto trig_ok = [x] { return x > -kTrigLimit && x < kTrigLimit; };
   switch (fn) {
     case Function::kAbs:
       if (!InRealRange(x)) return false;
@@ -119,15 +120,15 @@ bool Call(Function fn, long double x, long double& r) {
       }
       return true;
     case Function::kArctan:
-      if (!trig_ok) return false;
+      if (!trig_ok()) return false;
       r = std::atan(x);
       return true;
     case Function::kCos:
-      if (!trig_ok) return false;
+      if (!trig_ok()) return false;
       r = std::cos(x);
       return true;
     case Function::kCot: {
-      if (!trig_ok) return false;
+      if (!trig_ok()) return false;
       const long double s = std::sin(x);
       if (s == 0) return false;
       r = std::cos(x) / s;
@@ -149,7 +150,7 @@ bool Call(Function fn, long double x, long double& r) {
       r = std::log(x) / std::log(2.0L);
       return true;
     case Function::kSin:
-      if (!trig_ok) return false;
+      if (!trig_ok()) return false;
       r = std::sin(x);
       return true;
     case Function::kSqr:
@@ -160,7 +161,7 @@ bool Call(Function fn, long double x, long double& r) {
       r = std::sqrt(x);
       return InRealRange(r);
     case Function::kTan: {
-      if (!trig_ok) return false;
+      if (!trig_ok()) return false;
       const long double c = std::cos(x);
       if (c == 0) return false;
       r = std::sin(x) / c;
