@@ -109,8 +109,12 @@ class Parser {
     failed_ = true;
   }
 
-  void Emit(OpCode code, std::uint8_t arg = 0, long double value = 0) {
-    if (!failed_) program_.Emit({code, arg, value});
+  void Emit(OpCode code, std::uint8_t arg = 0) {
+    if (!failed_) program_.Emit({code, arg});
+  }
+
+  void EmitPush(long double value) {
+    if (!failed_) program_.EmitPush(value);
   }
 
   // Index of the variable at the scan position (X, Y, Z, or Q with a digit
@@ -275,7 +279,7 @@ class Parser {
     errno = 0;
     const long double value = std::strtold(buf, nullptr);
     if (std::isinf(value)) return Fail();  // beyond the extended range
-    Emit(OpCode::kPush, 0, value);
+    EmitPush(value);
   }
 
   // A function name is followed by "(" statement ")"; a constant stands alone.
@@ -292,8 +296,8 @@ class Parser {
         {"EXP", Function::kExp},       {"TAN", Function::kTan},
     };
     const std::string_view w = Word();
-    if (w == "PI") return Emit(OpCode::kPush, 0, std::numbers::pi_v<long double>);
-    if (w == "E") return Emit(OpCode::kPush, 0, std::exp(1.0L));
+    if (w == "PI") return EmitPush(std::numbers::pi_v<long double>);
+    if (w == "E") return EmitPush(std::exp(1.0L));
     for (const Entry& e : kFunctions) {
       if (w != e.name) continue;
       Peek();

@@ -9,9 +9,18 @@ namespace sumvelta {
 
 namespace {
 
-// Assigns `name` = point rounded to 12 decimals through the language and
-// writes the assigned value back into point.
-void AssignPoint(std::string_view name, Real& point) {
+// Assigns the variable the point rounded to 12 decimals and writes the
+// assigned value back into point, exactly as the statement "x = " with the
+// point's 12-decimal text would: the variable takes the value even when it
+// lies beyond the real range, and the point then becomes 0.
+[[gnu::always_inline]] inline void AssignPoint(Variable v, Real& point) {
+  const long double value = RoundTo12Decimals(point.value());
+  SetVariable(v, value);
+  point = InRealRange(value) ? Real(value) : Real();
+}
+
+// The same through the text: the point printed and the statement parsed.
+void AssignPointByText(std::string_view name, Real& point) {
   char text[96];
   std::size_t n = name.copy(text, 8);
   text[n++] = ' ';
@@ -20,26 +29,43 @@ void AssignPoint(std::string_view name, Real& point) {
   text[n++] = ';';
   EvalText.Set({text, n});
   bool ok;
-  point = Evaluate(ok);
+  point = EvaluateParsingAnew(ok);
 }
 
-Real EvaluateFormula(std::string_view formula, bool& ok) {
+[[gnu::always_inline]] inline Real EvaluateFormula(std::string_view formula, bool& ok) {
   EvalText.Set(formula);
   EvalText.Append(";");
   return Evaluate(ok);
 }
 
+Real EvaluateFormulaByText(std::string_view formula, bool& ok) {
+  EvalText.Set(formula);
+  EvalText.Append(";");
+  return EvaluateParsingAnew(ok);
+}
+
 }  // namespace
 
 Real EvaluateAtX(Real& x, std::string_view formula, bool& ok) {
-  AssignPoint("x", x);
+  AssignPoint(Variable::kX, x);
   return EvaluateFormula(formula, ok);
 }
 
 Real EvaluateAtXY(Real& x, Real& y, std::string_view formula, bool& ok) {
-  AssignPoint("x", x);
-  AssignPoint("y", y);
+  AssignPoint(Variable::kX, x);
+  AssignPoint(Variable::kY, y);
   return EvaluateFormula(formula, ok);
+}
+
+Real EvaluateAtXByText(Real& x, std::string_view formula, bool& ok) {
+  AssignPointByText("x", x);
+  return EvaluateFormulaByText(formula, ok);
+}
+
+Real EvaluateAtXYByText(Real& x, Real& y, std::string_view formula, bool& ok) {
+  AssignPointByText("x", x);
+  AssignPointByText("y", y);
+  return EvaluateFormulaByText(formula, ok);
 }
 
 Real CheckedPower(Real base, Real exponent, bool& ok) {

@@ -19,6 +19,12 @@ Real EvaluateAtX(Real& x, std::string_view formula, bool& ok);
 // f(x, y), with x and y rounded and written back as by EvaluateAtX.
 Real EvaluateAtXY(Real& x, Real& y, std::string_view formula, bool& ok);
 
+// The literal route to the same results: the point printed with 12 decimals
+// and assigned by a statement, and every statement parsed anew. Slower; the
+// reference that the fast route is tested and measured against.
+Real EvaluateAtXByText(Real& x, std::string_view formula, bool& ok);
+Real EvaluateAtXYByText(Real& x, Real& y, std::string_view formula, bool& ok);
+
 // base ^ exponent on reals with the language's rules for a zero or negative
 // base; 0 with ok false outside that domain.
 Real CheckedPower(Real base, Real exponent, bool& ok);

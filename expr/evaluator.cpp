@@ -1,6 +1,8 @@
 #include "expr/evaluator.h"
 
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <numbers>
 
 #include "expr/program.h"
@@ -8,43 +10,43 @@
 namespace sumvelta {
 
 EvalBuffer EvalText;
+long double detail::g_variables[kVariableCount] = {};
+using detail::g_variables;
 
 namespace {
-long double g_variables[kVariableCount] = {};
 constexpr long double kPi = std::numbers::pi_v<long double>;
 constexpr long double kTrigLimit = 1E19L;
 }  // namespace
 
-void EvalBuffer::Set(std::string_view text) {
-  length_ = 0;
-  Append(text);
-}
-
-void EvalBuffer::Append(std::string_view text) {
-  const std::size_t n = std::min(text.size(), kCapacity - length_);
-  text.copy(chars_.data() + length_, n);
-  length_ += n;
-}
-
-bool InRealRange(long double v) {
-  if (v == 0) return true;
-  const long double a = std::fabs(v);
-  return a >= kRealMin && a <= kRealMax;  // false for NaN
-}
-
 void ClearVariables() {
   for (long double& v : g_variables) v = 0;
 }
-
-long double VariableValue(Variable v) { return g_variables[static_cast<int>(v)]; }
 
 namespace expr {
 namespace {
 
 bool IsInteger(long double v) { return std::trunc(v) == v; }
 
+// The natural logarithm with a memory of its last argument, so that a
+// statement raising one base to several powers (x^3+4*x^2) takes its
+// logarithm once. The same argument gives the same value: nothing changes.
+class Logarithm {
+ public:
+  long double operator()(long double a) {
+    if (!(a == argument_)) {
+      argument_ = a;
+      value_ = std::log(a);
+    }
+    return value_;
+  }
+
+ private:
+  long double argument_ = -1;  // never asked for: arguments are positive
+  long double value_ = 0;
+};
+
 // base ^ exponent with the language's domain rules.
-bool Power(long double a, long double e, long double& result) {
+bool Power(long double a, long double e, long double& result, Logarithm& ln) {
   if (a == 0) {
     if (e > 0) {
       result = 0;
@@ -57,31 +59,38 @@ bool Power(long double a, long double e, long double& result) {
     return true;
   }
   if (!InRealRange(e)) return false;
-  const long double t = std::log(std::fabs(a)) * e;
+  const long double t = ln(std::fabs(a)) * e;
   if (std::fabs(t) > 86) return false;
   if (e / 2 <= -2147483649.0L || e / 2 >= 2147483648.0L) return false;
   if (a > 0) {
-    result = std::exp(std::log(a) * e);
+    result = std::exp(t);  // ln(a) * e is t itself: |a| = a
   } else {
     // A negative base takes integer exponents and odd roots such as 1/3.
+    // Halving is exact, so an integer v is even exactly when v/2 is an
+    // integer too.
     double e_real;
     double inverse;
     if (!TryRoundToReal(e, e_real) || e_real == 0) return false;
     if (!TryRoundToReal(1.0L / e_real, inverse)) return false;
     auto in_bounds = [](long double v) { return v >= -2147483647.0L && v <= 2147483646.0L; };
     if (!in_bounds(e_real) || !in_bounds(inverse)) return false;
-    double root;
-    const bool odd_root = TryRoundToReal(1.0L / e, root) && IsInteger(root) &&
-                          std::fmod(static_cast<long double>(root), 2.0L) != 0;
-    if (!IsInteger(e_real) && !odd_root) return false;
-    const bool even = IsInteger(e_real) && std::fmod(static_cast<long double>(e_real), 2.0L) == 0;
+    bool even = false;
+    if (IsInteger(e_real)) {
+      even = IsInteger(e_real / 2.0L);
+    } else {
+      double root;
+      const bool odd_root =
+          TryRoundToReal(1.0L / e, root) && IsInteger(root) && !IsInteger(root / 2.0L);
+      if (!odd_root) return false;
+    }
     result = even ? std::exp(t) : -std::exp(t);
   }
   return InRealRange(result);
 }
 
 bool Call(Function fn, long double x, long double& r) {
-  const bool trig_ok = x > -kTrigLimit && x < kTrigLimit;
+  // Tested only by the functions it bounds.
+  auto trig_ok = [x] { return x > -kTrigLimit && x < kTrigLimit; };
   switch (fn) {
     case Function::kAbs:
       if (!InRealRange(x)) return false;
@@ -111,15 +120,15 @@ bool Call(Function fn, long double x, long double& r) {
       }
       return true;
     case Function::kArctan:
-      if (!trig_ok) return false;
+      if (!trig_ok()) return false;
       r = std::atan(x);
       return true;
     case Function::kCos:
-      if (!trig_ok) return false;
+      if (!trig_ok()) return false;
       r = std::cos(x);
       return true;
     case Function::kCot: {
-      if (!trig_ok) return false;
+      if (!trig_ok()) return false;
       const long double s = std::sin(x);
       if (s == 0) return false;
       r = std::cos(x) / s;
@@ -141,7 +150,7 @@ bool Call(Function fn, long double x, long double& r) {
       r = std::log(x) / std::log(2.0L);
       return true;
     case Function::kSin:
-      if (!trig_ok) return false;
+      if (!trig_ok()) return false;
       r = std::sin(x);
       return true;
     case Function::kSqr:
@@ -152,7 +161,7 @@ bool Call(Function fn, long double x, long double& r) {
       r = std::sqrt(x);
       return InRealRange(r);
     case Function::kTan: {
-      if (!trig_ok) return false;
+      if (!trig_ok()) return false;
       const long double c = std::cos(x);
       if (c == 0) return false;
       r = std::sin(x) / c;
@@ -164,70 +173,189 @@ bool Call(Function fn, long double x, long double& r) {
 
 }  // namespace
 
-bool Run(const Program& program, long double* variables, long double& result) {
-  long double stack[Program::kMaxOps];
-  int top = -1;
-  for (int i = 0; i < program.size(); ++i) {
-    const Op& op = program[i];
+long double Run(const Program& program, long double* variables, bool& ok) {
+  ok = false;
+  // The top of the stack is kept apart in `top`, so that most operations
+  // touch no memory; below it, element k of the stack is below[k + 1].
+  long double below[Program::kMaxOps + 1];
+  long double top = 0;
+  int depth = 0;  // elements on the stack, top included
+  Logarithm ln;
+  const int size = program.size();
+  for (int i = 0; i < size; ++i) {
+    const Op op = program[i];
+    // The right operand (or argument) and, for a two-operand operation, the
+    // left one. A fused operand was never pushed: it stands where top would.
+    long double right = top;
+    long double left = 0;
+    if (op.source == Operand::kStack) {
+      if (op.code >= OpCode::kAdd && op.code <= OpCode::kPow) left = below[--depth];
+    } else {
+      right = op.source == Operand::kConstant ? program.constant(op.operand)
+                                              : variables[op.operand];
+      left = top;
+      if (op.code == OpCode::kNeg || op.code == OpCode::kCall) below[depth++] = top;
+    }
     switch (op.code) {
       case OpCode::kPush:
-        stack[++top] = op.value;
+        below[depth++] = top;
+        top = program.constant(op.arg);
         break;
       case OpCode::kLoad:
-        stack[++top] = variables[op.arg];
+        below[depth++] = top;
+        top = variables[op.arg];
         break;
       case OpCode::kStore:
-        variables[op.arg] = stack[top];
+        variables[op.arg] = top;
         break;
       case OpCode::kAdd:
-        --top;
-        stack[top] = stack[top] + stack[top + 1];
-        if (!InRealRange(stack[top])) return false;
+        top = left + right;
+        if (!InRealRange(top)) return 0;
         break;
       case OpCode::kSub:
-        --top;
-        stack[top] = stack[top] - stack[top + 1];
-        if (!InRealRange(stack[top])) return false;
+        top = left - right;
+        if (!InRealRange(top)) return 0;
         break;
       case OpCode::kMul:
-        --top;
-        stack[top] = stack[top] * stack[top + 1];
-        if (!InRealRange(stack[top])) return false;
+        top = left * right;
+        if (!InRealRange(top)) return 0;
         break;
       case OpCode::kDiv:
-        --top;
-        if (stack[top + 1] == 0) return false;
-        stack[top] = stack[top] / stack[top + 1];
-        if (!InRealRange(stack[top])) return false;
+        if (right == 0) return 0;
+        top = left / right;
+        if (!InRealRange(top)) return 0;
         break;
       case OpCode::kNeg:
-        stack[top] = -stack[top];
+        top = -right;
         break;
       case OpCode::kPow:
-        --top;
-        if (!Power(stack[top], stack[top + 1], stack[top])) return false;
+        if (!Power(left, right, top, ln)) return 0;
         break;
       case OpCode::kCall:
-        if (!Call(static_cast<Function>(op.arg), stack[top], stack[top])) return false;
+        if (!Call(static_cast<Function>(op.arg), right, top)) return 0;
         break;
       case OpCode::kFail:
-        return false;
+        return 0;
     }
   }
-  if (top != 0) return false;
-  result = stack[0];
-  return true;
+  if (depth != 1) return 0;
+  ok = true;
+  return top;
 }
 
 }  // namespace expr
 
-Real Evaluate(bool& ok) {
-  static expr::Program program;  // one evaluator, one caller at a time
-  expr::Compile(EvalText.view(), program);
-  long double value = 0;
-  ok = expr::Run(program, g_variables, value) && InRealRange(value);
+namespace {
+
+// Compiled statements by their text, so that a formula evaluated again and
+// again is parsed once. Compiling is a function of the text alone, so a
+// cached program gives exactly what parsing the text anew gives.
+//
+// 32 sets of 8 entries; a miss replaces the least recently used entry of its
+// set. 256 entries hold every formula of the largest method (a system of 9
+// equations with its 81 derivatives) beside the one-off statements that
+// assign its variables between two uses of each formula.
+class ParseCache {
+ public:
+  const expr::Program& Find(std::string_view text) {
+    // Most calls repeat the statement of the call before.
+    if (Matches(*last_, text)) return last_->program;
+    const std::size_t set = static_cast<std::size_t>(Hash(text) % kSets) * kWays;
+    ++clock_;
+    Entry* victim = &entries_[set];
+    for (std::size_t i = set; i < set + kWays; ++i) {
+      Entry& e = entries_[i];
+      if (Matches(e, text)) {
+        e.last_use = clock_;
+        last_ = &e;
+        return e.program;
+      }
+      if (e.last_use < victim->last_use) victim = &e;
+    }
+    text.copy(victim->text.data(), text.size());
+    victim->length = text.size();
+    victim->last_use = clock_;
+    expr::Compile(text, victim->program);
+    last_ = victim;
+    return victim->program;
+  }
+
+ private:
+  static constexpr std::size_t kSets = 32;
+  static constexpr std::size_t kWays = 8;
+
+  struct Entry {
+    std::array<char, EvalBuffer::kCapacity> text;
+    std::size_t length = 0;
+    std::uint64_t last_use = 0;  // 0: never filled
+    expr::Program program;
+  };
+
+  // Compared here eight bytes at a time: a library call costs more than the
+  // comparison of a short formula.
+  static bool Matches(const Entry& e, std::string_view text) {
+    if (e.length != text.size() || e.last_use == 0) return false;
+    const char* a = e.text.data();
+    const char* b = text.data();
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+      std::uint64_t wa, wb;
+      std::memcpy(&wa, a + i, 8);
+      std::memcpy(&wb, b + i, 8);
+      if (wa != wb) return false;
+    }
+    for (; i < text.size(); ++i) {
+      if (a[i] != b[i]) return false;
+    }
+    return true;
+  }
+
+  // Eight bytes at a time: formulas are short and this runs on every call.
+  static std::uint64_t Hash(std::string_view text) {
+    constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15u;
+    std::uint64_t h = text.size() * kMultiplier;
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, text.data() + i, 8);
+      h = (h ^ word) * kMultiplier;
+      h ^= h >> 29;
+    }
+    std::uint64_t tail = 0;
+    std::memcpy(&tail, text.data() + i, text.size() - i);
+    h = (h ^ tail) * kMultiplier;
+    return h ^ (h >> 32);
+  }
+
+  std::array<Entry, kSets * kWays> entries_;
+  std::uint64_t clock_ = 0;
+  Entry* last_ = &entries_[0];
+};
+
+// Inline: the value stays in a register rather than passing through memory.
+[[gnu::always_inline]] inline Real Finish(bool run_ok, long double value, bool& ok) {
+  ok = run_ok && InRealRange(value);
   if (!ok) return Real();
   return Real(value);
 }
+
+}  // namespace
+
+Real Evaluate(bool& ok) {
+  // Made once, on first use: it is too large for the stack and never freed.
+  static const std::unique_ptr<ParseCache> cache = std::make_unique<ParseCache>();
+  bool run_ok;
+  const long double value = expr::Run(cache->Find(EvalText.view()), g_variables, run_ok);
+  return Finish(run_ok, value, ok);
+}
+
+Real EvaluateParsingAnew(bool& ok) {
+  static expr::Program program;  // one evaluator, one caller at a time
+  expr::Compile(EvalText.view(), program);
+  bool run_ok;
+  const long double value = expr::Run(program, g_variables, run_ok);
+  return Finish(run_ok, value, ok);
+}
+
 
 }  // namespace sumvelta

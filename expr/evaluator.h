@@ -9,6 +9,7 @@
 // and the caller writes its own message (the text is still in EvalText).
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -22,9 +23,16 @@ class EvalBuffer {
  public:
   static constexpr std::size_t kCapacity = 255;
 
-  void Set(std::string_view text);
+  void Set(std::string_view text) {
+    length_ = 0;
+    Append(text);
+  }
   // Appends as much of text as fits.
-  void Append(std::string_view text);
+  void Append(std::string_view text) {
+    const std::size_t n = text.size() < kCapacity - length_ ? text.size() : kCapacity - length_;
+    text.copy(chars_.data() + length_, n);
+    length_ += n;
+  }
   std::string_view view() const { return {chars_.data(), length_}; }
   std::string str() const { return std::string(view()); }
 
@@ -40,16 +48,35 @@ inline constexpr int kVariableCount = 12;
 
 // Evaluates the one statement at the start of EvalText. Returns its value
 // rounded to real with ok true, or 0 with ok false. Assignments made before an
-// error keep their effect.
+// error keep their effect. A text seen before is not parsed again.
 Real Evaluate(bool& ok);
+
+// Evaluate with the statement parsed anew, whether seen before or not: the
+// reference that the parse cache is measured and tested against.
+Real EvaluateParsingAnew(bool& ok);
 
 // Sets X, Y, Z and Q1 to Q9 to 0.
 void ClearVariables();
 
-long double VariableValue(Variable v);
+namespace detail {
+// The store behind VariableValue and SetVariable.
+extern long double g_variables[kVariableCount];
+}  // namespace detail
+
+inline long double VariableValue(Variable v) {
+  return detail::g_variables[static_cast<int>(v)];
+}
+// Sets one variable, as an assignment statement of that value would.
+inline void SetVariable(Variable v, long double value) {
+  detail::g_variables[static_cast<int>(v)] = value;
+}
 
 // True when v is 0 or its magnitude lies within the real range
 // [2.9E-39, 1.7E38].
-bool InRealRange(long double v);
+inline bool InRealRange(long double v) {
+  // Ordered for the usual case: one value in range takes two comparisons.
+  const long double a = std::fabs(v);
+  return a <= kRealMax && (a >= kRealMin || a == 0);  // false for NaN
+}
 
 }  // namespace sumvelta

@@ -11,18 +11,23 @@
 namespace sumvelta::expr {
 
 enum class OpCode : std::uint8_t {
-  kPush,   // push value
+  kPush,   // push constant arg
   kLoad,   // push variable arg
   kStore,  // variable arg := top (kept on the stack)
   kAdd,
   kSub,
   kMul,
   kDiv,
+  kPow,    // the two-operand operations end here
   kNeg,
-  kPow,
   kCall,   // function arg applied to top
   kFail,   // the text is wrong here
 };
+
+// Where the right operand of an operation (the argument of kNeg and kCall)
+// comes from: the top of the stack, or a constant or variable fused into the
+// operation in place of its push.
+enum class Operand : std::uint8_t { kStack, kConstant, kVariable };
 
 enum class Function : std::uint8_t {
   kSin, kSqr, kSqrt, kCos, kCot, kLn, kLog10, kLog2, kAbs, kArctan, kArcsin, kArccos, kExp, kTan,
@@ -30,35 +35,84 @@ enum class Function : std::uint8_t {
 
 struct Op {
   OpCode code = OpCode::kFail;
-  std::uint8_t arg = 0;
-  long double value = 0;
+  std::uint8_t arg = 0;  // constant, variable or function
+  Operand source = Operand::kStack;
+  std::uint8_t operand = 0;  // the fused constant or variable
 };
 
+// Kept small (a few kilobytes), so that many compiled statements can be held
+// at once by the evaluator's parse cache.
 class Program {
  public:
-  // Every token of a 255-character statement yields at most two operations.
+  // Every token of a 255-character statement yields at most two operations;
+  // every constant takes at least one character and an operator before the
+  // next one, so 255 characters hold at most 128.
   static constexpr int kMaxOps = 600;
+  static constexpr int kMaxConstants = 128;
 
   int size() const { return size_; }
   const Op& operator[](int i) const { return ops_[static_cast<std::size_t>(i)]; }
+  long double constant(int i) const { return constants_[static_cast<std::size_t>(i)]; }
   bool full() const { return size_ >= kMaxOps; }
-  void Clear() { size_ = 0; }
+  void Clear() {
+    size_ = 0;
+    constant_count_ = 0;
+  }
+  // Appends op. An operation whose right operand (or argument) is one
+  // constant or variable is fused with its push: the same arithmetic and
+  // tests in the same order, with less work between them.
   void Emit(Op op) {
+    if (fuse_ && size_ > 0 && Fuse(ops_[static_cast<std::size_t>(size_ - 1)], op)) return;
     if (size_ < kMaxOps) ops_[static_cast<std::size_t>(size_++)] = op;
+  }
+  // Every operation on its own, as the text reads: the reference that the
+  // fused form is tested against.
+  void DisableFusion() { fuse_ = false; }
+
+  // Emits a push of value; a program out of room for constants fails there.
+  void EmitPush(long double value) {
+    if (constant_count_ >= kMaxConstants) return Emit({OpCode::kFail});
+    constants_[static_cast<std::size_t>(constant_count_)] = value;
+    Emit({OpCode::kPush, static_cast<std::uint8_t>(constant_count_++)});
   }
 
  private:
+  // A push of one constant or variable right before an operation is its
+  // whole right operand (or argument): postfix code puts it last.
+  static bool Fuse(Op& last, Op op) {
+    if (last.code != OpCode::kPush && last.code != OpCode::kLoad) return false;
+    switch (op.code) {
+      case OpCode::kAdd:
+      case OpCode::kSub:
+      case OpCode::kMul:
+      case OpCode::kDiv:
+      case OpCode::kPow:
+      case OpCode::kNeg:
+      case OpCode::kCall:
+        break;
+      default:
+        return false;
+    }
+    op.source = last.code == OpCode::kPush ? Operand::kConstant : Operand::kVariable;
+    op.operand = last.arg;
+    last = op;
+    return true;
+  }
+
   std::array<Op, kMaxOps> ops_;
+  std::array<long double, kMaxConstants> constants_;
   int size_ = 0;
+  int constant_count_ = 0;
+  bool fuse_ = true;
 };
 
 // Compiles one statement from the start of text. Never fails: a wrong text
 // compiles into a program that fails where the text is wrong.
 void Compile(std::string_view text, Program& program);
 
-// Runs a program on the variable store. Returns false at the first error;
-// assignments made before it stay. result is valid only on success and has
-// not yet had the final range test.
-bool Run(const Program& program, long double* variables, long double& result);
+// Runs a program on the variable store and returns its value, not yet given
+// the final range test. ok is false at the first error (the value is then
+// 0); assignments made before it stay.
+long double Run(const Program& program, long double* variables, bool& ok);
 
 }  // namespace sumvelta::expr

@@ -22,6 +22,8 @@ void MatrixAddition(const std::string& input_name, Report& report, bool& done);
 void MatrixSubtraction(const std::string& input_name, Report& report, bool& done);
 void MatrixMultiplication(const std::string& input_name, Report& report, bool& done);
 void GaussianElimination(const std::string& input_name, Report& report, bool& done);
+void LinearShooting(const std::string& input_name, Report& report, bool& done);
+void PoissonFiniteDifference(const std::string& input_name, Report& report, bool& done);
 
 struct MethodInfo {
   std::string_view batch_name;  // the name the batch command takes

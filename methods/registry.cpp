@@ -19,8 +19,8 @@ constexpr MethodInfo kMethods[] = {
     {"least-squares", "Polynomial Least Squares Approximation", PolynomialLeastSquares},
     {"power",         "Eigenvalue Power Method", PowerMethod},
     {"newton",        "Newton's Method for Nonlinear Systems", NewtonSystems},
-    {"shooting",      "Linear Shooting Method", nullptr},
-    {"poisson",       "Poisson Equation Finite-Difference Method", nullptr},
+    {"shooting",      "Linear Shooting Method", LinearShooting},
+    {"poisson",       "Poisson Equation Finite-Difference Method", PoissonFiniteDifference},
 };
 // clang-format on
 }  // namespace

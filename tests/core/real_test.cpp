@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <random>
 
 #include "core/decimal.h"
 
@@ -21,6 +24,66 @@ TEST(Real, RoundsToFortyBitsTiesToEven) {
   EXPECT_NEAR(Real(0.1L).value(), 0.1, 1E-12);
   // Rounding up across a power of two.
   EXPECT_EQ(Real(2.0L - std::ldexp(1.0L, -50)).value(), 2.0);
+}
+
+// Rounding straight from the 64 bits of the extended significand: the
+// definition that the fast conversion through double must match.
+bool RoundFromExtendedBits(long double v, double& out) {
+  if (std::isnan(v) || std::isinf(v)) return false;
+  if (v == 0) {
+    out = 0;
+    return true;
+  }
+  std::uint64_t m;
+  std::uint16_t sign_exponent;
+  std::memcpy(&m, &v, 8);
+  std::memcpy(&sign_exponent, reinterpret_cast<const char*>(&v) + 8, 2);
+  int exponent = (sign_exponent & 0x7FFF) - 16383;
+  const std::uint64_t dropped = m & 0xFFFFFF;
+  m &= ~std::uint64_t{0xFFFFFF};
+  if (dropped > 0x800000 || (dropped == 0x800000 && (m & 0x1000000) != 0)) {
+    m += 0x1000000;
+    if (m == 0) {
+      m = std::uint64_t{1} << 63;
+      ++exponent;
+    }
+  }
+  if (exponent >= 127) return false;
+  if (exponent < -128 || (m >> 63) == 0) {
+    out = 0;
+    return true;
+  }
+  const long double magnitude = std::ldexp(static_cast<long double>(m), exponent - 63);
+  out = static_cast<double>((sign_exponent & 0x8000) != 0 ? -magnitude : magnitude);
+  return true;
+}
+
+TEST(Real, RoundsLikeTheExtendedBitsOnMillionsOfValues) {
+  std::mt19937_64 random(7);
+  for (int i = 0; i < 4000000; ++i) {
+    std::uint64_t m = random() | (std::uint64_t{1} << 63);
+    switch (i % 4) {
+      case 1:  // an exact tie between two reals
+        m = (m & ~std::uint64_t{0xFFFFFF}) | 0x800000;
+        break;
+      case 2:  // just above a tie, below the double's last bit
+        m = (m & ~std::uint64_t{0xFFFFFF}) | 0x800000 | (random() & 0x7FF);
+        break;
+      case 3:  // just below a tie
+        m = (m & ~std::uint64_t{0xFFFFFF}) | (0x7FFFFF - (random() & 0x7FF));
+        break;
+    }
+    const int exponent = static_cast<int>(random() % 300) - 150;  // beyond both ends
+    long double v = std::ldexp(static_cast<long double>(m), exponent - 63);
+    if (random() & 1) v = -v;
+    double fast = 1, reference = 2;
+    const bool fast_ok = TryRoundToReal(v, fast);
+    const bool reference_ok = RoundFromExtendedBits(v, reference);
+    ASSERT_EQ(fast_ok, reference_ok) << FormatScientific17(v);
+    if (fast_ok) {
+      ASSERT_EQ(std::memcmp(&fast, &reference, 8), 0) << FormatFixed(v, 60);
+    }
+  }
 }
 
 TEST(Real, RangeLimits) {

@@ -1,0 +1,172 @@
+// Linear shooting: y'' = p(x)y' + q(x)y + r(x) on [a, b] with y(a) = alpha
+// and y(b) = beta, split into two initial-value problems that fourth-order
+// Runge-Kutta integrates side by side; their combination meets beta.
+
+#include <string>
+
+#include "core/arrays.h"
+#include "expr/evaluation_service.h"
+#include "framework/readers.h"
+#include "framework/writers.h"
+#include "methods/methods.h"
+
+namespace sumvelta {
+
+namespace {
+
+constexpr int kMaxSubintervals = 100;
+constexpr int kDefaultSubintervals = 10;
+// Multiplied, not divided by: the weight is an extended constant.
+constexpr long double kSixth = 1.0L / 6.0L;
+
+using Solution = IndexedArray<Real, 0, kMaxSubintervals>;
+
+// p, q and r at one abscissa.
+struct FunctionValues {
+  Real p, q, r;
+};
+
+class Integration {
+ public:
+  Integration(Report& report, const std::string& p, const std::string& q, const std::string& r)
+      : report_(report), p_(p), q_(q), r_(r) {}
+
+  // p, q, r at x in this order; x keeps the rounding the evaluation gives
+  // it. False after writing the message for the first formula that fails.
+  bool Evaluate(Real& x, FunctionValues& c) {
+    return EvaluateOne(x, p_, c.p) && EvaluateOne(x, q_, c.q) && EvaluateOne(x, r_, c.r);
+  }
+
+ private:
+  bool EvaluateOne(Real& x, const std::string& formula, Real& value) {
+    bool ok;
+    value = EvaluateAtX(x, formula, ok);
+    if (!ok) report_.WriteLn("An error has occurred while evaluating the function: " + formula);
+    return ok;
+  }
+
+  Report& report_;
+  const std::string& p_;
+  const std::string& q_;
+  const std::string& r_;
+};
+
+}  // namespace
+
+void LinearShooting(const std::string& input_name, Report& report, bool& done) {
+  done = false;
+  InputSource in;
+  if (!OpenMethodFiles(input_name, in, report, "Linear Shooting Method")) return;
+
+  bool ok;
+  Real a, b, alpha, beta;
+  const struct {
+    Real& value;
+    const char* message;
+  } values[] = {
+      {a, "An error has occurred in EndPoint A value."},
+      {b, "An error has occurred in EndPoint B value."},
+      {alpha, "An error has occurred in Boundary A value."},
+      {beta, "An error has occurred in Boundary B value."},
+  };
+  for (const auto& v : values) {
+    ReadRealLine(in, v.value, ok);
+    if (!ok) {
+      report.WriteLn(v.message);
+      in.Close();
+      return;
+    }
+  }
+  int n;
+  ReadIntegerLine(in, n, ok);
+  if (!ok || n < 1 || n > kMaxSubintervals) {
+    report.WriteLn("An error has occurred in SubIntervals value.");
+    report.WriteLn("SubIntervals set to a default of " + std::to_string(kDefaultSubintervals));
+    n = kDefaultSubintervals;
+  }
+  std::string p, q, r;
+  ReadFormula(in, p);
+  ReadFormula(in, q);
+  ReadFormula(in, r);
+  in.Close();
+
+  WriteNumberLn(report, "Endpoint A is:                 ", a, "");
+  WriteNumberLn(report, "Endpoint B is:                 ", b, "");
+  WriteNumberLn(report, "Boundary A is:                 ", alpha, "");
+  WriteNumberLn(report, "Boundary B is:                 ", beta, "");
+  report.WriteLn("The Number of Subintervals is: " + std::to_string(n));
+  report.WriteLn();
+  report.WriteLn("The Function is:");
+  report.WriteLn();
+  report.WriteLn(" -y'' + (" + p + ")*y' + (" + q + ")*y + (" + r + ") = 0");
+  report.WriteLn();
+  report.WriteLn("Approximations:");
+  report.WriteLn();
+  report.WriteLn("        x             y(x)          y'(x)");
+
+  // u solves u'' = p u' + q u + r, u(a) = alpha, u'(a) = 0; z solves
+  // z'' = p z' + q z, z(a) = 0, z'(a) = 1. Every increment is stored as a
+  // real, so each step rounds exactly where the report expects it to.
+  Integration functions(report, p, q, r);
+  const Real h = (b - a) / n;
+  Solution u1, u2, z1, z2;
+  u1[0] = alpha;
+  u2[0] = 0;
+  z1[0] = 0;
+  z2[0] = 1;
+  for (int i = 0; i < n; ++i) {
+    Real x = a + i * h;
+    FunctionValues at_x, at_mid, at_end;
+    const Real k11 = h * u2[i];
+    if (!functions.Evaluate(x, at_x)) return;
+    const Real k12 = h * (at_x.p * u2[i] + at_x.q * u1[i] + at_x.r);
+    const Real k21 = h * (u2[i] + 0.5L * k12);
+    // Formed from x as the evaluations at x left it.
+    Real mid = x + h / 2;
+    if (!functions.Evaluate(mid, at_mid)) return;
+    const Real k22 =
+        h * (at_mid.p * (u2[i] + 0.5L * k12) + at_mid.q * (u1[i] + 0.5L * k11) + at_mid.r);
+    const Real k31 = h * (u2[i] + 0.5L * k22);
+    const Real k32 =
+        h * (at_mid.p * (u2[i] + 0.5L * k22) + at_mid.q * (u1[i] + 0.5L * k21) + at_mid.r);
+    const Real k41 = h * (u2[i] + k32);
+    Real end = x + h;
+    if (!functions.Evaluate(end, at_end)) return;
+    const Real k42 = h * (at_end.p * (u2[i] + k32) + at_end.q * (u1[i] + k31) + at_end.r);
+    u1[i + 1] = u1[i] + (k11 + 2 * k21 + 2 * k31 + k41) * kSixth;
+    u2[i + 1] = u2[i] + (k12 + 2 * k22 + 2 * k32 + k42) * kSixth;
+
+    const Real l11 = h * z2[i];
+    const Real l12 = h * (at_x.p * z2[i] + at_x.q * z1[i]);
+    const Real l21 = h * (z2[i] + 0.5L * l12);
+    const Real l22 = h * (at_mid.p * (z2[i] + 0.5L * l12) + at_mid.q * (z1[i] + 0.5L * l11));
+    const Real l31 = h * (z2[i] + 0.5L * l22);
+    const Real l32 = h * (at_mid.p * (z2[i] + 0.5L * l22) + at_mid.q * (z1[i] + 0.5L * l21));
+    const Real l41 = h * (z2[i] + l32);
+    const Real l42 = h * (at_end.p * (z2[i] + l32) + at_end.q * (z1[i] + l31));
+    z1[i + 1] = z1[i] + (l11 + 2 * l21 + 2 * l31 + l41) * kSixth;
+    z2[i + 1] = z2[i] + (l12 + 2 * l22 + 2 * l32 + l42) * kSixth;
+  }
+
+  if (z1[n] == 0) {
+    report.WriteLn("A divide by zero error has occurred during execution");
+    return;
+  }
+  const Real w = (beta - u1[n]) / z1[n];
+
+  WriteNumber(report, " ", a, "");
+  WriteNumber(report, " ", alpha, "");
+  WriteNumberLn(report, " ", w, "");
+  for (int i = 1; i <= n; ++i) {
+    const Real x = a + i * h;
+    const Real y = u1[i] + w * z1[i];
+    const Real dy = u2[i] + w * z2[i];
+    WriteNumber(report, " ", x, "");
+    WriteNumber(report, " ", y, "");
+    WriteNumberLn(report, " ", dy, "");
+  }
+  WriteCompletion(report);
+  done = true;
+}
+
+}  // namespace sumvelta
