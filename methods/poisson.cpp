@@ -66,7 +66,6 @@ void PoissonFiniteDifference(const std::string& input_name, Report& report, bool
     return;
   }
 
-  bool ok;
   Real a, b, c, d;
   const struct {
     Real& value;
@@ -78,12 +77,7 @@ void PoissonFiniteDifference(const std::string& input_name, Report& report, bool
       {d, "An error has occurred in EndPoint D value."},
   };
   for (const auto& v : values) {
-    ReadRealLine(in, v.value, ok);
-    if (!ok) {
-      report.WriteLn(v.message);
-      in.Close();
-      return;
-    }
+    if (!ReadRequiredRealLine(in, report, v.value, v.message)) return;
   }
   int m, n;
   ReadMeshSize(in, report, "rows", m);

@@ -70,12 +70,7 @@ void LinearShooting(const std::string& input_name, Report& report, bool& done) {
       {beta, "An error has occurred in Boundary B value."},
   };
   for (const auto& v : values) {
-    ReadRealLine(in, v.value, ok);
-    if (!ok) {
-      report.WriteLn(v.message);
-      in.Close();
-      return;
-    }
+    if (!ReadRequiredRealLine(in, report, v.value, v.message)) return;
   }
   int n;
   ReadIntegerLine(in, n, ok);
