@@ -144,15 +144,6 @@ void TMainApp::WriteShellMsg() {
   std::printf("Type EXIT to return to Sumvelta...\n");
 }
 
-void TMainApp::DosShell() {
-  terminal().Suspend();
-  WriteShellMsg();
-  std::fflush(stdout);
-  host::RunShell();
-  terminal().Resume();
-  Redraw();
-}
-
 void TMainApp::OpenCalculator() {
   auto calculator = std::make_unique<TCalculatorDialog>();
   calculator->helpCtx = 1;

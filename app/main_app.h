@@ -39,7 +39,6 @@ class TMainApp : public tui::TApplication {
   // On the bottom row, whatever the screen's height.
   std::unique_ptr<tui::TStatusLine> InitStatusLine(tui::TRect r) override;
   void OutOfMemory() override;
-  void DosShell() override;
   void WriteShellMsg() override;
 
   // Opens another calculator window on the desktop.

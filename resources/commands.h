@@ -1,9 +1,12 @@
 #pragma once
 // The program's own command numbers, carried by the menu bar, the status
 // line and the dialogs. The windowing layer's commands (quit 1 to search
-// again 84) are its own.
+// again 84) and keyboard words are its own and only named here.
 
 #include <cstdint>
+
+#include "platform/tui/commands.h"
+#include "platform/tui/keys.h"
 
 namespace sumvelta {
 
@@ -38,21 +41,15 @@ enum Command : std::uint16_t {
   cmExecuteButton = 809,
 };
 
-// The windowing layer's commands as the menus use them.
-enum PlatformCommand : std::uint16_t {
-  cmQuit = 1, cmMenu = 3, cmClose = 4, cmZoom = 5, cmResize = 6, cmNext = 7, cmPrev = 8,
-  cmHelp = 9, cmOK = 10, cmCancel = 11, cmYes = 12, cmNo = 13,
-  cmCut = 20, cmCopy = 21, cmPaste = 22, cmUndo = 23, cmClear = 24, cmTile = 25, cmCascade = 26,
-  cmNew = 30, cmOpen = 31, cmSave = 32, cmSaveAs = 33, cmChangeDir = 35, cmDosShell = 36,
-  cmFind = 82, cmReplace = 83, cmSearchAgain = 84,
-};
-
-// Keyboard words (scan code and character) of the shortcuts.
-enum KeyCode : std::uint16_t {
-  kbF1 = 0x3B00, kbF2 = 0x3C00, kbF3 = 0x3D00, kbF4 = 0x3E00, kbF5 = 0x3F00, kbF6 = 0x4000,
-  kbF10 = 0x4400, kbShiftF6 = 0x5900, kbCtrlF5 = 0x6200, kbAltF3 = 0x6A00, kbAltX = 0x2D00,
-  kbAltP = 0x1900, kbAltBack = 0x0800, kbShiftDel = 0x0700, kbCtrlIns = 0x0400,
-  kbShiftIns = 0x0500, kbCtrlDel = 0x0600,
-};
+// The windowing layer's commands and keyboard words, as the menus use them.
+using tui::cmQuit, tui::cmMenu, tui::cmClose, tui::cmZoom, tui::cmResize, tui::cmNext,
+    tui::cmPrev, tui::cmHelp, tui::cmOK, tui::cmCancel, tui::cmYes, tui::cmNo, tui::cmCut,
+    tui::cmCopy, tui::cmPaste, tui::cmUndo, tui::cmClear, tui::cmTile, tui::cmCascade, tui::cmNew,
+    tui::cmOpen, tui::cmSave, tui::cmSaveAs, tui::cmDosShell, tui::cmFind, tui::cmReplace,
+    tui::cmSearchAgain;
+inline constexpr std::uint16_t cmChangeDir = tui::cmChDir;
+using tui::kbF1, tui::kbF2, tui::kbF3, tui::kbF4, tui::kbF5, tui::kbF6, tui::kbF10,
+    tui::kbShiftF6, tui::kbCtrlF5, tui::kbAltF3, tui::kbAltX, tui::kbAltP, tui::kbAltBack,
+    tui::kbShiftDel, tui::kbCtrlIns, tui::kbShiftIns, tui::kbCtrlDel;
 
 }  // namespace sumvelta

@@ -1,9 +1,8 @@
 #include "platform/tui/application.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <string>
 
+#include "platform/host/host.h"
 #include "platform/tui/desktop.h"
 
 namespace tui {
@@ -30,10 +29,7 @@ void TApplication::DosShell() {
   terminal().Suspend();
   WriteShellMsg();
   std::fflush(stdout);
-  const char* shell = std::getenv("SHELL");
-  std::string command = shell != nullptr && *shell != '\0' ? shell : "/bin/sh";
-  int status = std::system(command.c_str());
-  (void)status;  // the shell's own exit status means nothing here
+  host::RunShell();  // the shell's own exit status means nothing here
   terminal().Resume();
   Redraw();
 }
