@@ -116,3 +116,22 @@ TEST(BatchUsage, ErrorsAreOneLineWithStatusTwo) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every shipped example runs to the success trailer: examples/<method>.in.
+TEST_F(BatchRun, EveryExampleCompletes) {
+  const fs::path examples = fs::path(SUMVELTA_SOURCE_DIR) / "examples";
+  int count = 0;
+  for (const auto& entry : fs::directory_iterator(examples)) {
+    if (entry.path().extension() != ".in") continue;
+    ++count;
+    const std::string method = entry.path().stem().string();
+    const Result r = RunProgram("--run " + method + " '" + entry.path().string() + "' --report '" +
+                                (dir_ / "example.out").string() + "'");
+    EXPECT_EQ(r.exit_code, 0) << method << ": " << r.out;
+  }
+  EXPECT_GE(count, 14);
+}
+
+}  // namespace
