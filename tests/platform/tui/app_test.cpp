@@ -234,6 +234,65 @@ TEST(App, DisabledMenuItemIsDimmedAndCannotBeChosen) {
   EXPECT_TRUE(app.commands.empty());
 }
 
+// The stored disabled flag only says how an item starts: every drawing and
+// every key follows the command set as it is then.
+TEST(App, MenuItemsFollowTheCommandSetNotTheirStoredFlags) {
+  constexpr std::uint16_t cmCopyText = 100;   // stored disabled, command enabled
+  constexpr std::uint16_t cmPasteText = 101;  // stored enabled, command disabled
+  constexpr std::uint16_t cmLarge = 1500;     // above 255: never disabled
+  term::HeadlessTerminal t;
+  DemoApp app(t);
+  auto item = [](const char* name, std::uint16_t command, std::uint16_t key, bool disabled) {
+    TMenuItem i = MenuItem(name, command, key);
+    i.disabled = disabled;
+    return i;
+  };
+  TProgram::menuBar->SetMenu(TMenu{
+      {SubMenu("~E~dit", 0,
+               {item("~C~opy", cmCopyText, kbF2, true), item("~P~aste", cmPasteText, kbF3, false),
+                item("~L~arge", cmLarge, kbF4, true)})}});
+  TView::DisableCommand(cmPasteText);
+  // Row 2 of the screen is Copy (highlighted), 3 Paste, 4 Large.
+  struct Shown {
+    std::uint8_t copy, paste, large;
+  };
+  auto expect_shown = [&](Shown s) {
+    EXPECT_EQ(AttrAt(t, 4, 2), s.copy) << app.Screen();
+    EXPECT_EQ(AttrAt(t, 4, 3), s.paste);
+    EXPECT_EQ(AttrAt(t, 4, 4), s.large);
+  };
+  testing::Key(t, kbAltE);
+  app.Then([&] {
+    expect_shown({0x20, 0x78, 0x70});
+    testing::Key(t, KeyCodeFor('p'));  // disabled: the menu stays open
+  });
+  app.Then([&] {
+    EXPECT_NE(app.Screen().find("│ Paste"), std::string::npos);
+    TView::EnableCommand(cmPasteText);
+    TView::DisableCommand(cmCopyText);
+    testing::Key(t, kbUp);  // redraws with the new set, Copy highlighted
+  });
+  app.Then([&] {
+    expect_shown({0x28, 0x70, 0x70});
+    testing::Key(t, KeyCodeFor('c'));  // disabled now
+    testing::Key(t, KeyCodeFor('l'));
+  });
+  app.RunUntilIdle();
+  EXPECT_EQ(app.commands, std::vector<std::uint16_t>{cmLarge});
+
+  // Shortcuts with the menu closed follow the set too (closing the menu put
+  // back the set it started with).
+  TView::DisableCommand(cmCopyText);
+  TView::EnableCommand(cmPasteText);
+  testing::Key(t, kbF2);
+  testing::Key(t, kbF3);
+  app.RunUntilIdle();
+  TView::EnableCommand(cmCopyText);
+  testing::Key(t, kbF2);
+  app.RunUntilIdle();
+  EXPECT_EQ(app.commands, (std::vector<std::uint16_t>{cmLarge, cmPasteText, cmCopyText}));
+}
+
 TEST(App, StatusLineClickAndQuit) {
   term::HeadlessTerminal t;
   DemoApp app(t);
