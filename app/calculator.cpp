@@ -58,14 +58,4 @@ TCalculatorDialog::TCalculatorDialog() : tui::TDialog(tui::TRect(15, 2, 64, 20),
                                             "<=> or <enter> to execute."));
 }
 
-void TCalculatorDialog::CalcBounds(tui::TRect& bounds, tui::TPoint /*delta*/) {
-  bounds = GetBounds();
-  if (owner() == nullptr) return;
-  const tui::TPoint room = owner()->size();
-  const tui::TPoint size = bounds.size();
-  const int x = std::max(0, std::min(bounds.a.x, room.x - size.x));
-  const int y = std::max(0, std::min(bounds.a.y, room.y - size.y));
-  bounds = tui::TRect(x, y, x + size.x, y + size.y);
-}
-
 }  // namespace sumvelta

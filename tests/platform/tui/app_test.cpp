@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "tests/platform/tui/tui_test_support.h"
@@ -315,6 +316,51 @@ TEST(App, ResizeLaysTheScreenOutAgain) {
   EXPECT_EQ(rows[29].substr(0, 12), " Alt-X Exit ");
   EXPECT_EQ(AttrAt(t, 99, 0), 0x70);  // the bar spans the new width
   EXPECT_EQ(AttrAt(t, 99, 28), 0x31);
+}
+
+// Shrinking the terminal below a view and growing it back gives the screen
+// as it was: the views get their own size and place back.
+TEST(App, ViewsComeBackWholeAfterTheTerminalWasSmall) {
+  struct Case {
+    const char* name;
+    // Opens the view; steps queued after it run while it is open.
+    std::function<void(DemoApp&, term::HeadlessTerminal&)> open;
+  };
+  const Case cases[] = {
+      {"windows",
+       [](DemoApp& app, term::HeadlessTerminal&) {
+         app.InsertWindow(std::make_unique<TWindow>(TRect(10, 3, 60, 18), "Grows", 1));
+         auto fixed = std::make_unique<TDialog>(TRect(40, 8, 75, 20), "Fixed");
+         app.InsertWindow(std::move(fixed));
+       }},
+      {"centred message box",
+       [](DemoApp& app, term::HeadlessTerminal&) {
+         app.Then([] { MessageBox("Still here?", mfInformation | mfOKButton); });
+       }},
+      {"open menu boxes",
+       [](DemoApp&, term::HeadlessTerminal& t) {
+         testing::Key(t, kbAltA);
+         testing::Key(t, kbEnter);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    term::HeadlessTerminal t;
+    DemoApp app(t);
+    c.open(app, t);
+    std::string before;
+    app.Then([&] {
+      before = app.Screen();
+      t.ResizeTo({20, 6});
+    });
+    app.Then([&] { t.ResizeTo({80, 25}); });
+    app.Then([&] {
+      EXPECT_TRUE(SameScreen(app.Screen(), before));
+      for (int i = 0; i < 3; ++i) testing::Key(t, kbEsc);
+    });
+    app.RunUntilIdle();
+    EXPECT_FALSE(app.StepsLeft());
+  }
 }
 
 TEST(App, HotLettersInsideAnOpenMenu) {
