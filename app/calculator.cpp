@@ -1,7 +1,5 @@
 #include "app/calculator.h"
 
-#include <algorithm>
-
 #include "platform/tui/group.h"
 #include "platform/tui/static_text.h"
 

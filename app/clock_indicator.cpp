@@ -3,8 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/tui/group.h"
-
 namespace sumvelta {
 
 TClockIndicator::TClockIndicator(const tui::TRect& bounds, TimeSource now)
