@@ -363,6 +363,35 @@ TEST(App, ViewsComeBackWholeAfterTheTerminalWasSmall) {
   }
 }
 
+TEST(App, ModalViewOpenedFromAnOpenMenuIsShownOverIt) {
+  term::HeadlessTerminal t;
+  DemoApp app(t);
+  testing::Key(t, kbAltA);
+  testing::Key(t, kbEnter);  // two boxes open, rows 1 to 5, columns 14 to 65
+  std::uint16_t result = 0;
+  app.Then([&] {
+    result = MessageBoxRect(TRect(10, 0, 70, 8), "Over the menus", mfError | mfOKButton);
+    testing::Key(t, kbDown);  // input for the menu, which is still open
+  });
+  app.Then([&] {
+    const auto rows = t.snapshot();
+    EXPECT_TRUE(rows[1].starts_with("░░░░░░░░░░╔") && rows[1].find("Error") != std::string::npos)
+        << app.Screen();
+    EXPECT_EQ(rows[2].find("Single Variable"), std::string::npos) << app.Screen();
+    EXPECT_EQ(rows[2].find("Bisection"), std::string::npos);
+    EXPECT_NE(rows[3].find("Over the menus"), std::string::npos);
+    testing::Key(t, kbEnter);
+  });
+  app.Then([&] {
+    EXPECT_NE(app.Screen().find("│ Bisection Method │"), std::string::npos) << app.Screen();
+    EXPECT_EQ(app.Screen().find("Error"), std::string::npos);
+    for (int i = 0; i < 3; ++i) testing::Key(t, kbEsc);
+  });
+  app.RunUntilIdle();
+  EXPECT_FALSE(app.StepsLeft());
+  EXPECT_EQ(result, cmOK);
+}
+
 TEST(App, HotLettersInsideAnOpenMenu) {
   term::HeadlessTerminal t;
   DemoApp app(t);
