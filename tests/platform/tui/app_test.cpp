@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/terminal/keys.h"
 #include "tests/platform/tui/tui_test_support.h"
 
 namespace tui {
@@ -292,6 +293,23 @@ TEST(App, MenuItemsFollowTheCommandSetNotTheirStoredFlags) {
   testing::Key(t, kbF2);
   app.RunUntilIdle();
   EXPECT_EQ(app.commands, (std::vector<std::uint16_t>{cmLarge, cmPasteText, cmCopyText}));
+}
+
+// The letter and digit words the views name are those the terminal gives
+// for the keys (it names only the other keys as constants).
+TEST(Keys, AltAndCtrlWordsAreTheTerminals) {
+  const struct {
+    char ch;
+    std::uint16_t alt, ctrl;
+  } cases[] = {{'a', kbAltA, kbCtrlA}, {'c', kbAltC, kbCtrlC}, {'h', kbAltH, kbCtrlH},
+               {'s', kbAltS, kbCtrlS}, {'x', kbAltX, kbCtrlX}, {'y', kbAltY, kbCtrlY}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ch);
+    EXPECT_EQ(c.alt, term::AltKeyCode(c.ch));
+    EXPECT_EQ(c.ctrl, term::CharKeyEvent(static_cast<char32_t>(c.ch), term::kCtrl).code);
+  }
+  for (char d = '0'; d <= '9'; ++d) EXPECT_EQ(GetAltCode(d), term::AltKeyCode(d)) << d;
+  for (char l = 'a'; l <= 'z'; ++l) EXPECT_EQ(GetAltCode(l), term::AltKeyCode(l)) << l;
 }
 
 TEST(App, StatusLineClickAndQuit) {
