@@ -1,7 +1,5 @@
 #include "app/calculator.h"
 
-#include <algorithm>
-
 #include "platform/tui/group.h"
 #include "platform/tui/static_text.h"
 
@@ -56,16 +54,6 @@ TCalculatorDialog::TCalculatorDialog() : tui::TDialog(tui::TRect(15, 2, 64, 20),
                                             "\n"
                                             "<ESC> to Clear, Backspace <\x1b> to delete,\n"
                                             "<=> or <enter> to execute."));
-}
-
-void TCalculatorDialog::CalcBounds(tui::TRect& bounds, tui::TPoint /*delta*/) {
-  bounds = GetBounds();
-  if (owner() == nullptr) return;
-  const tui::TPoint room = owner()->size();
-  const tui::TPoint size = bounds.size();
-  const int x = std::max(0, std::min(bounds.a.x, room.x - size.x));
-  const int y = std::max(0, std::min(bounds.a.y, room.y - size.y));
-  bounds = tui::TRect(x, y, x + size.x, y + size.y);
 }
 
 }  // namespace sumvelta

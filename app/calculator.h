@@ -35,11 +35,6 @@ class TCalculatorDialog : public tui::TDialog {
   // is inserted, its display focused and empty.
   TCalculatorDialog();
 
-  // Keeps its size when the desktop changes size, moving back inside the
-  // desktop as far as it fits: squeezed, its display and texts would not
-  // come back when the terminal grows again.
-  void CalcBounds(tui::TRect& bounds, tui::TPoint delta) override;
-
   TCalculatorDisplay* display = nullptr;  // its own subview
 };
 

@@ -3,24 +3,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/tui/group.h"
-
 namespace sumvelta {
 
 TClockIndicator::TClockIndicator(const tui::TRect& bounds, TimeSource now)
     : tui::TView(bounds), now_(std::move(now)) {
   growMode = tui::gfGrowLoX | tui::gfGrowHiX;
-}
-
-void TClockIndicator::CalcBounds(tui::TRect& bounds, tui::TPoint /*delta*/) {
-  // Pinned rather than grown: on a screen narrower than the clock the
-  // grown bounds would be cut, and stay cut when the screen widens again.
-  if (owner() == nullptr) {
-    bounds = GetBounds();
-    return;
-  }
-  const int right = owner()->size().x;
-  bounds = tui::TRect(right - kWidth, 0, right, 1);
 }
 
 void TClockIndicator::Draw() {

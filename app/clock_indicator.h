@@ -22,8 +22,6 @@ class TClockIndicator : public tui::TView {
 
   // The text from the left edge, blanks to the right.
   void Draw() override;
-  // The last 9 columns of the owner's top row, whatever its width.
-  void CalcBounds(tui::TRect& bounds, tui::TPoint delta) override;
   // Reads the clock and redraws when the seconds have moved on by the
   // refresh interval since the time shown.
   void Update();

@@ -16,7 +16,7 @@ struct MenuEntry {
   std::uint16_t key = 0;      // shortcut keyboard word, 0 for none
   std::string_view key_text;  // shown at the right edge
   std::uint16_t help = 0;
-  bool disabled = false;      // as stored; the command set decides what is shown
+  bool disabled = false;  // how the item starts; the command set decides later
   std::vector<MenuEntry> items;
 };
 

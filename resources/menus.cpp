@@ -21,11 +21,12 @@ tui::TMenuItem MakeItem(const MenuEntry& entry) {
     case MenuEntry::Kind::kCommand:
       break;
   }
-  // The stored disabled flag is not carried over: the command set decides
-  // whether an item is shown and chosen (the window commands start disabled
-  // there), and a fixed flag would keep the item dimmed for good.
-  return tui::MenuItem(std::string(entry.title), entry.command, entry.key, entry.help,
-                       std::string(entry.key_text));
+  // The stored flag is how the item starts; from then on the menu follows
+  // the command set.
+  tui::TMenuItem item = tui::MenuItem(std::string(entry.title), entry.command, entry.key,
+                                      entry.help, std::string(entry.key_text));
+  item.disabled = entry.disabled;
+  return item;
 }
 
 }  // namespace

@@ -1,88 +1,92 @@
 #pragma once
-// Keyboard codes: the classic BIOS keyboard word, scan code in the high byte
-// and character in the low byte, as the terminal layer delivers them.
+// Keyboard codes under the names the views use: the terminal layer's BIOS
+// keyboard words (platform/terminal/keys.h), scan code in the high byte and
+// character in the low byte. Each name stands for the terminal's word; the
+// function keys F2 to F10 of each group follow F1 there.
 
 #include <cstdint>
+
+#include "platform/terminal/keys.h"
 
 namespace tui {
 
 // Shift state carried with key and mouse events (the terminal's modifiers).
-inline constexpr std::uint8_t kbShift = 0x01;
-inline constexpr std::uint8_t kbCtrlShift = 0x02;
-inline constexpr std::uint8_t kbAltShift = 0x04;
+inline constexpr std::uint8_t kbShift = term::kShift;
+inline constexpr std::uint8_t kbCtrlShift = term::kCtrl;
+inline constexpr std::uint8_t kbAltShift = term::kAlt;
 
 inline constexpr std::uint16_t kbNoKey = 0x0000;
-inline constexpr std::uint16_t kbEsc = 0x011B;
-inline constexpr std::uint16_t kbBack = 0x0E08;
-inline constexpr std::uint16_t kbTab = 0x0F09;
-inline constexpr std::uint16_t kbShiftTab = 0x0F00;
-inline constexpr std::uint16_t kbEnter = 0x1C0D;
-inline constexpr std::uint16_t kbCtrlEnter = 0x1C0A;
-inline constexpr std::uint16_t kbSpace = 0x3920;
-inline constexpr std::uint16_t kbUp = 0x4800;
-inline constexpr std::uint16_t kbDown = 0x5000;
-inline constexpr std::uint16_t kbLeft = 0x4B00;
-inline constexpr std::uint16_t kbRight = 0x4D00;
-inline constexpr std::uint16_t kbHome = 0x4700;
-inline constexpr std::uint16_t kbEnd = 0x4F00;
-inline constexpr std::uint16_t kbPgUp = 0x4900;
-inline constexpr std::uint16_t kbPgDn = 0x5100;
-inline constexpr std::uint16_t kbIns = 0x5200;
-inline constexpr std::uint16_t kbDel = 0x5300;
-inline constexpr std::uint16_t kbCtrlLeft = 0x7300;
-inline constexpr std::uint16_t kbCtrlRight = 0x7400;
-inline constexpr std::uint16_t kbCtrlEnd = 0x7500;
-inline constexpr std::uint16_t kbCtrlPgDn = 0x7600;
-inline constexpr std::uint16_t kbCtrlHome = 0x7700;
-inline constexpr std::uint16_t kbCtrlPgUp = 0x8400;
+inline constexpr std::uint16_t kbEsc = term::key::kEsc;
+inline constexpr std::uint16_t kbBack = term::key::kBackspace;
+inline constexpr std::uint16_t kbTab = term::key::kTab;
+inline constexpr std::uint16_t kbShiftTab = term::key::kShiftTab;
+inline constexpr std::uint16_t kbEnter = term::key::kEnter;
+inline constexpr std::uint16_t kbCtrlEnter = term::key::kCtrlEnter;
+inline constexpr std::uint16_t kbSpace = term::key::kSpace;
+inline constexpr std::uint16_t kbUp = term::key::kUp;
+inline constexpr std::uint16_t kbDown = term::key::kDown;
+inline constexpr std::uint16_t kbLeft = term::key::kLeft;
+inline constexpr std::uint16_t kbRight = term::key::kRight;
+inline constexpr std::uint16_t kbHome = term::key::kHome;
+inline constexpr std::uint16_t kbEnd = term::key::kEnd;
+inline constexpr std::uint16_t kbPgUp = term::key::kPgUp;
+inline constexpr std::uint16_t kbPgDn = term::key::kPgDn;
+inline constexpr std::uint16_t kbIns = term::key::kIns;
+inline constexpr std::uint16_t kbDel = term::key::kDel;
+inline constexpr std::uint16_t kbCtrlLeft = term::key::kCtrlLeft;
+inline constexpr std::uint16_t kbCtrlRight = term::key::kCtrlRight;
+inline constexpr std::uint16_t kbCtrlEnd = term::key::kCtrlEnd;
+inline constexpr std::uint16_t kbCtrlPgDn = term::key::kCtrlPgDn;
+inline constexpr std::uint16_t kbCtrlHome = term::key::kCtrlHome;
+inline constexpr std::uint16_t kbCtrlPgUp = term::key::kCtrlPgUp;
 
 // Editing keys that the keyboard reports with a shift state folded in.
-inline constexpr std::uint16_t kbCtrlIns = 0x0400;
-inline constexpr std::uint16_t kbShiftIns = 0x0500;
-inline constexpr std::uint16_t kbCtrlDel = 0x0600;
-inline constexpr std::uint16_t kbShiftDel = 0x0700;
-inline constexpr std::uint16_t kbAltBack = 0x0800;
-inline constexpr std::uint16_t kbCtrlBack = 0x0E7F;
-inline constexpr std::uint16_t kbF1 = 0x3B00;
-inline constexpr std::uint16_t kbF2 = 0x3C00;
-inline constexpr std::uint16_t kbF3 = 0x3D00;
-inline constexpr std::uint16_t kbF4 = 0x3E00;
-inline constexpr std::uint16_t kbF5 = 0x3F00;
-inline constexpr std::uint16_t kbF6 = 0x4000;
-inline constexpr std::uint16_t kbF7 = 0x4100;
-inline constexpr std::uint16_t kbF8 = 0x4200;
-inline constexpr std::uint16_t kbF9 = 0x4300;
-inline constexpr std::uint16_t kbF10 = 0x4400;
-inline constexpr std::uint16_t kbShiftF1 = 0x5400;
-inline constexpr std::uint16_t kbShiftF2 = 0x5500;
-inline constexpr std::uint16_t kbShiftF3 = 0x5600;
-inline constexpr std::uint16_t kbShiftF4 = 0x5700;
-inline constexpr std::uint16_t kbShiftF5 = 0x5800;
-inline constexpr std::uint16_t kbShiftF6 = 0x5900;
-inline constexpr std::uint16_t kbShiftF7 = 0x5A00;
-inline constexpr std::uint16_t kbShiftF8 = 0x5B00;
-inline constexpr std::uint16_t kbShiftF9 = 0x5C00;
-inline constexpr std::uint16_t kbShiftF10 = 0x5D00;
-inline constexpr std::uint16_t kbCtrlF1 = 0x5E00;
-inline constexpr std::uint16_t kbCtrlF2 = 0x5F00;
-inline constexpr std::uint16_t kbCtrlF3 = 0x6000;
-inline constexpr std::uint16_t kbCtrlF4 = 0x6100;
-inline constexpr std::uint16_t kbCtrlF5 = 0x6200;
-inline constexpr std::uint16_t kbCtrlF6 = 0x6300;
-inline constexpr std::uint16_t kbCtrlF7 = 0x6400;
-inline constexpr std::uint16_t kbCtrlF8 = 0x6500;
-inline constexpr std::uint16_t kbCtrlF9 = 0x6600;
-inline constexpr std::uint16_t kbCtrlF10 = 0x6700;
-inline constexpr std::uint16_t kbAltF1 = 0x6800;
-inline constexpr std::uint16_t kbAltF2 = 0x6900;
-inline constexpr std::uint16_t kbAltF3 = 0x6A00;
-inline constexpr std::uint16_t kbAltF4 = 0x6B00;
-inline constexpr std::uint16_t kbAltF5 = 0x6C00;
-inline constexpr std::uint16_t kbAltF6 = 0x6D00;
-inline constexpr std::uint16_t kbAltF7 = 0x6E00;
-inline constexpr std::uint16_t kbAltF8 = 0x6F00;
-inline constexpr std::uint16_t kbAltF9 = 0x7000;
-inline constexpr std::uint16_t kbAltF10 = 0x7100;
+inline constexpr std::uint16_t kbCtrlIns = term::key::kCtrlIns;
+inline constexpr std::uint16_t kbShiftIns = term::key::kShiftIns;
+inline constexpr std::uint16_t kbCtrlDel = term::key::kCtrlDel;
+inline constexpr std::uint16_t kbShiftDel = term::key::kShiftDel;
+inline constexpr std::uint16_t kbAltBack = term::key::kAltBackspace;
+inline constexpr std::uint16_t kbCtrlBack = term::key::kCtrlBackspace;
+inline constexpr std::uint16_t kbF1 = term::key::kF1;
+inline constexpr std::uint16_t kbF2 = term::key::kF1 + 0x100;
+inline constexpr std::uint16_t kbF3 = term::key::kF1 + 0x200;
+inline constexpr std::uint16_t kbF4 = term::key::kF1 + 0x300;
+inline constexpr std::uint16_t kbF5 = term::key::kF1 + 0x400;
+inline constexpr std::uint16_t kbF6 = term::key::kF1 + 0x500;
+inline constexpr std::uint16_t kbF7 = term::key::kF1 + 0x600;
+inline constexpr std::uint16_t kbF8 = term::key::kF1 + 0x700;
+inline constexpr std::uint16_t kbF9 = term::key::kF1 + 0x800;
+inline constexpr std::uint16_t kbF10 = term::key::kF1 + 0x900;
+inline constexpr std::uint16_t kbShiftF1 = term::key::kShiftF1;
+inline constexpr std::uint16_t kbShiftF2 = term::key::kShiftF1 + 0x100;
+inline constexpr std::uint16_t kbShiftF3 = term::key::kShiftF1 + 0x200;
+inline constexpr std::uint16_t kbShiftF4 = term::key::kShiftF1 + 0x300;
+inline constexpr std::uint16_t kbShiftF5 = term::key::kShiftF1 + 0x400;
+inline constexpr std::uint16_t kbShiftF6 = term::key::kShiftF1 + 0x500;
+inline constexpr std::uint16_t kbShiftF7 = term::key::kShiftF1 + 0x600;
+inline constexpr std::uint16_t kbShiftF8 = term::key::kShiftF1 + 0x700;
+inline constexpr std::uint16_t kbShiftF9 = term::key::kShiftF1 + 0x800;
+inline constexpr std::uint16_t kbShiftF10 = term::key::kShiftF1 + 0x900;
+inline constexpr std::uint16_t kbCtrlF1 = term::key::kCtrlF1;
+inline constexpr std::uint16_t kbCtrlF2 = term::key::kCtrlF1 + 0x100;
+inline constexpr std::uint16_t kbCtrlF3 = term::key::kCtrlF1 + 0x200;
+inline constexpr std::uint16_t kbCtrlF4 = term::key::kCtrlF1 + 0x300;
+inline constexpr std::uint16_t kbCtrlF5 = term::key::kCtrlF1 + 0x400;
+inline constexpr std::uint16_t kbCtrlF6 = term::key::kCtrlF1 + 0x500;
+inline constexpr std::uint16_t kbCtrlF7 = term::key::kCtrlF1 + 0x600;
+inline constexpr std::uint16_t kbCtrlF8 = term::key::kCtrlF1 + 0x700;
+inline constexpr std::uint16_t kbCtrlF9 = term::key::kCtrlF1 + 0x800;
+inline constexpr std::uint16_t kbCtrlF10 = term::key::kCtrlF1 + 0x900;
+inline constexpr std::uint16_t kbAltF1 = term::key::kAltF1;
+inline constexpr std::uint16_t kbAltF2 = term::key::kAltF1 + 0x100;
+inline constexpr std::uint16_t kbAltF3 = term::key::kAltF1 + 0x200;
+inline constexpr std::uint16_t kbAltF4 = term::key::kAltF1 + 0x300;
+inline constexpr std::uint16_t kbAltF5 = term::key::kAltF1 + 0x400;
+inline constexpr std::uint16_t kbAltF6 = term::key::kAltF1 + 0x500;
+inline constexpr std::uint16_t kbAltF7 = term::key::kAltF1 + 0x600;
+inline constexpr std::uint16_t kbAltF8 = term::key::kAltF1 + 0x700;
+inline constexpr std::uint16_t kbAltF9 = term::key::kAltF1 + 0x800;
+inline constexpr std::uint16_t kbAltF10 = term::key::kAltF1 + 0x900;
 inline constexpr std::uint16_t kbAltA = 0x1E00;
 inline constexpr std::uint16_t kbAltB = 0x3000;
 inline constexpr std::uint16_t kbAltC = 0x2E00;

@@ -30,8 +30,18 @@ TMenuItem& TMenuItem::operator=(const TMenuItem& other) {
 TMenuItem::~TMenuItem() = default;
 
 bool TMenuItem::Enabled() const {
-  if (IsSeparator() || disabled) return false;
-  return subMenu != nullptr || TView::CommandEnabled(command);
+  if (IsSeparator()) return false;
+  return subMenu != nullptr || !disabled;
+}
+
+void UpdateMenu(TMenu& menu) {
+  for (auto& item : menu.items) {
+    if (item.subMenu) {
+      UpdateMenu(*item.subMenu);
+    } else if (!item.IsSeparator()) {
+      item.disabled = !TView::CommandEnabled(item.command);
+    }
+  }
 }
 
 TMenuItem MenuItem(std::string name, std::uint16_t command, std::uint16_t key_code,
@@ -124,6 +134,7 @@ void MenuSession::Open(std::size_t level, bool select_first) {
   CloseAbove(level);
   TGroup* host = Root().owner();
   if (host == nullptr) return;
+  UpdateMenu(*item->subMenu);
   TPoint size = TMenuBox::SizeFor(*item->subMenu);
   TRect limits = host->GetExtent();
   if (TProgram::statusLine != nullptr && TProgram::statusLine->owner() == host &&
@@ -350,6 +361,8 @@ std::uint16_t MenuSession::Run() {
   while (!done_) {
     TEvent e;
     root.GetEvent(e);
+    // Whatever ran meanwhile may have changed the command set.
+    if (root.menu != nullptr) UpdateMenu(*root.menu);
     switch (e.what) {
       case evNothing:
         if (app != nullptr && app->StopRequested()) done_ = true;
@@ -383,7 +396,7 @@ std::uint16_t MenuSession::Run() {
 
 // --- Menu views ---
 
-TMenuView::TMenuView(const TRect& bounds, const TMenu* menu_items, TMenuView* parent)
+TMenuView::TMenuView(const TRect& bounds, TMenu* menu_items, TMenuView* parent)
     : TView(bounds), menu(menu_items), parentMenu(parent) {
   eventMask |= evBroadcast;
 }
@@ -457,6 +470,7 @@ TRect TMenuBar::GetItemRect(int index) const {
 }
 
 void TMenuBar::Draw() {
+  UpdateMenu(ownMenu_);
   const TAttrPair normal = GetColor(1, 3);
   const TAttrPair disabled = GetColor(2, 2);
   const TAttrPair selected = GetColor(4, 6);
@@ -504,6 +518,7 @@ void TMenuBar::HandleEvent(TEvent& event) {
           break;
         }
       }
+      UpdateMenu(ownMenu_);
       if (const TMenuItem* item = FindShortcut(ownMenu_, event.keyDown.keyCode)) {
         if (item->Enabled()) {
           std::uint16_t command = item->command;
@@ -530,7 +545,7 @@ void TMenuBar::HandleEvent(TEvent& event) {
 
 // --- Menu box ---
 
-TMenuBox::TMenuBox(const TRect& bounds, const TMenu* menu_items, TMenuView* parent)
+TMenuBox::TMenuBox(const TRect& bounds, TMenu* menu_items, TMenuView* parent)
     : TMenuView(bounds, menu_items, parent) {
   SetState(sfShadow, true);
 }
@@ -552,6 +567,7 @@ TRect TMenuBox::GetItemRect(int index) const {
 }
 
 void TMenuBox::Draw() {
+  UpdateMenu(*menu);
   const TAttrPair normal = GetColor(1, 3);
   const TAttrPair disabled = GetColor(2, 2);
   const TAttrPair selected = GetColor(4, 6);

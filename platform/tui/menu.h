@@ -1,7 +1,10 @@
 #pragma once
 // Menus: a tree of items (TMenu), shown by the menu bar along the top row
 // and by menu boxes that drop from it. Items show their command's state: an
-// item whose command is disabled is drawn dimmed and cannot be chosen.
+// item whose command is disabled is drawn dimmed and cannot be chosen. The
+// items' disabled flags are brought in line with the command set whenever a
+// menu is drawn, opened or looks up a key, so a flag given when the menu is
+// built only says how the item starts.
 //
 // Keyboard: F10 (cmMenu) highlights the bar; Alt+letter opens the bar item
 // with that hot letter; arrows move, Enter chooses, Esc closes one level, a
@@ -22,9 +25,9 @@ namespace tui {
 struct TMenu;
 
 struct TMenuItem {
-  std::string name;           // with the ~hot~ letter; empty for a separator line
-  std::uint16_t command = 0;  // 0 for a submenu
-  bool disabled = false;
+  std::string name;                 // with the ~hot~ letter; empty for a separator line
+  std::uint16_t command = 0;        // 0 for a submenu
+  bool disabled = false;            // kept in step with the command set (UpdateMenu)
   std::uint16_t keyCode = kbNoKey;  // shortcut key
   std::uint16_t helpCtx = hcNoContext;
   std::string param;  // the key text shown at the right edge
@@ -38,7 +41,7 @@ struct TMenuItem {
   ~TMenuItem();
 
   bool IsSeparator() const { return name.empty(); }
-  // A submenu is always enabled; a command when it and its item are.
+  // A submenu is always enabled; a command item when it is not disabled.
   bool Enabled() const;
 };
 
@@ -53,12 +56,16 @@ TMenuItem MenuItem(std::string name, std::uint16_t command, std::uint16_t key_co
 TMenuItem SubMenu(std::string name, std::uint16_t help_ctx, std::vector<TMenuItem> items);
 TMenuItem MenuSeparator();
 
+// Sets each command item's disabled flag from the command set, submenus
+// included: disabled exactly when its command is (never above 255).
+void UpdateMenu(TMenu& menu);
+
 // The item whose shortcut is key_code, searching submenus too; nullptr if none.
 const TMenuItem* FindShortcut(const TMenu& menu, std::uint16_t key_code);
 
 class TMenuView : public TView {
  public:
-  TMenuView(const TRect& bounds, const TMenu* menu, TMenuView* parent);
+  TMenuView(const TRect& bounds, TMenu* menu, TMenuView* parent);
 
   // Runs the menu until an item is chosen (its command) or the menu is left (0).
   std::uint16_t Execute() override;
@@ -76,7 +83,7 @@ class TMenuView : public TView {
   // The item under a screen point, -1 if none (or a separator).
   int ItemAt(TPoint global) const;
 
-  const TMenu* menu;
+  TMenu* menu;
   TMenuView* parentMenu;
   TMenuView* childMenu = nullptr;  // the box open below this one
   int current = -1;                // the highlighted item
@@ -112,7 +119,7 @@ class TMenuBar : public TMenuView {
 
 class TMenuBox : public TMenuView {
  public:
-  TMenuBox(const TRect& bounds, const TMenu* menu, TMenuView* parent);
+  TMenuBox(const TRect& bounds, TMenu* menu, TMenuView* parent);
 
   void Draw() override;
   TRect GetItemRect(int index) const override;

@@ -155,6 +155,8 @@ bool TProgram::CursorPosition(TPoint& where) const {
   if (!v->GetExtent().Contains(v->cursor())) return false;
   TPoint p = v->MakeGlobal(v->cursor());
   for (const TView* w = v; w->owner() != nullptr; w = w->owner()) {
+    // Nothing in front of a modal view painted over the menus hides it.
+    if (w == ModalView() && OverMenu(w)) break;
     const TGroup* g = w->owner();
     if (!w->GetState(sfVisible) || !g->MouseInView(p)) return false;
     const auto& list = g->subviews();
@@ -167,6 +169,35 @@ bool TProgram::CursorPosition(TPoint& where) const {
   return true;
 }
 
+bool TProgram::OverMenu(const TView* view) const {
+  bool menu_below = false;
+  for (const TView* v : modal_) {
+    if (v == view) return menu_below && dynamic_cast<const TMenuView*>(v) == nullptr;
+    if (dynamic_cast<const TMenuView*>(v) != nullptr) menu_below = true;
+  }
+  return false;
+}
+
+// An open menu's boxes live in front of everything in the menu's owner, so a
+// modal view run while the menu is open (a message box on the desktop, say)
+// would be drawn behind them. Such views are painted once more on top, in
+// the order they were opened, with the boxes of any menu opened from them.
+void TProgram::PaintOverMenus(term::CellBuffer& screen) {
+  bool menu_below = false;
+  for (TView* v : modal_) {
+    if (auto* menu = dynamic_cast<TMenuView*>(v)) {
+      if (menu_below) {
+        for (TMenuView* box = menu->childMenu; box != nullptr; box = box->childMenu) {
+          box->DrawInto(screen);
+        }
+      }
+      menu_below = true;
+    } else if (menu_below) {
+      v->DrawInto(screen);
+    }
+  }
+}
+
 void TProgram::UpdateScreen() {
   term::CellBuffer& screen = terminal_.screen();
   bool drawn = false;
@@ -177,6 +208,7 @@ void TProgram::UpdateScreen() {
     }
     screen.Fill(term::Cell{});
     DrawInto(screen);
+    PaintOverMenus(screen);
     drawn = true;
   }
   TPoint where;

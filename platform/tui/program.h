@@ -134,6 +134,9 @@ class TProgram : public TGroup {
   void Translate(const term::InputEvent& input, TEvent& event);
   void FlushDestroyed();
   bool CursorPosition(TPoint& where) const;
+  // True when view is a modal view run while a menu was open.
+  bool OverMenu(const TView* view) const;
+  void PaintOverMenus(term::CellBuffer& screen);
 
   term::Terminal& terminal_;
   std::vector<TPalette> palettes_;

@@ -116,23 +116,41 @@ void TView::ChangeBounds(const TRect& bounds) {
 void TView::CalcBounds(TRect& bounds, TPoint delta) {
   bounds = GetBounds();
   if (owner_ == nullptr) return;
-  auto grow = [this](int& i, int s, int d) {
+  const TPoint now = owner_->size_;
+  if (!layout_.valid || layout_.given != bounds) {
+    layout_ = {bounds, now - delta, bounds, true};
+  }
+  // Every resize starts again from the remembered place and owner size, so
+  // neither rounding nor the size limits pile up over several resizes.
+  const TRect& wanted = layout_.wanted;
+  const TPoint before = layout_.ownerSize;
+  bounds = wanted;
+  auto grow = [this](int& i, int s, int old) {
     if (growMode & gfGrowRel) {
-      if (s != d) i = (i * s + ((s - d) >> 1)) / (s - d);
+      if (old != 0) i = (i * s + (old >> 1)) / old;
     } else {
-      i += d;
+      i += s - old;
     }
   };
-  if (growMode & gfGrowLoX) grow(bounds.a.x, owner_->size_.x, delta.x);
-  if (growMode & gfGrowHiX) grow(bounds.b.x, owner_->size_.x, delta.x);
-  if (growMode & gfGrowLoY) grow(bounds.a.y, owner_->size_.y, delta.y);
-  if (growMode & gfGrowHiY) grow(bounds.b.y, owner_->size_.y, delta.y);
+  if (growMode & gfGrowLoX) grow(bounds.a.x, now.x, before.x);
+  if (growMode & gfGrowHiX) grow(bounds.b.x, now.x, before.x);
+  if (growMode & gfGrowLoY) grow(bounds.a.y, now.y, before.y);
+  if (growMode & gfGrowHiY) grow(bounds.b.y, now.y, before.y);
   TPoint min_size, max_size;
   SizeLimits(min_size, max_size);
-  bounds.b.x =
-      bounds.a.x + std::clamp(bounds.width(), min_size.x, std::max(min_size.x, max_size.x));
-  bounds.b.y =
-      bounds.a.y + std::clamp(bounds.height(), min_size.y, std::max(min_size.y, max_size.y));
+  const int w = std::clamp(bounds.width(), min_size.x, std::max(min_size.x, max_size.x));
+  const int h = std::clamp(bounds.height(), min_size.y, std::max(min_size.y, max_size.y));
+  // One axis: centred again when it was centred, and kept inside the owner
+  // when it was inside.
+  auto place = [](int a, int size, bool centred, int wanted_a, int wanted_b, int old, int room) {
+    if (centred && wanted_a == (old - (wanted_b - wanted_a)) / 2) return (room - size) / 2;
+    if (wanted_a >= 0 && wanted_b <= old) return std::clamp(a, 0, std::max(0, room - size));
+    return a;
+  };
+  const int x = place(bounds.a.x, w, options & ofCenterX, wanted.a.x, wanted.b.x, before.x, now.x);
+  const int y = place(bounds.a.y, h, options & ofCenterY, wanted.a.y, wanted.b.y, before.y, now.y);
+  bounds = TRect(x, y, x + w, y + h);
+  layout_.given = bounds;
 }
 
 void TView::SizeLimits(TPoint& min, TPoint& max) {

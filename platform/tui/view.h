@@ -94,7 +94,12 @@ class TView {
   void SetBounds(const TRect& bounds);
   // Moves and resizes; groups lay out their subviews by their grow modes.
   virtual void ChangeBounds(const TRect& bounds);
-  // The new bounds of this view when its owner's size changed by delta.
+  // The new bounds of this view when its owner's size changed by delta: the
+  // grow mode applied, the size kept within SizeLimits, a view that lay
+  // inside its owner moved back inside as far as it fits, and a centred view
+  // (ofCenterX/Y) that is still where centring put it centred again. The
+  // view remembers where it wanted to be, so that a later resize undoes
+  // what a small owner forced on it (until something else moves it).
   virtual void CalcBounds(TRect& bounds, TPoint delta);
   // Smallest and largest size the view accepts (default: 0x0 to the owner's size).
   virtual void SizeLimits(TPoint& min, TPoint& max);
@@ -232,6 +237,17 @@ class TView {
   TPoint size_;
   TPoint cursor_;
   std::uint16_t state_ = sfVisible;
+
+  // What CalcBounds works from: the bounds the view had before the owner
+  // began to change size, that owner size, and the bounds it last gave the
+  // view. Valid while the view still has those bounds.
+  struct Layout {
+    TRect wanted;
+    TPoint ownerSize;
+    TRect given;
+    bool valid = false;
+  };
+  Layout layout_;
 };
 
 // Sends an event straight to receiver's HandleEvent. Returns the view that

@@ -778,20 +778,17 @@ TEST(CalculatorWindow, ComesBackWholeAfterTheTerminalWasSmall) {
   tt::Key(t, tui::kbF4);
   tt::Type(t, "2*3\r");
   app.RunUntilIdle();
+  const auto before = t.snapshot();
+  ASSERT_NE(before[5].find("║                                         6     ║"), std::string::npos)
+      << app.Screen();
   t.ResizeTo({30, 10});
   app.RunUntilIdle();
   t.ResizeTo({80, 25});
   app.RunUntilIdle();
-  // It moved into the small desktop's corner and kept its size.
+  // Its size, place and display as they were (the top row holds the clock).
   const auto rows = t.snapshot();
-  EXPECT_TRUE(rows[1].starts_with("╔═[■]═════════════ Calculator ══════════════════╗░"))
-      << app.Screen();
-  EXPECT_TRUE(rows[3].starts_with("║                                         6     ║░"))
-      << app.Screen();
-  EXPECT_TRUE(rows[17].starts_with("║ <=> or <enter> to execute.                    ║░"))
-      << app.Screen();
-  EXPECT_TRUE(rows[18].starts_with("╚═══════════════════════════════════════════════╝░"))
-      << app.Screen();
+  ASSERT_EQ(rows.size(), before.size());
+  for (std::size_t y = 1; y < rows.size(); ++y) EXPECT_EQ(rows[y], before[y]) << "row " << y;
 }
 
 TEST(Desktop, DosShellLeavesTheScreenAndComesBack) {

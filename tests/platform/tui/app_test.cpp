@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
+#include "platform/terminal/keys.h"
 #include "tests/platform/tui/tui_test_support.h"
 
 namespace tui {
@@ -234,6 +236,82 @@ TEST(App, DisabledMenuItemIsDimmedAndCannotBeChosen) {
   EXPECT_TRUE(app.commands.empty());
 }
 
+// The stored disabled flag only says how an item starts: every drawing and
+// every key follows the command set as it is then.
+TEST(App, MenuItemsFollowTheCommandSetNotTheirStoredFlags) {
+  constexpr std::uint16_t cmCopyText = 100;   // stored disabled, command enabled
+  constexpr std::uint16_t cmPasteText = 101;  // stored enabled, command disabled
+  constexpr std::uint16_t cmLarge = 1500;     // above 255: never disabled
+  term::HeadlessTerminal t;
+  DemoApp app(t);
+  auto item = [](const char* name, std::uint16_t command, std::uint16_t key, bool disabled) {
+    TMenuItem i = MenuItem(name, command, key);
+    i.disabled = disabled;
+    return i;
+  };
+  TProgram::menuBar->SetMenu(TMenu{
+      {SubMenu("~E~dit", 0,
+               {item("~C~opy", cmCopyText, kbF2, true), item("~P~aste", cmPasteText, kbF3, false),
+                item("~L~arge", cmLarge, kbF4, true)})}});
+  TView::DisableCommand(cmPasteText);
+  // Row 2 of the screen is Copy (highlighted), 3 Paste, 4 Large.
+  struct Shown {
+    std::uint8_t copy, paste, large;
+  };
+  auto expect_shown = [&](Shown s) {
+    EXPECT_EQ(AttrAt(t, 4, 2), s.copy) << app.Screen();
+    EXPECT_EQ(AttrAt(t, 4, 3), s.paste);
+    EXPECT_EQ(AttrAt(t, 4, 4), s.large);
+  };
+  testing::Key(t, kbAltE);
+  app.Then([&] {
+    expect_shown({0x20, 0x78, 0x70});
+    testing::Key(t, KeyCodeFor('p'));  // disabled: the menu stays open
+  });
+  app.Then([&] {
+    EXPECT_NE(app.Screen().find("│ Paste"), std::string::npos);
+    TView::EnableCommand(cmPasteText);
+    TView::DisableCommand(cmCopyText);
+    testing::Key(t, kbUp);  // redraws with the new set, Copy highlighted
+  });
+  app.Then([&] {
+    expect_shown({0x28, 0x70, 0x70});
+    testing::Key(t, KeyCodeFor('c'));  // disabled now
+    testing::Key(t, KeyCodeFor('l'));
+  });
+  app.RunUntilIdle();
+  EXPECT_EQ(app.commands, std::vector<std::uint16_t>{cmLarge});
+
+  // Shortcuts with the menu closed follow the set too (closing the menu put
+  // back the set it started with).
+  TView::DisableCommand(cmCopyText);
+  TView::EnableCommand(cmPasteText);
+  testing::Key(t, kbF2);
+  testing::Key(t, kbF3);
+  app.RunUntilIdle();
+  TView::EnableCommand(cmCopyText);
+  testing::Key(t, kbF2);
+  app.RunUntilIdle();
+  EXPECT_EQ(app.commands, (std::vector<std::uint16_t>{cmLarge, cmPasteText, cmCopyText}));
+}
+
+// The letter and digit words the views name are those the terminal gives
+// for the keys (it names only the other keys as constants).
+TEST(Keys, AltAndCtrlWordsAreTheTerminals) {
+  const struct {
+    char ch;
+    std::uint16_t alt, ctrl;
+  } cases[] = {{'a', kbAltA, kbCtrlA}, {'c', kbAltC, kbCtrlC}, {'h', kbAltH, kbCtrlH},
+               {'s', kbAltS, kbCtrlS}, {'x', kbAltX, kbCtrlX}, {'y', kbAltY, kbCtrlY}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ch);
+    EXPECT_EQ(c.alt, term::AltKeyCode(c.ch));
+    EXPECT_EQ(c.ctrl, term::CharKeyEvent(static_cast<char32_t>(c.ch), term::kCtrl).code);
+  }
+  for (char d = '0'; d <= '9'; ++d) EXPECT_EQ(GetAltCode(d), term::AltKeyCode(d)) << d;
+  for (char l = 'a'; l <= 'z'; ++l) EXPECT_EQ(GetAltCode(l), term::AltKeyCode(l)) << l;
+}
+
 TEST(App, StatusLineClickAndQuit) {
   term::HeadlessTerminal t;
   DemoApp app(t);
@@ -256,6 +334,80 @@ TEST(App, ResizeLaysTheScreenOutAgain) {
   EXPECT_EQ(rows[29].substr(0, 12), " Alt-X Exit ");
   EXPECT_EQ(AttrAt(t, 99, 0), 0x70);  // the bar spans the new width
   EXPECT_EQ(AttrAt(t, 99, 28), 0x31);
+}
+
+// Shrinking the terminal below a view and growing it back gives the screen
+// as it was: the views get their own size and place back.
+TEST(App, ViewsComeBackWholeAfterTheTerminalWasSmall) {
+  struct Case {
+    const char* name;
+    // Opens the view; steps queued after it run while it is open.
+    std::function<void(DemoApp&, term::HeadlessTerminal&)> open;
+  };
+  const Case cases[] = {
+      {"windows",
+       [](DemoApp& app, term::HeadlessTerminal&) {
+         app.InsertWindow(std::make_unique<TWindow>(TRect(10, 3, 60, 18), "Grows", 1));
+         auto fixed = std::make_unique<TDialog>(TRect(40, 8, 75, 20), "Fixed");
+         app.InsertWindow(std::move(fixed));
+       }},
+      {"centred message box",
+       [](DemoApp& app, term::HeadlessTerminal&) {
+         app.Then([] { MessageBox("Still here?", mfInformation | mfOKButton); });
+       }},
+      {"open menu boxes",
+       [](DemoApp&, term::HeadlessTerminal& t) {
+         testing::Key(t, kbAltA);
+         testing::Key(t, kbEnter);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    term::HeadlessTerminal t;
+    DemoApp app(t);
+    c.open(app, t);
+    std::string before;
+    app.Then([&] {
+      before = app.Screen();
+      t.ResizeTo({20, 6});
+    });
+    app.Then([&] { t.ResizeTo({80, 25}); });
+    app.Then([&] {
+      EXPECT_TRUE(SameScreen(app.Screen(), before));
+      for (int i = 0; i < 3; ++i) testing::Key(t, kbEsc);
+    });
+    app.RunUntilIdle();
+    EXPECT_FALSE(app.StepsLeft());
+  }
+}
+
+TEST(App, ModalViewOpenedFromAnOpenMenuIsShownOverIt) {
+  term::HeadlessTerminal t;
+  DemoApp app(t);
+  testing::Key(t, kbAltA);
+  testing::Key(t, kbEnter);  // two boxes open, rows 1 to 5, columns 14 to 65
+  std::uint16_t result = 0;
+  app.Then([&] {
+    result = MessageBoxRect(TRect(10, 0, 70, 8), "Over the menus", mfError | mfOKButton);
+    testing::Key(t, kbDown);  // input for the menu, which is still open
+  });
+  app.Then([&] {
+    const auto rows = t.snapshot();
+    EXPECT_TRUE(rows[1].starts_with("░░░░░░░░░░╔") && rows[1].find("Error") != std::string::npos)
+        << app.Screen();
+    EXPECT_EQ(rows[2].find("Single Variable"), std::string::npos) << app.Screen();
+    EXPECT_EQ(rows[2].find("Bisection"), std::string::npos);
+    EXPECT_NE(rows[3].find("Over the menus"), std::string::npos);
+    testing::Key(t, kbEnter);
+  });
+  app.Then([&] {
+    EXPECT_NE(app.Screen().find("│ Bisection Method │"), std::string::npos) << app.Screen();
+    EXPECT_EQ(app.Screen().find("Error"), std::string::npos);
+    for (int i = 0; i < 3; ++i) testing::Key(t, kbEsc);
+  });
+  app.RunUntilIdle();
+  EXPECT_FALSE(app.StepsLeft());
+  EXPECT_EQ(result, cmOK);
 }
 
 TEST(App, HotLettersInsideAnOpenMenu) {
