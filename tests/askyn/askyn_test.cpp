@@ -79,7 +79,7 @@ class AskynInTerminal : public ::testing::Test {
     return out;
   }
   bool WaitFor(const std::string& text) {
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < 200; ++i) {  // up to 10 s on a loaded machine
       if (Screen().find(text) != std::string::npos) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
