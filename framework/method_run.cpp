@@ -7,7 +7,6 @@ namespace sumvelta {
 
 MethodOutcome RunMethod(MethodProcedure procedure, const std::string& input_name, Report& report) {
   bool done = false;
-  bool created = false;
   try {
     procedure(input_name, report, done);
   } catch (const NumericOverflow& e) {
@@ -18,7 +17,6 @@ MethodOutcome RunMethod(MethodProcedure procedure, const std::string& input_name
       report.WriteLn(e.kind() == NumericOverflow::Kind::kOverflow ? kOverflowLine : kInvalidLine);
     }
   }
-  created = report.is_open() || report.completed();
   MethodOutcome outcome;
   if (!done && report.is_open()) {
     WriteTermination(report);
@@ -26,7 +24,6 @@ MethodOutcome RunMethod(MethodProcedure procedure, const std::string& input_name
   } else if (report.is_open()) {
     report.Close();  // a method that forgot to close its report
   }
-  outcome.report_written = created || outcome.terminated;
   outcome.completed = report.completed();
   outcome.write_failed = report.write_failed();
   return outcome;

@@ -15,7 +15,6 @@ namespace sumvelta {
 using MethodProcedure = void (*)(const std::string& input_name, Report& report, bool& done);
 
 struct MethodOutcome {
-  bool report_written = false;   // the report was created
   bool completed = false;        // it ends with the success trailer
   bool terminated = false;       // the termination trailer was added
   bool write_failed = false;     // the report could not be written completely
