@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <gtest/gtest.h>
+
 #include "methods/methods.h"
 
 namespace sumvelta::testing {
@@ -45,6 +47,25 @@ bool ShowsInfOrNan(const std::string& report) {
   std::transform(lower.begin(), lower.end(), lower.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return lower.find("inf") != std::string::npos || lower.find("nan") != std::string::npos;
+}
+
+void ExpectReport(const MethodRun& run, std::string_view what, std::string_view line,
+                  Ending ending) {
+  EXPECT_FALSE(ShowsInfOrNan(run.report)) << what << "\n" << run.report;
+  EXPECT_NE(run.report.find(line), std::string::npos) << what << "\n" << run.report;
+  switch (ending) {
+    case Ending::kTerminated:
+      EXPECT_TRUE(EndsWithTermination(run.report)) << what << "\n" << run.report;
+      break;
+    case Ending::kCompleted:
+      EXPECT_TRUE(run.outcome.completed) << what << "\n" << run.report;
+      break;
+    case Ending::kOwnLines:
+      EXPECT_FALSE(run.outcome.completed || run.outcome.terminated) << what;
+      EXPECT_TRUE(run.report.ends_with("\n\n Procedure terminated.\n")) << what << "\n"
+                                                                        << run.report;
+      break;
+  }
 }
 
 }  // namespace sumvelta::testing

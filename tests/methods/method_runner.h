@@ -23,4 +23,13 @@ bool EndsWithTermination(const std::string& report);
 // True when the report holds "inf" or "nan" in any letter case.
 bool ShowsInfOrNan(const std::string& report);
 
+// How a method's report ends: the termination trailer, the success trailer,
+// or the method's own closing lines (" Procedure terminated." and no trailer).
+enum class Ending { kTerminated, kCompleted, kOwnLines };
+
+// Checks that the report shows no "inf"/"nan", holds `line` and ends as
+// `ending` says; `what` names the case in failure messages.
+void ExpectReport(const MethodRun& run, std::string_view what, std::string_view line,
+                  Ending ending);
+
 }  // namespace sumvelta::testing

@@ -7,8 +7,6 @@
 namespace sumvelta::testing {
 namespace {
 
-enum class Ending { kTerminated, kCompleted, kOwnLines };
-
 // q(i+1) = i for i = 1..8 and q1 = 9: every derivative row holds its 1 away
 // from the diagonal, so each elimination step has to exchange rows.
 std::string CyclicSystem() {
@@ -60,22 +58,7 @@ TEST(NewtonSystemsHostileInput, EndsWithItsLineAndATrailer) {
        "An error occurred while evaluating function: ;"},
   };
   for (const auto& c : cases) {
-    const MethodRun run = RunMethodOnText("newton", c.input);
-    EXPECT_FALSE(ShowsInfOrNan(run.report)) << c.what << "\n" << run.report;
-    EXPECT_NE(run.report.find(c.line), std::string::npos) << c.what << "\n" << run.report;
-    switch (c.ending) {
-      case Ending::kTerminated:
-        EXPECT_TRUE(EndsWithTermination(run.report)) << c.what << "\n" << run.report;
-        break;
-      case Ending::kCompleted:
-        EXPECT_TRUE(run.outcome.completed) << c.what << "\n" << run.report;
-        break;
-      case Ending::kOwnLines:
-        EXPECT_FALSE(run.outcome.completed || run.outcome.terminated) << c.what;
-        EXPECT_TRUE(run.report.ends_with("\n\n Procedure terminated.\n")) << c.what << "\n"
-                                                                          << run.report;
-        break;
-    }
+    ExpectReport(RunMethodOnText("newton", c.input), c.what, c.line, c.ending);
   }
 }
 

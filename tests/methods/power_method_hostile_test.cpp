@@ -7,8 +7,6 @@
 namespace sumvelta::testing {
 namespace {
 
-enum class Ending { kTerminated, kCompleted, kOwnLines };
-
 // Whatever the input file holds, the power method ends with the line it
 // names and its trailer (or its own closing lines), never with "inf" or "nan".
 TEST(PowerMethodHostileInput, EndsWithItsLineAndATrailer) {
@@ -60,22 +58,7 @@ TEST(PowerMethodHostileInput, EndsWithItsLineAndATrailer) {
        " The approximated eigenvalue is:   0.0000000000"},
   };
   for (const auto& c : cases) {
-    const MethodRun run = RunMethodOnText("power", c.input);
-    EXPECT_FALSE(ShowsInfOrNan(run.report)) << c.what << "\n" << run.report;
-    EXPECT_NE(run.report.find(c.line), std::string::npos) << c.what << "\n" << run.report;
-    switch (c.ending) {
-      case Ending::kTerminated:
-        EXPECT_TRUE(EndsWithTermination(run.report)) << c.what << "\n" << run.report;
-        break;
-      case Ending::kCompleted:
-        EXPECT_TRUE(run.outcome.completed) << c.what << "\n" << run.report;
-        break;
-      case Ending::kOwnLines:
-        EXPECT_FALSE(run.outcome.completed || run.outcome.terminated) << c.what;
-        EXPECT_TRUE(run.report.ends_with("\n\n Procedure terminated.\n")) << c.what << "\n"
-                                                                          << run.report;
-        break;
-    }
+    ExpectReport(RunMethodOnText("power", c.input), c.what, c.line, c.ending);
   }
 }
 
