@@ -1,7 +1,7 @@
 #include "app/calculator.h"
 
-#include "platform/tui/group.h"
-#include "platform/tui/static_text.h"
+#include "platform/tui/controls/static_text.h"
+#include "platform/tui/core/group.h"
 
 namespace sumvelta {
 

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "app/calculator_model.h"
-#include "platform/tui/dialog.h"
-#include "platform/tui/view.h"
+#include "platform/tui/core/dialog.h"
+#include "platform/tui/core/view.h"
 
 namespace sumvelta {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/host/host.h"
-#include "platform/tui/view.h"
+#include "platform/tui/core/view.h"
 
 namespace sumvelta {
 

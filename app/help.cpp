@@ -5,7 +5,7 @@
 #include "app/messages.h"
 #include "app/startup.h"
 #include "platform/host/host.h"
-#include "platform/tui/commands.h"
+#include "platform/tui/core/commands.h"
 
 namespace sumvelta {
 

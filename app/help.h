@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/tui/event.h"
+#include "platform/tui/core/event.h"
 
 namespace sumvelta {
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "app/clock_indicator.h"
-#include "platform/tui/application.h"
-#include "platform/tui/menu.h"
-#include "platform/tui/status_line.h"
+#include "platform/tui/core/application.h"
+#include "platform/tui/menus/menu.h"
+#include "platform/tui/menus/status_line.h"
 
 namespace sumvelta {
 

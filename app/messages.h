@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/tui/geometry.h"
-#include "platform/tui/message_box.h"
+#include "platform/tui/controls/message_box.h"
+#include "platform/tui/core/geometry.h"
 
 namespace sumvelta {
 

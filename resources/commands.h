@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "platform/tui/commands.h"
-#include "platform/tui/keys.h"
+#include "platform/tui/core/commands.h"
+#include "platform/tui/core/keys.h"
 
 namespace sumvelta {
 
@@ -42,14 +42,13 @@ enum Command : std::uint16_t {
 };
 
 // The windowing layer's commands and keyboard words, as the menus use them.
-using tui::cmQuit, tui::cmMenu, tui::cmClose, tui::cmZoom, tui::cmResize, tui::cmNext,
-    tui::cmPrev, tui::cmHelp, tui::cmOK, tui::cmCancel, tui::cmYes, tui::cmNo, tui::cmCut,
-    tui::cmCopy, tui::cmPaste, tui::cmUndo, tui::cmClear, tui::cmTile, tui::cmCascade, tui::cmNew,
-    tui::cmOpen, tui::cmSave, tui::cmSaveAs, tui::cmDosShell, tui::cmFind, tui::cmReplace,
-    tui::cmSearchAgain;
+using tui::cmQuit, tui::cmMenu, tui::cmClose, tui::cmZoom, tui::cmResize, tui::cmNext, tui::cmPrev,
+    tui::cmHelp, tui::cmOK, tui::cmCancel, tui::cmYes, tui::cmNo, tui::cmCut, tui::cmCopy,
+    tui::cmPaste, tui::cmUndo, tui::cmClear, tui::cmTile, tui::cmCascade, tui::cmNew, tui::cmOpen,
+    tui::cmSave, tui::cmSaveAs, tui::cmDosShell, tui::cmFind, tui::cmReplace, tui::cmSearchAgain;
 inline constexpr std::uint16_t cmChangeDir = tui::cmChDir;
-using tui::kbF1, tui::kbF2, tui::kbF3, tui::kbF4, tui::kbF5, tui::kbF6, tui::kbF10,
-    tui::kbShiftF6, tui::kbCtrlF5, tui::kbAltF3, tui::kbAltX, tui::kbAltP, tui::kbAltBack,
-    tui::kbShiftDel, tui::kbCtrlIns, tui::kbShiftIns, tui::kbCtrlDel;
+using tui::kbF1, tui::kbF2, tui::kbF3, tui::kbF4, tui::kbF5, tui::kbF6, tui::kbF10, tui::kbShiftF6,
+    tui::kbCtrlF5, tui::kbAltF3, tui::kbAltX, tui::kbAltP, tui::kbAltBack, tui::kbShiftDel,
+    tui::kbCtrlIns, tui::kbShiftIns, tui::kbCtrlDel;
 
 }  // namespace sumvelta

@@ -1,8 +1,8 @@
 #include "resources/dialogs.h"
 
-#include "platform/tui/button.h"
-#include "platform/tui/commands.h"
-#include "platform/tui/static_text.h"
+#include "platform/tui/controls/button.h"
+#include "platform/tui/controls/static_text.h"
+#include "platform/tui/core/commands.h"
 
 namespace sumvelta {
 

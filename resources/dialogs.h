@@ -4,7 +4,7 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/tui/dialog.h"
+#include "platform/tui/core/dialog.h"
 
 namespace sumvelta {
 

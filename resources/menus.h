@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "platform/tui/menu.h"
-#include "platform/tui/status_line.h"
+#include "platform/tui/menus/menu.h"
+#include "platform/tui/menus/status_line.h"
 
 namespace sumvelta {
 

@@ -1,0 +1,58 @@
+#include "platform/tui/core/application.h"
+
+#include <cstdio>
+
+#include "platform/host/host.h"
+#include "platform/tui/core/desktop.h"
+
+namespace tui {
+
+TApplication::TApplication(term::Terminal& terminal) : TProgram(terminal) {}
+
+TRect TApplication::GetTileRect() {
+  return desktop != nullptr ? desktop->GetExtent() : GetExtent();
+}
+
+void TApplication::Tile() {
+  if (desktop != nullptr) desktop->Tile(GetTileRect());
+}
+
+void TApplication::Cascade() {
+  if (desktop != nullptr) desktop->Cascade(GetTileRect());
+}
+
+void TApplication::WriteShellMsg() {
+  std::printf("Type EXIT to return...\n");
+}
+
+void TApplication::DosShell() {
+  terminal().Suspend();
+  WriteShellMsg();
+  std::fflush(stdout);
+  host::RunShell();  // the shell's own exit status means nothing here
+  terminal().Resume();
+  Redraw();
+}
+
+void TApplication::HandleEvent(TEvent& event) {
+  TProgram::HandleEvent(event);
+  if (event.what != evCommand) return;
+  switch (event.message.command) {
+    case cmTile:
+      Tile();
+      ClearEvent(event);
+      break;
+    case cmCascade:
+      Cascade();
+      ClearEvent(event);
+      break;
+    case cmDosShell:
+      DosShell();
+      ClearEvent(event);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace tui
