@@ -2,9 +2,12 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <string_view>
 
 #include "framework/input_source.h"
 
@@ -12,14 +15,12 @@ namespace sumvelta {
 
 namespace {
 
-bool IsBakExtension(const std::string& extension) {
-  if (extension.size() != 4 || extension[0] != '.') return false;
-  const char* bak = "BAK";
-  for (std::size_t i = 1; i < 4; ++i) {
-    const char c = extension[i];
-    if (c != bak[i - 1] && c != bak[i - 1] - 'A' + 'a') return false;
-  }
-  return true;
+// DOS names ignore letter case, and so does this test.
+bool IsBakExtension(std::string_view extension) {
+  constexpr std::string_view kBak = ".bak";
+  return std::equal(
+      extension.begin(), extension.end(), kBak.begin(), kBak.end(),
+      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
 }
 
 }  // namespace
@@ -54,7 +55,7 @@ std::string FileErrorReason(int errno_value) {
     case EIO:
       return "Disk Write Error";
     case ENOENT:
-      return IoErrorReason(3);  // a file of that name is made, so its directory is missing
+      return IoErrorReason(3);  // creating a file fails so only when its directory is missing
     default:
       return IoErrorReason(DosErrorCode(errno_value));
   }
