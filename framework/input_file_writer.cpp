@@ -295,28 +295,30 @@ FileOutcome SaveInputFile(const std::string& name, std::string_view text, bool k
   struct stat st {};
   const bool exists = ::stat(name.c_str(), &st) == 0;
   if (exists && !S_ISREG(st.st_mode)) return Failure(EACCES, kUnableToWrite, name);
-  // Without a backup the file is written over, as its permissions allow.
-  if (exists && !keep_backup && ::access(name.c_str(), W_OK) != 0) {
+  // Without a copy (no backup wanted, or a ".BAK" name) the file is written
+  // over: only as its permissions allow, and it keeps them. A file that is
+  // kept as ".BAK" makes way for a new one with the usual permissions.
+  const std::string backup = keep_backup ? BackupName(name) : std::string();
+  const bool written_over = exists && backup.empty();
+  if (written_over && ::access(name.c_str(), W_OK) != 0) {
     return Failure(errno, kUnableToWrite, name);
   }
 
   TempFile temp;
   const std::filesystem::path directory = path.has_parent_path() ? path.parent_path() : ".";
   if (!temp.Create(directory, 0666)) return Failure(errno, kUnableToWrite, name);
-  // A file written over keeps its permissions; a new one gets the usual ones.
-  if (exists && !keep_backup && !temp.SetMode(st.st_mode & 07777)) {
+  if (written_over && !temp.SetMode(st.st_mode & 07777)) {
     return Failure(errno, kUnableToWrite, name);
   }
   if (!temp.WriteAndClose(text)) return Failure(errno, kUnableToWrite, name);
 
-  if (keep_backup) {
-    FileOutcome backup = BackupInputFile(name);
-    if (!backup.ok) return backup;
+  if (!backup.empty()) {
+    FileOutcome kept = BackupInputFile(name);
+    if (!kept.ok) return kept;
   }
   if (!temp.RenameTo(name)) {
     const int error = errno;
     // Put the previous file back where the method would look for it.
-    const std::string backup = keep_backup ? BackupName(name) : std::string();
     if (exists && !backup.empty()) std::rename(backup.c_str(), name.c_str());
     return Failure(error, kUnableToWrite, name);
   }

@@ -41,10 +41,12 @@ std::string ComposeInputFile(PoissonForm& form, std::string_view line_end = "\n"
 
 // Writes text as the file called name, all or nothing: the text goes to a
 // new file in the same directory, which replaces name only once it is
-// complete and on disk. With keep_backup the previous file is kept under its
-// BackupName first. On failure (a directory in name's place, a missing or
-// unwritable directory, a full disk) the previous file and its backup are as
-// they were, the outcome holds the message, and the method must not run.
+// complete and on disk. With keep_backup the previous file is first kept
+// under its BackupName; a file written over without a copy (no keep_backup,
+// or a ".BAK" name) must be writable and keeps its permissions. On failure (a
+// directory in name's place, a missing or unwritable directory, a full disk)
+// the previous file and its backup are as they were, the outcome holds the
+// message, and the method must not run.
 FileOutcome SaveInputFile(const std::string& name, std::string_view text, bool keep_backup);
 
 // A form's writer: its record as the input file called name. Every form
