@@ -146,6 +146,12 @@ class ScratchFolder {
   fs::path path_;
 };
 
+template <std::size_t Limit>
+void ToHostLineEnds(FieldText<Limit>& /*single line*/) {}
+void ToHostLineEnds(MemoText& memo) {
+  memo.Assign(Replace(std::string(memo.text()), "\r\n", "\n"));
+}
+
 template <class Form>
 void CheckWriter(const GoldenInput& input) {
   const std::string golden = ReadAll(input.folder / (input.name + ".in"));
@@ -156,16 +162,7 @@ void CheckWriter(const GoldenInput& input) {
   EXPECT_EQ(ComposeInputFile(form, "\r\n"), golden) << "the DOS file differs";
 
   // The memos as the host's memo hands them over, with LF line ends.
-  std::apply(
-      [](auto&... field) {
-        auto to_host = [](auto& f) {
-          if constexpr (std::is_same_v<std::decay_t<decltype(f)>, MemoText>) {
-            f.Assign(Replace(std::string(f.text()), "\r\n", "\n"));
-          }
-        };
-        (to_host(field), ...);
-      },
-      form.Fields());
+  std::apply([](auto&... field) { (ToHostLineEnds(field), ...); }, form.Fields());
   ScratchFolder scratch;
   const FileOutcome written =
       WriteInputFile((scratch.path() / (input.name + ".in")).string(), form);
