@@ -418,6 +418,7 @@ InputDecoder::Step InputDecoder::DecodeCsi(std::string_view s, bool timed_out,
   if (final_byte != '$' && (Byte(final_byte) < 0x40 || Byte(final_byte) > 0x7E)) {
     return {i, std::nullopt};  // broken off: the byte that broke it is read anew
   }
+  if (i + 1 > kMaxSequenceBytes) return {i + 1, std::nullopt};  // too long for anything
   const std::vector<int> params = ParseParams(s.substr(params_start, params_end - params_start));
   if (marker == 0 && final_byte == '~' && !params.empty() && params[0] == 200) {
     in_paste_ = true;
@@ -439,12 +440,13 @@ InputDecoder::Step InputDecoder::DecodeString(std::string_view s, bool timed_out
   const Step typed{2, CharKeyEvent(Byte(s[1]), kAlt)};
   for (std::size_t i = 2; i < n; ++i) {
     const unsigned char b = Byte(s[i]);
-    if (b == kBel) return {i + 1, std::nullopt, i + 1 <= kMaxSequenceBytes};
-    if (b == kCan || b == kSub) return typed;
+    const bool held = i < kMaxSequenceBytes;  // else it is skipped, as if read in parts
+    if (b == kBel) return {i + 1, std::nullopt, held};
+    if (b == kCan || b == kSub) return held ? typed : Step{i + 1, std::nullopt};
     if (b == kEsc) {
       if (i + 1 == n) break;
-      if (s[i + 1] == '\\') return {i + 2, std::nullopt, i + 2 <= kMaxSequenceBytes};
-      return typed;
+      if (s[i + 1] == '\\') return {i + 2, std::nullopt, held};
+      return held ? typed : Step{i, std::nullopt};
     }
   }
   if (n > kMaxSequenceBytes) {
@@ -529,6 +531,7 @@ InputDecoder::Step InputDecoder::DecodeSs3(std::string_view s, bool timed_out,
   }
   const char f = s[i];
   if (Byte(f) < 0x40 || Byte(f) > 0x7E) return {i, std::nullopt};
+  if (i + 1 > kMaxSequenceBytes) return {i + 1, std::nullopt};
   // Some terminals put the modifier parameter here: ESC O 5 P.
   const std::vector<int> params = ParseParams(s.substr(2, i - 2));
   const auto mods =

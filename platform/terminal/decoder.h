@@ -53,6 +53,8 @@ class InputDecoder {
   // True while held bytes wait for more input or for TimeoutElapsed().
   bool waiting() const { return !held_.empty() && !in_paste_; }
   bool in_paste() const { return in_paste_; }
+  // The bytes held for more input: never more than kMaxSequenceBytes.
+  std::size_t held_bytes() const { return held_.size(); }
   // Tells the decoder that a paste has had no byte for so long that its end
   // marker is taken to be lost: the paste ends with the text it has. Does
   // nothing outside a paste.
