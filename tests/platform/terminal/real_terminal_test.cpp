@@ -417,6 +417,13 @@ void Throw() {
   throw std::runtime_error("lost");
 }
 
+void WriteToAClosedPipe() {
+  int fds[2];
+  if (::pipe(fds) != 0) return;
+  ::close(fds[0]);
+  (void)!::write(fds[1], "x", 1);
+}
+
 TEST(RealTerminal, EveryWayOutRestoresTheTerminal) {
   struct Case {
     const char* what;
@@ -434,6 +441,21 @@ TEST(RealTerminal, EveryWayOutRestoresTheTerminal) {
       {"SIGBUS", [] { ::raise(SIGBUS); }, SIGBUS},
       {"SIGFPE", [] { ::raise(SIGFPE); }, SIGFPE},
       {"SIGILL", [] { ::raise(SIGILL); }, SIGILL},
+      {"SIGUSR1", [] { ::raise(SIGUSR1); }, SIGUSR1},
+      {"SIGUSR2", [] { ::raise(SIGUSR2); }, SIGUSR2},
+      {"SIGALRM", [] { ::raise(SIGALRM); }, SIGALRM},
+      {"SIGPIPE from a write", WriteToAClosedPipe, SIGPIPE},
+      {"SIGXCPU", [] { ::raise(SIGXCPU); }, SIGXCPU},
+      {"SIGXFSZ", [] { ::raise(SIGXFSZ); }, SIGXFSZ},
+      {"SIGVTALRM", [] { ::raise(SIGVTALRM); }, SIGVTALRM},
+      {"SIGPROF", [] { ::raise(SIGPROF); }, SIGPROF},
+      {"SIGTRAP", [] { ::raise(SIGTRAP); }, SIGTRAP},
+      {"SIGSYS", [] { ::raise(SIGSYS); }, SIGSYS},
+      {"SIGPWR", [] { ::raise(SIGPWR); }, SIGPWR},
+      {"SIGSTKFLT", [] { ::raise(SIGSTKFLT); }, SIGSTKFLT},
+      {"SIGIO", [] { ::raise(SIGIO); }, SIGIO},
+      {"first real-time signal", [] { ::raise(SIGRTMIN); }, SIGRTMIN},
+      {"last real-time signal", [] { ::raise(SIGRTMAX); }, SIGRTMAX},
   };
   for (const Case& c : cases) {
     Pty pty;
