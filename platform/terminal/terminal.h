@@ -89,7 +89,8 @@ class Terminal {
   // Shows the frame, writing only what differs from what is shown.
   virtual void Present() = 0;
   // Waits up to timeout_ms milliseconds (negative: without limit) for one
-  // input event; nothing when the time ran out.
+  // input event; nothing when the time ran out. It sleeps until input, a
+  // resize or the end of the time; other signals do not cut it short.
   virtual std::optional<InputEvent> ReadEvent(int timeout_ms) = 0;
   // Leaves full-screen mode (for a command shell) and comes back; after
   // Resume the whole screen is drawn anew on the next Present().
@@ -119,7 +120,7 @@ class Terminal {
   // reports and pastes that arrive before, inside or after the reply are
   // queued for ReadEvent in order. Returns the replies, or nothing when the
   // time ran out first (a terminal that does not answer costs only the
-  // timeout), while suspended, or without a terminal.
+  // timeout; a negative one is 0), while suspended, or without a terminal.
   virtual std::optional<std::string> QueryUntil(std::string_view query,
                                                 const ReplyComplete& complete, int timeout_ms) {
     (void)query;
@@ -130,7 +131,9 @@ class Terminal {
 
   // QueryUntil with a reply that is whole when a sequence ending in
   // `terminator` came ("\x1b\\" for a string ended by ST, "c" for device
-  // attributes, "y" for a mode report).
+  // attributes, "y" for a mode report). A late reply to an earlier query
+  // that ends the same way ends the wait too: check what came, or give
+  // QueryUntil a stricter test.
   std::optional<std::string> Query(std::string_view query, std::string_view terminator,
                                    int timeout_ms);
 
