@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "app/main_app.h"
 #include "expr/evaluator.h"
@@ -30,6 +32,11 @@ int RunDesktop(const std::vector<std::string>& files) {
   ExePath = host::ProgramPath();
   ClearVariables();
   PresetEvaluatorVariables();
+  // A terminal that cannot place the cursor gets one line and no escapes.
+  if (std::optional<std::string> why = term::WhyNotFullScreen()) {
+    std::fprintf(stderr, "sumvelta: %s\n", why->c_str());
+    return 1;
+  }
   std::string error;
   std::unique_ptr<term::Terminal> terminal = term::OpenTerminal({}, &error);
   if (!terminal) {

@@ -15,6 +15,17 @@ struct Size {
   bool operator==(const Size&) const = default;
 };
 
+// A rectangle of cells: columns x .. x+cols-1 of rows y .. y+rows-1.
+struct CellRect {
+  int x = 0;
+  int y = 0;
+  int cols = 0;
+  int rows = 0;
+  // Every cell of a screen of any size.
+  static constexpr CellRect WholeScreen() { return {0, 0, 1 << 20, 1 << 20}; }
+  bool operator==(const CellRect&) const = default;
+};
+
 // One character cell: a Unicode code point and the classic attribute byte
 // (foreground colour 0-15 in bits 0-3, background colour 0-7 in bits 4-6,
 // bit 7 shown as a bright background).

@@ -1,6 +1,7 @@
 #include "platform/terminal/decoder.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/terminal/keys.h"
 
@@ -9,11 +10,17 @@ namespace term {
 struct InputDecoder::Step {
   std::size_t used = 0;  // bytes consumed; 0 when the bytes are incomplete
   std::optional<InputEvent> event;
+  bool reply = false;  // the bytes are a terminal's reply, no input
 };
 
 namespace {
 
 constexpr std::string_view kPasteEnd = "\x1b[201~";
+
+constexpr unsigned char kEsc = 0x1B;
+constexpr unsigned char kBel = 0x07;
+constexpr unsigned char kCan = 0x18;  // CAN and SUB cancel a sequence
+constexpr unsigned char kSub = 0x1A;
 
 unsigned char Byte(char c) {
   return static_cast<unsigned char>(c);
@@ -178,6 +185,57 @@ void InputDecoder::TimeoutElapsed() {
   Decode(true);
 }
 
+void InputDecoder::PasteStalled() {
+  if (!in_paste_) return;
+  // What is held is the start of an end marker that never finished.
+  held_.clear();
+  TakePaste();
+}
+
+void InputDecoder::ExpectReply(ReplyComplete complete) {
+  reply_wanted_ = std::move(complete);
+  reply_.clear();
+  reply_complete_ = false;
+}
+
+std::string InputDecoder::TakeReply() {
+  reply_wanted_ = nullptr;
+  reply_complete_ = false;
+  return std::exchange(reply_, {});
+}
+
+void InputDecoder::AddReply(std::string_view sequence) {
+  if (!reply_wanted_ || reply_complete_) return;
+  if (reply_.size() + sequence.size() <= kMaxReplyBytes) {
+    reply_.append(sequence);
+    reply_complete_ =
+        reply_wanted_(reply_, std::string_view(reply_).substr(reply_.size() - sequence.size()));
+  } else if (reply_wanted_(sequence, sequence)) {
+    // Too much came before: the sequence that ends the reply is kept.
+    reply_.append(sequence);
+    reply_complete_ = true;
+  }
+}
+
+void InputDecoder::AppendPaste(std::string_view text) {
+  if (paste_full_) return;
+  if (paste_.size() + text.size() <= kMaxPasteBytes) {
+    paste_.append(text);
+    return;
+  }
+  paste_.append(text.substr(0, kMaxPasteBytes - paste_.size()));
+  paste_full_ = true;
+  // No character is cut in two: a UTF-8 sequence the limit broke goes.
+  const std::size_t size = paste_.size();
+  for (std::size_t back = 1; back <= 3 && back <= size; ++back) {
+    const unsigned char b = Byte(paste_[size - back]);
+    if ((b & 0xC0) == 0x80) continue;  // a continuation byte
+    const std::size_t length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+    if (length > back) paste_.resize(size - back);
+    break;
+  }
+}
+
 std::optional<InputEvent> InputDecoder::Next() {
   if (events_.empty()) return std::nullopt;
   InputEvent event = std::move(events_.front());
@@ -195,31 +253,67 @@ void InputDecoder::Decode(bool timed_out) {
   std::size_t pos = 0;
   while (pos < held_.size()) {
     std::string_view rest = std::string_view(held_).substr(pos);
+    if (skip_ != Skip::kNone) {
+      pos += SkipRest(rest, timed_out);
+      if (skip_ != Skip::kNone) break;
+      continue;
+    }
     if (in_paste_) {
       const std::size_t end = rest.find(kPasteEnd);
       if (end == std::string_view::npos) {
         // Keep back a tail that may be the start of the end marker.
         std::size_t keep = std::min(rest.size(), kPasteEnd.size() - 1);
         while (keep > 0 && rest.substr(rest.size() - keep) != kPasteEnd.substr(0, keep)) --keep;
-        paste_.append(rest.substr(0, rest.size() - keep));
+        AppendPaste(rest.substr(0, rest.size() - keep));
         pos = held_.size() - keep;
         break;
       }
-      paste_.append(rest.substr(0, end));
+      AppendPaste(rest.substr(0, end));
       pos += end + kPasteEnd.size();
       TakePaste();
       continue;
     }
     Step step = DecodeOne(rest, timed_out);
     if (step.used == 0) break;
+    if (step.reply) AddReply(rest.substr(0, step.used));
     pos += step.used;
     if (step.event && !IsNoKey(*step.event)) events_.push_back(std::move(*step.event));
   }
   held_.erase(0, pos);
 }
 
+// Skips the rest of a sequence too long to hold; returns the bytes used.
+// A control sequence ends with its final byte (0x40-0x7E), or before any
+// byte that cannot be in it; a string with ST or BEL, or with CAN or SUB,
+// or before an ESC that starts something else.
+std::size_t InputDecoder::SkipRest(std::string_view s, bool timed_out) {
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const unsigned char b = Byte(s[i]);
+    if (skip_ == Skip::kControl) {
+      if (b >= 0x20 && b <= 0x3F) continue;
+      skip_ = Skip::kNone;
+      return b >= 0x40 && b <= 0x7E ? i + 1 : i;
+    }
+    if (b == kBel || b == kCan || b == kSub) {
+      skip_ = Skip::kNone;
+      return i + 1;
+    }
+    if (b != kEsc) continue;
+    if (i + 1 == s.size()) {
+      // Perhaps the start of ST: held for the next bytes, unless the time is
+      // up, when it is the Esc key.
+      if (timed_out) skip_ = Skip::kNone;
+      return i;
+    }
+    skip_ = Skip::kNone;
+    return s[i + 1] == '\\' ? i + 2 : i;
+  }
+  return s.size();
+}
+
 void InputDecoder::TakePaste() {
   in_paste_ = false;
+  paste_full_ = false;
   events_.push_back(PasteEvent{std::move(paste_)});
   paste_.clear();
 }
@@ -264,6 +358,7 @@ InputDecoder::Step InputDecoder::DecodeEscape(std::string_view s, bool timed_out
   const char c = s[1];
   if (c == '[') return DecodeCsi(s, timed_out, modifiers);
   if (c == 'O') return DecodeSs3(s, timed_out, modifiers);
+  if (modifiers == 0 && (c == 'P' || c == ']' || c == '_')) return DecodeString(s, timed_out);
   if (c == 0x1B) {
     // ESC ESC [ ... is Alt with a key sequence (rxvt); ESC ESC alone, Alt+Esc.
     const KeyEvent alt_esc = CharKeyEvent(0x1B, kAlt);
@@ -314,18 +409,52 @@ InputDecoder::Step InputDecoder::DecodeCsi(std::string_view s, bool timed_out,
          !(s[i] == '$' && marker == 0 && i > params_start)) {
     ++i;
   }
-  if (i >= n) return n > 64 ? Step{n, std::nullopt} : incomplete();
+  if (i >= n) {
+    if (n <= kMaxSequenceBytes) return incomplete();
+    skip_ = Skip::kControl;
+    return {n, std::nullopt};
+  }
   const char final_byte = s[i];
   if (final_byte != '$' && (Byte(final_byte) < 0x40 || Byte(final_byte) > 0x7E)) {
     return {i, std::nullopt};  // broken off: the byte that broke it is read anew
   }
+  if (i + 1 > kMaxSequenceBytes) return {i + 1, std::nullopt};  // too long for anything
   const std::vector<int> params = ParseParams(s.substr(params_start, params_end - params_start));
   if (marker == 0 && final_byte == '~' && !params.empty() && params[0] == 200) {
     in_paste_ = true;
     return {i + 1, std::nullopt};
   }
-  return {i + 1,
-          CsiEvent(marker, params, s.substr(params_end, i - params_end), final_byte, modifiers)};
+  std::optional<InputEvent> event =
+      CsiEvent(marker, params, s.substr(params_end, i - params_end), final_byte, modifiers);
+  const bool reply = !event.has_value();
+  return {i + 1, std::move(event), reply};
+}
+
+// s starts with ESC and P, ] or _: a DCS, OSC or APC string, which ends
+// with ST (ESC and a backslash) or BEL. Those are replies (when they are no
+// longer than kMaxSequenceBytes); typed, the same two bytes are
+// Alt with P, ] or _, which the string's being cut short (by an ESC that
+// starts something else, CAN, SUB or the timeout) shows.
+InputDecoder::Step InputDecoder::DecodeString(std::string_view s, bool timed_out) {
+  const std::size_t n = s.size();
+  const Step typed{2, CharKeyEvent(Byte(s[1]), kAlt)};
+  for (std::size_t i = 2; i < n; ++i) {
+    const unsigned char b = Byte(s[i]);
+    const bool held = i < kMaxSequenceBytes;  // else it is skipped, as if read in parts
+    if (b == kBel) return {i + 1, std::nullopt, held};
+    if (b == kCan || b == kSub) return held ? typed : Step{i + 1, std::nullopt};
+    if (b == kEsc) {
+      if (i + 1 == n) break;
+      if (s[i + 1] == '\\') return {i + 2, std::nullopt, held};
+      return held ? typed : Step{i, std::nullopt};
+    }
+  }
+  if (n > kMaxSequenceBytes) {
+    skip_ = Skip::kString;
+    const std::size_t used = Byte(s[n - 1]) == kEsc ? n - 1 : n;  // an ESC may start ST
+    return {used, std::nullopt};
+  }
+  return timed_out ? typed : Step{};
 }
 
 std::optional<InputEvent> InputDecoder::CsiEvent(char marker, const std::vector<int>& params,
@@ -393,12 +522,16 @@ InputDecoder::Step InputDecoder::DecodeSs3(std::string_view s, bool timed_out,
   std::size_t i = 2;
   while (i < n && ((s[i] >= '0' && s[i] <= '9') || s[i] == ';')) ++i;
   if (i >= n) {
-    if (n > 8) return {n, std::nullopt};
+    if (n > kMaxSequenceBytes) {
+      skip_ = Skip::kControl;
+      return {n, std::nullopt};
+    }
     return timed_out ? Step{2, CharKeyEvent('O', static_cast<std::uint8_t>(modifiers | kAlt))}
                      : Step{};
   }
   const char f = s[i];
   if (Byte(f) < 0x40 || Byte(f) > 0x7E) return {i, std::nullopt};
+  if (i + 1 > kMaxSequenceBytes) return {i + 1, std::nullopt};
   // Some terminals put the modifier parameter here: ESC O 5 P.
   const std::vector<int> params = ParseParams(s.substr(2, i - 2));
   const auto mods =

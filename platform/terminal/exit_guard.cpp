@@ -23,8 +23,15 @@ struct RestoreRecord {
 };
 RestoreRecord g_record;
 
+// Signals that end the program, taken over even when a handler was set
+// (the faults chain to it, so a sanitizer still reports).
 constexpr int kTerminatingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV,
                                        SIGABRT, SIGBUS, SIGFPE, SIGILL};
+// The other signals whose default action ends the program (the real-time
+// signals too); taken over only while they have that default action.
+constexpr int kOtherEndingSignals[] = {SIGUSR1, SIGUSR2,   SIGALRM, SIGPIPE, SIGXCPU,
+                                       SIGXFSZ, SIGVTALRM, SIGPROF, SIGTRAP, SIGSYS,
+                                       SIGPWR,  SIGSTKFLT, SIGIO};
 constexpr int kMaxSignal = 65;
 struct sigaction g_previous[kMaxSignal];
 bool g_installed[kMaxSignal];
@@ -93,10 +100,12 @@ void RestoreAtExit() {
   std::abort();
 }
 
-void Install(int sig, void (*handler)(int), int flags) {
+void Install(int sig, void (*handler)(int), int flags, bool only_default = false) {
   struct sigaction old {};
-  ::sigaction(sig, nullptr, &old);
+  if (sig <= 0 || sig >= kMaxSignal || ::sigaction(sig, nullptr, &old) != 0) return;
+  const bool has_handler = (old.sa_flags & SA_SIGINFO) || old.sa_handler != SIG_DFL;
   if (old.sa_handler == SIG_IGN && !(old.sa_flags & SA_SIGINFO)) return;
+  if (only_default && has_handler) return;
   struct sigaction action {};
   action.sa_handler = handler;
   ::sigemptyset(&action.sa_mask);
@@ -128,6 +137,10 @@ ExitGuard::ExitGuard(int wake_fd) {
   (void)once;
   EnsureAlternateStack();
   for (int sig : kTerminatingSignals) Install(sig, OnTerminatingSignal, SA_ONSTACK);
+  for (int sig : kOtherEndingSignals) Install(sig, OnTerminatingSignal, SA_ONSTACK, true);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) {
+    Install(sig, OnTerminatingSignal, SA_ONSTACK, true);
+  }
   Install(SIGTSTP, OnStopSignal, SA_RESTART);
   Install(SIGWINCH, OnWakeSignal, SA_RESTART);
   Install(SIGCONT, OnWakeSignal, SA_RESTART);

@@ -1,9 +1,13 @@
 #pragma once
 // Gives the terminal back on every way out of the program: normal exit
 // (std::atexit), std::terminate, SIGTERM, SIGHUP, SIGINT, SIGQUIT and the
-// fatal signals (SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL), which are then
-// raised again with the disposition they had before. SIGTSTP from outside
-// gives the terminal back before the program stops.
+// fatal signals (SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL), and every other
+// signal whose default action ends the program while it has that action
+// (SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF,
+// SIGTRAP, SIGSYS, SIGPWR, SIGSTKFLT, SIGIO and the real-time signals). Each
+// is then raised again with the disposition it had before, so the program
+// ends as the signal would have ended it. SIGTSTP from outside gives the
+// terminal back before the program stops.
 //
 // It also forwards SIGWINCH and SIGCONT to a self-pipe, as the byte 'W' or
 // 'C', so that a poll() loop sees them.

@@ -1,3 +1,4 @@
+#include "platform/terminal/decoder.h"
 #include "platform/terminal/terminal.h"
 
 namespace term {
@@ -29,6 +30,52 @@ std::optional<InputEvent> HeadlessTerminal::ReadEvent(int /*timeout_ms*/) {
     return std::nullopt;
   }
   return pending_[next_++];
+}
+
+bool HeadlessTerminal::WriteRaw(std::string_view bytes, CellRect covers) {
+  if (suspended_) return false;
+  raw_output_.append(bytes);
+  raw_areas_.push_back(covers);
+  renderer_.Overwritten(covers);
+  return true;
+}
+
+void HeadlessTerminal::AnswerQuery(std::string query, std::string reply) {
+  if (!query.empty()) answers_.emplace_back(std::move(query), std::move(reply));
+}
+
+std::optional<std::string> HeadlessTerminal::QueryUntil(std::string_view query,
+                                                        const ReplyComplete& complete,
+                                                        int /*timeout_ms*/) {
+  if (suspended_) return std::nullopt;
+  queries_sent_.emplace_back(query);
+  // What the terminal sends back: the scripted replies in the order their
+  // queries occur in what was sent.
+  std::string incoming;
+  for (std::size_t at = 0; at < query.size();) {
+    const std::pair<std::string, std::string>* found = nullptr;
+    for (const auto& answer : answers_) {
+      if (query.substr(at).starts_with(answer.first) &&
+          (!found || answer.first.size() > found->first.size())) {
+        found = &answer;
+      }
+    }
+    if (!found) {
+      ++at;
+      continue;
+    }
+    incoming += found->second;
+    at += found->first.size();
+  }
+  InputDecoder decoder;
+  decoder.ExpectReply(complete);
+  decoder.Feed(incoming);
+  decoder.TimeoutElapsed();
+  while (auto event = decoder.Next()) Feed(std::move(*event));
+  const bool whole = decoder.reply_complete();
+  std::string reply = decoder.TakeReply();
+  if (!whole) return std::nullopt;
+  return reply;
 }
 
 void HeadlessTerminal::Feed(InputEvent event) {

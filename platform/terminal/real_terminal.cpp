@@ -26,6 +26,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kDefaultEscapeTimeoutMs = 40;
+// A paste without a byte for this long has lost its end marker.
+constexpr int kPasteStallMs = 2000;
 
 // Only one terminal is open at a time: the exit guard's record is global.
 bool g_terminal_open = false;
@@ -104,6 +106,37 @@ std::optional<bool> SyncFromEnvironment() {
   return std::string_view(env) != "0";
 }
 
+// The terminal's name as a message can show it: control characters and
+// bytes outside ASCII made visible, and cut when very long.
+std::string VisibleName(std::string_view name) {
+  constexpr std::size_t kMaxShown = 40;
+  std::string out;
+  for (std::size_t i = 0; i < name.size() && i < kMaxShown; ++i) {
+    const auto b = static_cast<unsigned char>(name[i]);
+    if (b < 0x20 || b == 0x7F) {
+      out += '^';
+      out += static_cast<char>(b ^ 0x40);
+    } else if (b >= 0x80) {
+      constexpr char kHex[] = "0123456789abcdef";
+      out += "\\x";
+      out += kHex[b >> 4];
+      out += kHex[b & 0xF];
+    } else {
+      out += static_cast<char>(b);
+    }
+  }
+  if (name.size() > kMaxShown) out += "...";
+  return out;
+}
+
+std::optional<std::string> RefusalFor(const TerminalCaps& caps) {
+  if (caps.cursor_addressing) return std::nullopt;
+  const std::string which =
+      caps.name.empty() ? "TERM is not set" : "TERM=" + VisibleName(caps.name);
+  return "this terminal (" + which +
+         ") cannot place the cursor; a full-screen terminal such as xterm is needed";
+}
+
 bool IsLinuxConsole(const TerminalCaps& caps) {
   return caps.name.starts_with("linux");
 }
@@ -155,7 +188,33 @@ class RealTerminal final : public Terminal {
     WriteAll(tty_.get(), renderer_.Render(frame_, cursor_));
   }
 
-  std::optional<InputEvent> ReadEvent(int timeout_ms) override;
+  std::optional<InputEvent> ReadEvent(int timeout_ms) override {
+    Pump(timeout_ms, [this] { return !queued_.empty() || decoder_.has_events(); });
+    if (!queued_.empty()) {
+      InputEvent event = std::move(queued_.front());
+      queued_.pop_front();
+      return event;
+    }
+    return decoder_.Next();
+  }
+
+  bool WriteRaw(std::string_view bytes, CellRect covers) override {
+    if (suspended_ || dead_) return false;
+    WriteAll(tty_.get(), bytes);
+    renderer_.Overwritten(covers);
+    return true;
+  }
+
+  std::optional<std::string> QueryUntil(std::string_view query, const ReplyComplete& complete,
+                                        int timeout_ms) override {
+    if (suspended_ || dead_) return std::nullopt;
+    decoder_.ExpectReply(complete);
+    WriteAll(tty_.get(), query);
+    const bool whole = Pump(std::max(timeout_ms, 0), [this] { return decoder_.reply_complete(); });
+    std::string reply = decoder_.TakeReply();
+    if (!whole) return std::nullopt;
+    return reply;
+  }
 
   void Suspend() override {
     if (suspended_) return;
@@ -248,6 +307,9 @@ class RealTerminal final : public Terminal {
     guard_.Disarm();
   }
 
+  template <class Done>
+  bool Pump(int timeout_ms, Done done);
+
   FileDescriptor tty_;
   termios saved_;
   FileDescriptor wake_read_;
@@ -267,41 +329,53 @@ class RealTerminal final : public Terminal {
   bool dead_ = false;
 };
 
-std::optional<InputEvent> RealTerminal::ReadEvent(int timeout_ms) {
+// Reads and decodes input and handles signals until `done()` holds or
+// timeout_ms (negative: no limit) ran out; returns done(). It sleeps in
+// poll() on the terminal and the signal pipe only, waking early just for the
+// decoder's own timeouts (a held ESC, a stalled paste); a signal that breaks
+// the wait off resumes it with the time that is left.
+template <class Done>
+bool RealTerminal::Pump(int timeout_ms, Done done) {
   const Clock::time_point start = Clock::now();
   auto ms_since = [](Clock::time_point t) {
     return static_cast<long>(
         std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count());
   };
   for (;;) {
-    if (!queued_.empty()) {
-      InputEvent event = std::move(queued_.front());
-      queued_.pop_front();
-      return event;
-    }
-    if (auto event = decoder_.Next()) return event;
+    if (done()) return true;
     long wait = timeout_ms < 0 ? -1 : std::max(0L, timeout_ms - ms_since(start));
+    long own = -1;  // the decoder's own timeout
     if (decoder_.waiting()) {
-      const long left = escape_timeout_ms_ - ms_since(last_input_);
-      if (left <= 0) {
+      own = escape_timeout_ms_ - ms_since(last_input_);
+      if (own <= 0) {
         decoder_.TimeoutElapsed();
         continue;
       }
-      wait = wait < 0 ? left : std::min(wait, left);
+    } else if (decoder_.in_paste()) {
+      own = kPasteStallMs - ms_since(last_input_);
+      if (own <= 0) {
+        decoder_.PasteStalled();
+        continue;
+      }
     }
+    if (own >= 0) wait = wait < 0 ? own : std::min(wait, own);
     pollfd fds[2] = {{dead_ ? -1 : tty_.get(), POLLIN, 0}, {wake_read_.get(), POLLIN, 0}};
-    const int ready = ::poll(fds, 2, static_cast<int>(wait));
+    const int ready = ::poll(fds, 2, static_cast<int>(std::min(wait, 24L * 3600 * 1000)));
     if (ready < 0) {
       if (errno == EINTR) continue;
-      return std::nullopt;
+      return done();
     }
     if (fds[1].revents & POLLIN) HandleWake();
     if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) ReadInput();
-    if (ready == 0 && timeout_ms >= 0 && ms_since(start) >= timeout_ms) return std::nullopt;
+    if (ready == 0 && timeout_ms >= 0 && ms_since(start) >= timeout_ms) return done();
   }
 }
 
 }  // namespace
+
+std::optional<std::string> WhyNotFullScreen(const TerminalOptions& options) {
+  return RefusalFor(LoadTerminalCaps(options.terminfo_name));
+}
 
 std::unique_ptr<Terminal> OpenTerminal(const TerminalOptions& options, std::string* error) {
   auto fail = [&](std::string why) -> std::unique_ptr<Terminal> {
@@ -309,6 +383,8 @@ std::unique_ptr<Terminal> OpenTerminal(const TerminalOptions& options, std::stri
     return nullptr;
   };
   if (g_terminal_open) return fail("a terminal is open already");
+  TerminalCaps caps = LoadTerminalCaps(options.terminfo_name);
+  if (auto why = RefusalFor(caps)) return fail(std::move(*why));
   FileDescriptor tty(::open(options.device.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC));
   if (!tty.valid()) return fail(options.device + ": " + std::strerror(errno));
   termios saved{};
@@ -321,8 +397,7 @@ std::unique_ptr<Terminal> OpenTerminal(const TerminalOptions& options, std::stri
   }
   FileDescriptor wake_read(pipe_fds[0]), wake_write(pipe_fds[1]);
   return std::make_unique<RealTerminal>(std::move(tty), saved, std::move(wake_read),
-                                        std::move(wake_write),
-                                        LoadTerminalCaps(options.terminfo_name), options);
+                                        std::move(wake_write), std::move(caps), options);
 }
 
 }  // namespace term

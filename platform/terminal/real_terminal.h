@@ -25,12 +25,21 @@ struct TerminalOptions {
   bool bracketed_paste = true;  // 2004
 };
 
+// Why the terminal that `options` name (terminfo_name, else $TERM) cannot
+// be used full screen, as one short sentence: it cannot place the cursor
+// ($TERM unset or "dumb", or a terminfo entry without cursor addressing).
+// Nothing when it can, or when the name has no terminfo entry (an xterm is
+// assumed then).
+std::optional<std::string> WhyNotFullScreen(const TerminalOptions& options = {});
+
 // Opens the terminal for full-screen use: raw mode (Ctrl+C, Ctrl+S, Ctrl+Z
 // and the rest arrive as keys), the alternate screen, mouse and bracketed
 // paste on, SIGWINCH through a self-pipe. The terminal is given back when
 // the object is destroyed and on every other way out (see exit_guard.h).
-// Returns nullptr, with the reason in *error if given, when the device
-// cannot be opened or is not a terminal, or when a terminal is open already.
+// Returns nullptr, with the reason in *error if given, having written
+// nothing, when the terminal cannot be used full screen (WhyNotFullScreen),
+// when the device cannot be opened or is not a terminal, or when a terminal
+// is open already.
 std::unique_ptr<Terminal> OpenTerminal(const TerminalOptions& options = {},
                                        std::string* error = nullptr);
 

@@ -144,18 +144,44 @@ void Renderer::set_options(RenderOptions options) {
   options_ = options;
 }
 
+void Renderer::Overwritten(CellRect area) {
+  at_x_ = at_y_ = -1;
+  pen_.reset();
+  cursor_known_ = false;
+  if (!valid_) return;
+  const int x0 = std::max(area.x, 0), y0 = std::max(area.y, 0);
+  const int x1 =
+      static_cast<int>(std::min<long>(static_cast<long>(area.x) + area.cols, shown_.cols()));
+  const int y1 =
+      static_cast<int>(std::min<long>(static_cast<long>(area.y) + area.rows, shown_.rows()));
+  if (x0 >= x1 || y0 >= y1) return;
+  if (x0 == 0 && y0 == 0 && x1 == shown_.cols() && y1 == shown_.rows()) {
+    Invalidate();
+    return;
+  }
+  overwritten_.resize(static_cast<std::size_t>(shown_.cols() * shown_.rows()), false);
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x)
+      overwritten_[static_cast<std::size_t>(y * shown_.cols() + x)] = true;
+  }
+  any_overwritten_ = true;
+}
+
 std::string Renderer::Render(const CellBuffer& next, CursorState cursor) {
   const bool full = !valid_ || next.size() != shown_.size();
-  const bool cells_changed = full || next != shown_;
+  const bool cells_changed = full || any_overwritten_ || next != shown_;
   cursor.x = std::clamp(cursor.x, 0, std::max(next.cols() - 1, 0));
   cursor.y = std::clamp(cursor.y, 0, std::max(next.rows() - 1, 0));
-  if (!cells_changed && cursor == cursor_) return {};
+  if (!cells_changed && cursor == cursor_ && cursor_known_) return {};
+  auto overwritten = [&](int x, int y) {
+    return any_overwritten_ && overwritten_[static_cast<std::size_t>(y * next.cols() + x)];
+  };
 
   std::string out;
   FrameWriter w(out, options_, next, at_x_, at_y_, pen_);
   if (cells_changed) {
     if (options_.synchronized_output) out += "\x1b[?2026h";
-    if (full || cursor_.visible) out += "\x1b[?25l";
+    if (full || cursor_.visible || !cursor_known_) out += "\x1b[?25l";
     if (full) {
       out += "\x1b[0m\x1b[2J";
       pen_.reset();
@@ -164,7 +190,7 @@ std::string Renderer::Render(const CellBuffer& next, CursorState cursor) {
     for (int y = 0; y < next.rows(); ++y) {
       for (int x = 0; x < next.cols(); ++x) {
         const Cell& cell = next.at(x, y);
-        if (!full && cell == shown_.at(x, y)) continue;
+        if (!full && cell == shown_.at(x, y) && !overwritten(x, y)) continue;
         w.MoveTo(x, y);
         w.Put(cell);
       }
@@ -172,8 +198,8 @@ std::string Renderer::Render(const CellBuffer& next, CursorState cursor) {
   }
   if (cursor.visible && next.cols() > 0 && next.rows() > 0) {
     w.MoveTo(cursor.x, cursor.y);
-    if (cells_changed || !cursor_.visible) out += "\x1b[?25h";
-  } else if (!cells_changed && cursor_.visible) {
+    if (cells_changed || !cursor_.visible || !cursor_known_) out += "\x1b[?25h";
+  } else if (!cells_changed && (cursor_.visible || !cursor_known_)) {
     out += "\x1b[?25l";
   }
   if (cells_changed && options_.synchronized_output) out += "\x1b[?2026l";
@@ -181,6 +207,9 @@ std::string Renderer::Render(const CellBuffer& next, CursorState cursor) {
   shown_ = next;
   valid_ = true;
   cursor_ = cursor;
+  cursor_known_ = true;
+  overwritten_.clear();
+  any_overwritten_ = false;
   at_x_ = w.x();
   at_y_ = w.y();
   return out;

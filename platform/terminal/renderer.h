@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/terminal/cell_buffer.h"
 
@@ -40,6 +41,11 @@ class Renderer {
   // Forgets what the screen shows (after a resume, a resize or any output
   // not made here), so that the next frame is drawn in full.
   void Invalidate() { valid_ = false; }
+  // Output not made here (an image) covered `area`, clipped to the screen,
+  // and may have moved the cursor and changed the pen: the next frame draws
+  // those cells again and places the cursor anew. Covering the whole screen
+  // is Invalidate().
+  void Overwritten(CellRect area);
 
   const RenderOptions& options() const { return options_; }
   // New options take effect with the next frame; new colour codes with a
@@ -53,6 +59,10 @@ class Renderer {
   CellBuffer shown_;
   bool valid_ = false;
   CursorState cursor_;
+  bool cursor_known_ = true;  // false: the terminal's cursor state is not cursor_
+  // Cells of shown_ that output not made here overwrote.
+  std::vector<bool> overwritten_;
+  bool any_overwritten_ = false;
   // Where the terminal's cursor was left after the last frame; -1 unknown.
   int at_x_ = -1;
   int at_y_ = -1;

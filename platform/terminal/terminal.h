@@ -4,9 +4,11 @@
 // one used by tests implement the same interface.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -57,6 +59,23 @@ struct ResizeEvent {
 
 using InputEvent = std::variant<KeyEvent, MouseEvent, PasteEvent, ResizeEvent>;
 
+// --- Replies to queries --------------------------------------------------
+
+// Says whether a terminal's reply to a query is whole: `reply` is what was
+// collected so far, `last` the sequence just added to it.
+using ReplyComplete = std::function<bool(std::string_view reply, std::string_view last)>;
+
+// The answer to a query sent together with a device attributes request.
+struct DeviceAttributesReply {
+  // The replies that came before the device attributes: the answer to the
+  // query, empty when the terminal does not know it. Replies to earlier
+  // queries that came late may be among them.
+  std::string answer;
+  // The primary device attributes, ESC [ ? ... c (attribute 4: sixel).
+  std::string device_attributes;
+  bool operator==(const DeviceAttributesReply&) const = default;
+};
+
 // --- The terminal --------------------------------------------------------
 
 class Terminal {
@@ -70,7 +89,8 @@ class Terminal {
   // Shows the frame, writing only what differs from what is shown.
   virtual void Present() = 0;
   // Waits up to timeout_ms milliseconds (negative: without limit) for one
-  // input event; nothing when the time ran out.
+  // input event; nothing when the time ran out. It sleeps until input, a
+  // resize or the end of the time; other signals do not cut it short.
   virtual std::optional<InputEvent> ReadEvent(int timeout_ms) = 0;
   // Leaves full-screen mode (for a command shell) and comes back; after
   // Resume the whole screen is drawn anew on the next Present().
@@ -78,6 +98,51 @@ class Terminal {
   virtual void Resume() = 0;
   // Sounds the terminal's bell.
   virtual void Beep() {}
+
+  // Writes `bytes` to the terminal at once, as they are, outside the cell
+  // diff (an image in the kitty graphics protocol or in sixel), and marks
+  // the cells of `covers` (clipped to the screen; CellRect::WholeScreen()
+  // for all) so that the next Present() draws them again. The bytes may
+  // move the cursor and change the colours: Present() assumes neither.
+  // Returns false, having written nothing, while suspended or when there
+  // is no terminal to write to.
+  virtual bool WriteRaw(std::string_view bytes, CellRect covers) {
+    (void)bytes;
+    (void)covers;
+    return false;
+  }
+
+  // Sends `query` and collects the terminal's replies until `complete`
+  // says they are whole, for at most timeout_ms milliseconds. Replies are
+  // the sequences that are no input: CSI reports that read as no key (a
+  // cursor position report ESC [ r ; c R reads as F3 with modifiers: ask
+  // for ESC [ ? 6 n instead), and DCS, OSC and APC strings. Keys, mouse
+  // reports and pastes that arrive before, inside or after the reply are
+  // queued for ReadEvent in order. Returns the replies, or nothing when the
+  // time ran out first (a terminal that does not answer costs only the
+  // timeout; a negative one is 0), while suspended, or without a terminal.
+  virtual std::optional<std::string> QueryUntil(std::string_view query,
+                                                const ReplyComplete& complete, int timeout_ms) {
+    (void)query;
+    (void)complete;
+    (void)timeout_ms;
+    return std::nullopt;
+  }
+
+  // QueryUntil with a reply that is whole when a sequence ending in
+  // `terminator` came ("\x1b\\" for a string ended by ST, "c" for device
+  // attributes, "y" for a mode report). A late reply to an earlier query
+  // that ends the same way ends the wait too: check what came, or give
+  // QueryUntil a stricter test.
+  std::optional<std::string> Query(std::string_view query, std::string_view terminator,
+                                   int timeout_ms);
+
+  // Sends `query` followed by a primary device attributes request (ESC [ c),
+  // which every terminal answers after the query, so that the wait ends as
+  // soon as the terminal has answered, or ignored, the query. Nothing when
+  // not even the device attributes came within timeout_ms.
+  std::optional<DeviceAttributesReply> QueryWithDeviceAttributes(std::string_view query,
+                                                                 int timeout_ms);
 };
 
 // A terminal without a device, for tests: events are fed in, the shown
@@ -94,6 +159,24 @@ class HeadlessTerminal final : public Terminal {
   void Suspend() override { suspended_ = true; }
   void Resume() override;
   void Beep() override { ++beeps_; }
+  // Recorded in raw_output(); the covered cells are drawn again by the next
+  // Present(), as on a real terminal.
+  bool WriteRaw(std::string_view bytes, CellRect covers) override;
+  // Answers with the scripted replies (see AnswerQuery) at once: no reply
+  // scripted, no answer, without waiting.
+  std::optional<std::string> QueryUntil(std::string_view query, const ReplyComplete& complete,
+                                        int timeout_ms) override;
+
+  // Scripts the terminal's answer: wherever `query` occurs in what a query
+  // sends, `reply` comes back, in the order of the queries. `reply` is what
+  // a terminal sends, key bytes included (those are queued as events).
+  void AnswerQuery(std::string query, std::string reply);
+  // Everything sent by QueryUntil, one string per call.
+  const std::vector<std::string>& queries_sent() const { return queries_sent_; }
+  // Everything WriteRaw wrote, in order.
+  const std::string& raw_output() const { return raw_output_; }
+  // The areas WriteRaw was told it covered, in order.
+  const std::vector<CellRect>& raw_areas() const { return raw_areas_; }
 
   // Queues an event for ReadEvent.
   void Feed(InputEvent event);
@@ -131,6 +214,10 @@ class HeadlessTerminal final : public Terminal {
   int beeps_ = 0;
   Renderer renderer_;
   std::string last_frame_bytes_;
+  std::vector<std::pair<std::string, std::string>> answers_;
+  std::vector<std::string> queries_sent_;
+  std::string raw_output_;
+  std::vector<CellRect> raw_areas_;
 };
 
 }  // namespace term

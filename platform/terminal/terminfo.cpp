@@ -18,10 +18,12 @@ TerminalCaps LoadTerminalCaps(const std::string& name) {
   TerminalCaps caps;
   const char* env = std::getenv("TERM");
   caps.name = !name.empty() ? name : env ? env : "";
+  if (caps.name.empty() || caps.name == "dumb") caps.cursor_addressing = false;
   if (caps.name.empty()) return caps;
 
   if (!terminfo_db::Load(caps.name.c_str())) return caps;
   caps.found = true;
+  caps.cursor_addressing = StringCap("cup") != nullptr;
 
   auto assign = [](std::string& field, const char* cap) {
     const char* value = StringCap(cap);

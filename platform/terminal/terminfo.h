@@ -13,6 +13,9 @@ namespace term {
 struct TerminalCaps {
   std::string name;    // the terminfo name looked up
   bool found = false;  // false: the entry is missing and the defaults stand
+  // The terminal can place the cursor anywhere (cup). False for an entry
+  // without it, for "dumb" and when no name is given.
+  bool cursor_addressing = true;
   // Entering and leaving the alternate screen; empty when the terminal has
   // none (the Linux console): the screen is then cleared on leaving.
   std::string enter_alt_screen = "\x1b[?1049h";
@@ -33,7 +36,8 @@ struct TerminalCaps {
 };
 
 // Looks `name` up in the terminfo database (empty: $TERM). Never fails: a
-// missing entry gives the xterm-like defaults with `found` false.
+// missing entry gives the xterm-like defaults with `found` false (and
+// cursor addressing unless the name is empty or "dumb").
 TerminalCaps LoadTerminalCaps(const std::string& name);
 
 }  // namespace term

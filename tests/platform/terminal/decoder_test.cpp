@@ -45,8 +45,11 @@ std::string Describe(const InputEvent& e) {
 }
 
 std::string Describe(const std::vector<InputEvent>& events) {
+  constexpr std::size_t kShown = 12;
   std::string out;
-  for (auto& e : events) out += "[" + Describe(e) + "] ";
+  for (std::size_t k = 0; k < events.size() && k < kShown; ++k)
+    out += "[" + Describe(events[k]) + "] ";
+  if (events.size() > kShown) out += "... " + std::to_string(events.size()) + " events";
   return out;
 }
 
@@ -437,6 +440,135 @@ TEST(InputDecoder, ModeReportIsRecordedNotDelivered) {
   d.Feed("\x1b[?2026;2$y");
   EXPECT_TRUE(Drain(d).empty());
   EXPECT_EQ(d.reported_mode(2026), 2);
+}
+
+// Feeds the chunks one read at a time, with the escape timeout elapsing
+// where a chunk is nullopt, and once more at the end.
+std::vector<InputEvent> FeedChunks(InputDecoder& d,
+                                   const std::vector<std::optional<std::string>>& chunks) {
+  for (const auto& chunk : chunks) {
+    if (chunk) {
+      d.Feed(*chunk);
+    } else {
+      d.TimeoutElapsed();
+    }
+    EXPECT_LE(d.held_bytes(), InputDecoder::kMaxSequenceBytes) << "held without bound";
+  }
+  d.TimeoutElapsed();
+  return Drain(d);
+}
+
+// Cuts a byte string into reads of `size` bytes, as a terminal delivers a
+// long burst.
+std::vector<std::optional<std::string>> Reads(const std::string& bytes, std::size_t size) {
+  std::vector<std::optional<std::string>> out;
+  for (std::size_t at = 0; at < bytes.size(); at += size) out.emplace_back(bytes.substr(at, size));
+  return out;
+}
+
+TEST(InputDecoder, SequencesTooLongToHoldAreSkippedToTheirEnd) {
+  const std::string digits(60000, '7');
+  const std::string text(10000, 'a');
+  const KeyEvent x = CharKeyEvent('x', 0), up = NamedKeyEvent(NamedKey::kUp, 0);
+  const KeyEvent esc = CharKeyEvent(0x1B, 0), enter = CharKeyEvent('\r', 0);
+  struct Case {
+    const char* what;
+    std::vector<std::optional<std::string>> chunks;
+    std::vector<InputEvent> events;
+  };
+  const Case cases[] = {
+      {"CSI of 60,000 digits in one read", {"\x1b[" + digits + "Ax"}, {x}},
+      {"the same in reads of 4 KiB", Reads("\x1b[" + digits + "Ax", 4096), {x}},
+      {"the final byte in a read of its own", {"\x1b[" + digits, "A", "x"}, {x}},
+      {"a pause inside the digits", {"\x1b[" + digits, std::nullopt, "123Ax"}, {x}},
+      {"broken off by a control byte, read anew", {"\x1b[" + digits, "\r"}, {enter}},
+      {"SS3 of 60,000 digits", {"\x1bO" + digits + "Px"}, {x}},
+      {"OSC ended by BEL", Reads("\x1b]52;c;" + text + "\x07x", 1000), {x}},
+      {"DCS ended by ST split between its bytes", {"\x1bPq" + text + "\x1b", "\\x"}, {x}},
+      {"APC cut short by a key sequence", {"\x1b_G" + text, "\x1b[Ax"}, {up, x}},
+      {"string ended by CAN", {"\x1b]" + text + "\x18x"}, {x}},
+      {"a pause inside a long string", {"\x1b]" + text, std::nullopt, text + "\x07x"}, {x}},
+      {"a lone ESC after a long string is the Esc key", {"\x1b]" + text + "\x1b"}, {esc}},
+  };
+  for (const Case& c : cases) {
+    InputDecoder d;
+    const auto events = FeedChunks(d, c.chunks);
+    EXPECT_EQ(events, c.events) << c.what << ": " << Describe(events);
+  }
+}
+
+TEST(InputDecoder, RepliesAreNoKeysButTheSameBytesTypedAre) {
+  const KeyEvent x = CharKeyEvent('x', 0);
+  struct Case {
+    const char* what;
+    std::vector<std::optional<std::string>> chunks;
+    std::vector<InputEvent> events;
+  };
+  const Case cases[] = {
+      {"OSC colour reply", {"\x1b]11;rgb:0000/0000/0000\x07x"}, {x}},
+      {"DCS reply split", {"\x1bP1+r", "544e=787465726d\x1b", "\\x"}, {x}},
+      {"APC reply", {"\x1b_Gi=31;OK\x1b\\x"}, {x}},
+      {"device attributes", {"\x1b[?62;4c", "x"}, {x}},
+      {"Alt+Shift+P typed", {"\x1bP"}, {CharKeyEvent('P', kAlt)}},
+      {"Alt+] and a key typed at once", {"\x1b]x"}, {CharKeyEvent(']', kAlt), x}},
+      {"Alt+_ and an arrow",
+       {"\x1b_\x1b[A"},
+       {CharKeyEvent('_', kAlt), NamedKeyEvent(NamedKey::kUp, 0)}},
+  };
+  for (const Case& c : cases) {
+    InputDecoder d;
+    const auto events = FeedChunks(d, c.chunks);
+    EXPECT_EQ(events, c.events) << c.what << ": " << Describe(events);
+  }
+}
+
+TEST(InputDecoder, ReplyIsCollectedAndKeysAroundItStayEvents) {
+  InputDecoder d;
+  d.Feed("\x1b[?2026;2$y");  // a reply to an earlier query, before any is expected
+  d.ExpectReply([](std::string_view, std::string_view last) { return last.ends_with("c"); });
+  d.Feed("a\x1b[A\x1b_Gi=1;OK");  // a key, an arrow and half a reply
+  EXPECT_FALSE(d.reply_complete());
+  d.Feed("\x1b\\b\x1b[?62;");
+  EXPECT_FALSE(d.reply_complete());
+  d.Feed("4cc\x1b]11;late\x07");
+  EXPECT_TRUE(d.reply_complete());
+  EXPECT_EQ(d.TakeReply(), "\x1b_Gi=1;OK\x1b\\\x1b[?62;4c");
+  const auto events = Drain(d);
+  EXPECT_EQ(events, (std::vector<InputEvent>{CharKeyEvent('a', 0), NamedKeyEvent(NamedKey::kUp, 0),
+                                             CharKeyEvent('b', 0), CharKeyEvent('c', 0)}))
+      << Describe(events);
+  EXPECT_EQ(d.reported_mode(2026), 2);
+}
+
+TEST(InputDecoder, LongPastesKeepTheirFirstMebibyte) {
+  constexpr std::size_t kLimit = InputDecoder::kMaxPasteBytes;
+  // "é" is two bytes: after one 'a' the limit falls inside a character.
+  std::string text = "a";
+  while (text.size() < 3 * kLimit) text += "\xc3\xa9";
+  {
+    InputDecoder d;
+    const auto events = FeedChunks(d, Reads("\x1b[200~" + text + "\x1b[201~x", 4096));
+    ASSERT_EQ(events.size(), 2u);
+    const std::string& kept = std::get<PasteEvent>(events[0]).text;
+    EXPECT_EQ(kept.size(), kLimit - 1) << "no character cut in two";
+    EXPECT_EQ(kept, text.substr(0, kLimit - 1));
+    EXPECT_EQ(events[1], InputEvent(CharKeyEvent('x', 0))) << "the paste ends at its end marker";
+  }
+  {
+    // The end marker never comes: keys go into the paste until it stalls,
+    // then are keys again; the late end marker is dropped.
+    InputDecoder d;
+    d.Feed("\x1b[200~first");
+    d.TimeoutElapsed();
+    d.Feed("q\x1b[20");  // what might be the start of the end marker
+    EXPECT_TRUE(d.in_paste());
+    d.PasteStalled();
+    d.Feed("x\x1b[201~");
+    const auto events = FeedChunks(d, {});
+    EXPECT_EQ(events, (std::vector<InputEvent>{PasteEvent{"firstq"}, CharKeyEvent('x', 0)}))
+        << Describe(events);
+    EXPECT_FALSE(d.in_paste());
+  }
 }
 
 TEST(KeyName, NamesTheKeysOfTheMenus) {

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
@@ -12,75 +13,18 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
+#include <functional>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/terminal/keys.h"
+#include "tests/platform/terminal/pty.h"
 
 namespace term {
 namespace {
-
-// A pseudo-terminal: the program under test opens the slave side; the test
-// types into the master side and reads what the program wrote.
-class Pty {
- public:
-  Pty() {
-    master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    EXPECT_GE(master_, 0);
-    EXPECT_EQ(::grantpt(master_), 0);
-    EXPECT_EQ(::unlockpt(master_), 0);
-    slave_ = ::ptsname(master_);
-    ::fcntl(master_, F_SETFL, O_NONBLOCK);
-    SetSize(80, 25);
-  }
-  ~Pty() { ::close(master_); }
-
-  const std::string& slave() const { return slave_; }
-
-  void Type(std::string_view bytes) {
-    ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-  }
-
-  // What the program wrote, gathered until it is quiet for `quiet_ms`.
-  std::string Output(int quiet_ms = 50) {
-    std::string out;
-    for (;;) {
-      pollfd p{master_, POLLIN, 0};
-      if (::poll(&p, 1, quiet_ms) <= 0) return out;
-      char buf[4096];
-      const ssize_t n = ::read(master_, buf, sizeof buf);
-      if (n <= 0) return out;
-      out.append(buf, static_cast<std::size_t>(n));
-    }
-  }
-
-  termios Mode() const {
-    termios t{};
-    const int fd = ::open(slave_.c_str(), O_RDWR | O_NOCTTY);
-    EXPECT_GE(fd, 0);
-    EXPECT_EQ(::tcgetattr(fd, &t), 0);
-    ::close(fd);
-    return t;
-  }
-
-  void SetSize(int cols, int rows) {
-    winsize ws{};
-    ws.ws_col = static_cast<unsigned short>(cols);
-    ws.ws_row = static_cast<unsigned short>(rows);
-    ::ioctl(master_, TIOCSWINSZ, &ws);
-  }
-
- private:
-  int master_ = -1;
-  std::string slave_;
-};
-
-bool IsRaw(const termios& t) {
-  return !(t.c_lflag & (ICANON | ECHO | ISIG | IEXTEN)) && !(t.c_iflag & (IXON | ICRNL));
-}
-bool IsCooked(const termios& t) {
-  return (t.c_lflag & (ICANON | ECHO | ISIG)) == (ICANON | ECHO | ISIG);
-}
 
 TerminalOptions OptionsFor(const Pty& pty) {
   TerminalOptions options;
@@ -230,6 +174,214 @@ TEST(RealTerminal, SynchronizedOutputFollowsTheTerminalsAnswer) {
   EXPECT_TRUE(frame.ends_with("\x1b[?2026l"));
 }
 
+TEST(RealTerminal, RawOutputArrivesUnchangedAndTheCellsUnderItAreDrawnAgain) {
+  Pty pty;
+  auto t = OpenTerminal(OptionsFor(pty));
+  ASSERT_NE(t, nullptr);
+  t->screen().PutText(0, 2, "under the image", 0x1F);
+  t->Present();
+  pty.Output();
+
+  const std::string sixel = "\x1b[3;1H\x1bPq#0;2;0;0;0#1;2;100;100;0#1~~@@vv@@~~$-\x1b\\";
+  ASSERT_TRUE(t->WriteRaw(sixel, {0, 2, 8, 1}));
+  EXPECT_EQ(pty.Output(), sixel);
+
+  t->Present();
+  const std::string repaint = pty.Output();
+  EXPECT_TRUE(Contains(repaint, "\x1b[3H")) << "placed anew: the image moved the cursor";
+  EXPECT_TRUE(Contains(repaint, "under th"));
+  EXPECT_FALSE(Contains(repaint, "e image")) << "only the covered cells";
+  t->Present();
+  EXPECT_EQ(pty.Output(), "");
+
+  t->Suspend();
+  pty.Output();
+  EXPECT_FALSE(t->WriteRaw(sixel, CellRect::WholeScreen()));
+  EXPECT_EQ(pty.Output(), "") << "nothing written over the shell";
+}
+
+// The terminal's side of a query, played from a thread of its own: once the
+// program has sent `query`, each reply is written in turn, a little apart.
+class Responder {
+ public:
+  Responder(Pty& pty, std::string query, std::vector<std::string> replies)
+      : thread_([&pty, query = std::move(query), replies = std::move(replies), this] {
+          received_ = pty.OutputUntil(query);
+          if (!Contains(received_, query)) return;
+          for (const std::string& reply : replies) {
+            pty.Type(reply);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+          }
+        }) {}
+  ~Responder() { Join(); }
+  // What the program sent, once the replies are written.
+  const std::string& Join() {
+    if (thread_.joinable()) thread_.join();
+    return received_;
+  }
+
+ private:
+  std::string received_;
+  std::thread thread_;
+};
+
+std::string KeyNames(Terminal& t) {
+  std::string out;
+  while (auto event = t.ReadEvent(100)) {
+    auto* key = std::get_if<KeyEvent>(&*event);
+    const char* name = key ? KeyName(key->code) : "?";
+    out += std::string(name ? name : "?") + " ";
+  }
+  return out;
+}
+
+TEST(RealTerminal, QueryAnsweredWhileKeysArriveBeforeInsideAndAfter) {
+  Pty pty;
+  auto t = OpenTerminal(OptionsFor(pty));
+  ASSERT_NE(t, nullptr);
+  pty.Output();
+
+  pty.Type("a");  // typed before the query goes out
+  const std::string query = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
+  Responder terminal(pty, query + "\x1b[c",
+                     {"b\x1b[A", "\x1b_Gi=31;", "OK\x1b\\", "c", "\x1b[?62;4c", "d"});
+  const auto reply = t->QueryWithDeviceAttributes(query, 2000);
+  EXPECT_EQ(terminal.Join(), query + "\x1b[c") << "sent as it is, with the request";
+  pty.Type("e");
+
+  ASSERT_TRUE(reply.has_value());
+  EXPECT_EQ(reply->answer, "\x1b_Gi=31;OK\x1b\\");
+  EXPECT_EQ(reply->device_attributes, "\x1b[?62;4c");
+  EXPECT_EQ(KeyNames(*t), "a b Up c d e ") << "no byte of the answer taken as a key";
+}
+
+TEST(RealTerminal, QueryNotAnsweredCostsOnlyTheTimeout) {
+  Pty pty;
+  auto t = OpenTerminal(OptionsFor(pty));
+  ASSERT_NE(t, nullptr);
+  pty.Output();
+  {
+    Responder terminal(pty, "\x1b[?996n", {"q"});  // a key typed, no answer
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(t->Query("\x1b[?996n", "n", 200), std::nullopt);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, std::chrono::milliseconds(195));
+    EXPECT_LT(waited, std::chrono::milliseconds(1500));
+  }
+  pty.Type("\x1b[?997;1n");  // the answer, too late: no key
+  pty.Type("z");
+  EXPECT_EQ(KeyNames(*t), "q z ");
+
+  // Only the device attributes come: the wait ends with them, the answer
+  // is empty.
+  Responder terminal(pty, "\x1b[c", {"\x1b[?1;2c"});
+  const auto start = std::chrono::steady_clock::now();
+  const auto reply = t->QueryWithDeviceAttributes("\x1b[>q", 5000);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
+  EXPECT_EQ(reply, (DeviceAttributesReply{"", "\x1b[?1;2c"}));
+}
+
+// A handler that does nothing, set without SA_RESTART so that it breaks a
+// wait off with EINTR.
+class InterruptingSignal {
+ public:
+  explicit InterruptingSignal(int sig) : sig_(sig) {
+    struct sigaction action {};
+    action.sa_handler = [](int) {};
+    ::sigemptyset(&action.sa_mask);
+    ::sigaction(sig_, &action, &old_);
+  }
+  ~InterruptingSignal() { ::sigaction(sig_, &old_, nullptr); }
+  // Sends the signal to `thread` `count` times, `apart` ms apart, from a
+  // thread of its own, then runs `after`.
+  static std::thread Send(int sig, pthread_t thread, int count, int apart,
+                          std::function<void()> after = {}) {
+    return std::thread([=] {
+      for (int k = 0; k < count; ++k) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(apart));
+        ::pthread_kill(thread, sig);
+      }
+      if (after) after();
+    });
+  }
+
+ private:
+  int sig_;
+  struct sigaction old_ {};
+};
+
+double ThreadCpuMs() {
+  timespec ts{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
+// How often this thread went to sleep: once per wait that did not return at
+// once.
+long ThreadSleeps() {
+  rusage usage{};
+  ::getrusage(RUSAGE_THREAD, &usage);
+  return usage.ru_nvcsw;
+}
+
+TEST(RealTerminal, WaitingWithoutLimitSleepsUntilAKeyOrAResize) {
+  Pty pty;
+  auto t = OpenTerminal(OptionsFor(pty));
+  ASSERT_NE(t, nullptr);
+  pty.Output();
+  InterruptingSignal urgent(SIGURG);
+  using std::chrono::milliseconds;
+  using Clock = std::chrono::steady_clock;
+
+  // Signals break the wait off four times; it goes on, without spinning,
+  // until the key comes a second later.
+  std::thread typist =
+      InterruptingSignal::Send(SIGURG, ::pthread_self(), 4, 200, [&] { pty.Type("k"); });
+  const double cpu = ThreadCpuMs();
+  const long sleeps = ThreadSleeps();
+  auto start = Clock::now();
+  const std::uint16_t key = NextKey(*t, -1);
+  const auto waited = Clock::now() - start;
+  const double used = ThreadCpuMs() - cpu;
+  const long slept = ThreadSleeps() - sleeps;
+  typist.join();
+  EXPECT_EQ(key, 0x256B) << KeyName(key);
+  EXPECT_GE(waited, milliseconds(750));
+  EXPECT_LT(used, 50.0) << "milliseconds of CPU while waiting";
+  EXPECT_LE(slept, 6) << "woke up only for the four signals and the key";
+
+  std::thread resizer([&] {
+    std::this_thread::sleep_for(milliseconds(200));
+    pty.SetSize(90, 30);
+    ::kill(::getpid(), SIGWINCH);
+  });
+  start = Clock::now();
+  const auto event = t->ReadEvent(-1);
+  resizer.join();
+  EXPECT_LT(Clock::now() - start, milliseconds(1500));
+  EXPECT_EQ(event, std::optional<InputEvent>(ResizeEvent{{90, 30}}));
+
+  pty.Type("\x1b");
+  start = Clock::now();
+  EXPECT_EQ(NextKey(*t, -1), key::kEsc) << "a lone ESC is the Esc key after its delay";
+  EXPECT_GE(Clock::now() - start, milliseconds(25));
+}
+
+TEST(RealTerminal, TimedWaitGoesOnAfterASignalWithTheTimeLeft) {
+  Pty pty;
+  auto t = OpenTerminal(OptionsFor(pty));
+  ASSERT_NE(t, nullptr);
+  pty.Output();
+  InterruptingSignal urgent(SIGURG);
+  std::thread sender = InterruptingSignal::Send(SIGURG, ::pthread_self(), 2, 100);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(t->ReadEvent(300), std::nullopt);
+  const auto waited = std::chrono::steady_clock::now() - start;
+  sender.join();
+  EXPECT_GE(waited, std::chrono::milliseconds(295));
+  EXPECT_LT(waited, std::chrono::milliseconds(1500));
+}
+
 // A forked child's start: its own process group (so that a stop signal is
 // not discarded as in an orphaned group), no core files, and a time limit.
 void StartChild() {
@@ -265,6 +417,13 @@ void Throw() {
   throw std::runtime_error("lost");
 }
 
+void WriteToAClosedPipe() {
+  int fds[2];
+  if (::pipe(fds) != 0) return;
+  ::close(fds[0]);
+  (void)!::write(fds[1], "x", 1);
+}
+
 TEST(RealTerminal, EveryWayOutRestoresTheTerminal) {
   struct Case {
     const char* what;
@@ -282,6 +441,21 @@ TEST(RealTerminal, EveryWayOutRestoresTheTerminal) {
       {"SIGBUS", [] { ::raise(SIGBUS); }, SIGBUS},
       {"SIGFPE", [] { ::raise(SIGFPE); }, SIGFPE},
       {"SIGILL", [] { ::raise(SIGILL); }, SIGILL},
+      {"SIGUSR1", [] { ::raise(SIGUSR1); }, SIGUSR1},
+      {"SIGUSR2", [] { ::raise(SIGUSR2); }, SIGUSR2},
+      {"SIGALRM", [] { ::raise(SIGALRM); }, SIGALRM},
+      {"SIGPIPE from a write", WriteToAClosedPipe, SIGPIPE},
+      {"SIGXCPU", [] { ::raise(SIGXCPU); }, SIGXCPU},
+      {"SIGXFSZ", [] { ::raise(SIGXFSZ); }, SIGXFSZ},
+      {"SIGVTALRM", [] { ::raise(SIGVTALRM); }, SIGVTALRM},
+      {"SIGPROF", [] { ::raise(SIGPROF); }, SIGPROF},
+      {"SIGTRAP", [] { ::raise(SIGTRAP); }, SIGTRAP},
+      {"SIGSYS", [] { ::raise(SIGSYS); }, SIGSYS},
+      {"SIGPWR", [] { ::raise(SIGPWR); }, SIGPWR},
+      {"SIGSTKFLT", [] { ::raise(SIGSTKFLT); }, SIGSTKFLT},
+      {"SIGIO", [] { ::raise(SIGIO); }, SIGIO},
+      {"first real-time signal", [] { ::raise(SIGRTMIN); }, SIGRTMIN},
+      {"last real-time signal", [] { ::raise(SIGRTMAX); }, SIGRTMAX},
   };
   for (const Case& c : cases) {
     Pty pty;

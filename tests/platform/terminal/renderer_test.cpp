@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -253,6 +254,61 @@ TEST(Renderer, ResizeAndResumeDrawTheWholeFrame) {
   Screen after_shell(100, 30);
   after_shell.Play(t.last_frame_bytes());
   ExpectScreenShows(after_shell, t.shown(), {0, 0, false});
+}
+
+TEST(Renderer, CellsThatRawOutputCoveredAreDrawnAgain) {
+  struct Case {
+    const char* what;
+    CellRect covers;
+    bool full;  // the whole screen is cleared and drawn
+  };
+  const Case cases[] = {
+      {"a block inside", {20, 4, 12, 5}, false},
+      {"a block over the edges", {70, 20, 30, 10}, false},
+      {"no cell", {5, 5, 0, 3}, false},
+      {"the whole screen", CellRect::WholeScreen(), true},
+  };
+  for (const Case& c : cases) {
+    for (bool cursor_visible : {false, true}) {
+      const std::string what = std::string(c.what) + (cursor_visible ? ", cursor shown" : "");
+      HeadlessTerminal t({80, 25});
+      DrawDesktop(t.screen());
+      t.SetCursor(28, 5, cursor_visible);
+      t.Present();
+      Screen screen(80, 25);
+      screen.Play(t.last_frame_bytes());
+
+      // Stands in for an image: the covered cells overwritten in other
+      // colours, the cursor shown and left at the top left.
+      std::string image = "\x1b[0;31;42m";
+      const int x0 = std::max(c.covers.x, 0), y0 = std::max(c.covers.y, 0);
+      const int x1 = std::min(c.covers.x + c.covers.cols, 80);
+      const int y1 = std::min(c.covers.y + c.covers.rows, 25);
+      for (int y = y0; y < y1 && x0 < x1; ++y) {
+        image += "\x1b[" + std::to_string(y + 1) + ";" + std::to_string(x0 + 1) + "H";
+        image += std::string(static_cast<std::size_t>(x1 - x0), 'X');
+      }
+      image += "\x1b[?25h\x1b[1;1H";
+      ASSERT_TRUE(t.WriteRaw(image, c.covers));
+      EXPECT_EQ(t.raw_output(), image) << what;
+      screen.Play(image);
+
+      t.Present();
+      screen.Play(t.last_frame_bytes());
+      ASSERT_NO_FATAL_FAILURE(ExpectScreenShows(screen, t.shown(), {28, 5, cursor_visible}))
+          << what;
+      EXPECT_EQ(t.last_frame_bytes().find("\x1b[2J") != std::string::npos, c.full) << what;
+      if (!c.full) {
+        EXPECT_LT(t.last_frame_bytes().size(), 700u) << what << ": only those cells";
+      }
+      t.Present();
+      EXPECT_EQ(t.last_frame_bytes(), "") << what << ": drawn once";
+    }
+  }
+  HeadlessTerminal suspended;
+  suspended.Suspend();
+  EXPECT_FALSE(suspended.WriteRaw("image", CellRect::WholeScreen()));
+  EXPECT_EQ(suspended.raw_output(), "");
 }
 
 TEST(Renderer, ClassicAttributesAsSgrCodes) {
