@@ -147,10 +147,10 @@ TEST_P(HelpExample, RunsAndItsReportHoldsWhatTheHelpQuotes) {
       std::string wanted = quote.text;
       while (!wanted.empty() && wanted.back() == ' ') wanted.pop_back();
       const auto at = std::find(lines.begin() + static_cast<long>(next), lines.end(), wanted);
-      EXPECT_NE(at, lines.end()) << quote.file << ":" << quote.line << ": the report of "
-                                 << example->name << " has no line [" << wanted
-                                 << "] here or after the line quoted before it\n"
-                                 << report;
+      EXPECT_TRUE(at != lines.end())
+          << quote.file << ":" << quote.line << ": the report of " << example->name
+          << " has no line [" << wanted << "] here or after the line quoted before it\n"
+          << report;
       if (at != lines.end()) next = static_cast<std::size_t>(at - lines.begin()) + 1;
     } else {
       EXPECT_TRUE(ContainsWord(report, quote.text))
