@@ -109,6 +109,10 @@ struct Rejection {
   std::string message;   // a part of the message
 };
 
+void PrintTo(const Rejection& r, std::ostream* os) {
+  *os << r.what;
+}
+
 const std::string kContents = "@topic 1000 contents \"Contents\"\nText.\n";
 
 class HelpSourceRejects : public ::testing::TestWithParam<Rejection> {};

@@ -133,6 +133,7 @@ class Parser {
         if (!context)
           return Error("context must be a number from 1 to 65535: " + std::string(context_word));
         Topic()->contexts.push_back(*context);
+        Topic()->context_lines.push_back(line_);
       }
       return;
     }
@@ -183,6 +184,7 @@ class Parser {
     if (inner.empty() || inner.size() > 255) return Error("a title has 1 to 255 characters");
     SourceTopic topic;
     topic.contexts.push_back(*context);
+    topic.context_lines.push_back(line_);
     topic.name = name;
     topic.title = inner;
     topic.file = file_;
@@ -380,10 +382,11 @@ void CheckSource(const HelpSource& source, const std::vector<RequiredContext>& r
   std::map<std::uint16_t, const SourceTopic*> by_context;
   std::map<std::string, const SourceTopic*> by_name;
   for (const SourceTopic& topic : source.topics) {
-    for (const std::uint16_t context : topic.contexts) {
+    for (std::size_t i = 0; i < topic.contexts.size(); ++i) {
+      const std::uint16_t context = topic.contexts[i];
       const auto [it, fresh] = by_context.emplace(context, &topic);
       if (!fresh) {
-        errors.push_back({topic.file, topic.line,
+        errors.push_back({topic.file, topic.context_lines[i],
                           "context " + std::to_string(context) + " is already the topic " +
                               it->second->name + "'s (" + it->second->file + ":" +
                               std::to_string(it->second->line) + ")"});

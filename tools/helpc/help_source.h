@@ -37,6 +37,7 @@ struct SourceBlock {
 
 struct SourceTopic {
   std::vector<std::uint16_t> contexts;  // the first is the topic's own, the rest aliases
+  std::vector<int> context_lines;       // where each context was given
   std::string name;
   std::string title;
   std::vector<SourceBlock> blocks;

@@ -109,6 +109,10 @@ struct Damage {
   const char* why;  // a part of the reason given
 };
 
+void PrintTo(const Damage& d, std::ostream* os) {
+  *os << d.what;
+}
+
 class HelpFileRefuses : public ::testing::TestWithParam<Damage> {};
 
 TEST_P(HelpFileRefuses, ADamagedOrForeignFile) {
