@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, HelpSourceRejects,
     ::testing::Values(
         Rejection{"duplicate context",
-                  kContents + "@topic 5 a \"A\"\nx\n@topic 6 b \"B\"\n@alias 5\nx\n", "", "t.txt:5",
+                  kContents + "@topic 5 a \"A\"\nx\n@topic 6 b \"B\"\n@alias 5\nx\n", "", "t.txt:6",
                   "context 5 is already the topic a's (t.txt:3)"},
         Rejection{"duplicate name", kContents + "@topic 5 a \"A\"\nx\n@topic 6 a \"B\"\nx\n", "",
                   "t.txt:5", "a second topic named a"},
