@@ -34,13 +34,16 @@ test-asan: setup
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b; done
 
-# Short fuzzing runs of the evaluator and the input readers (clang's libFuzzer).
+# Short fuzzing runs of the evaluator, the input readers and the help-file
+# reader (clang's libFuzzer); the help reader starts from the compiled help.
 fuzz: setup
 	@CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	    -DSUMVELTA_FUZZ=ON -DSUMVELTA_TESTS=OFF -DSUMVELTA_BENCH=OFF >/dev/null
-	@cmake --build build-fuzz -j $(JOBS) --target evaluator_fuzz readers_fuzz
+	@cmake --build build-fuzz -j $(JOBS) --target evaluator_fuzz readers_fuzz help_file_fuzz help_file
 	build-fuzz/evaluator_fuzz -max_total_time=60 -max_len=300
 	build-fuzz/readers_fuzz -max_total_time=60 -max_len=4096
+	@mkdir -p build-fuzz/help-corpus && cp build-fuzz/VELTHELP.HLP build-fuzz/help-corpus/
+	build-fuzz/help_file_fuzz -max_total_time=60 -max_len=262144 build-fuzz/help-corpus
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
