@@ -57,7 +57,7 @@ std::string ReadFile(const fs::path& path) {
 // in files, then keeps the pane open.
 class Session {
  public:
-  explicit Session(const std::string& name)
+  explicit Session(const std::string& name, const std::string& program = kProgram)
       : socket_("sumvelta-e2e-" + std::to_string(::getpid()) + "-" + name),
         dir_(fs::temp_directory_path() / socket_) {
     fs::remove_all(dir_);
@@ -65,7 +65,7 @@ class Session {
     const fs::path script = dir_ / "run.sh";
     std::ofstream(script) << "#!/bin/sh\n"
                           << "cd " << Quote(dir_.string()) << "\n"
-                          << Quote(kProgram) << "\n"
+                          << Quote(program) << "\n"
                           << "echo $? > status.tmp && mv status.tmp status\n"
                           << "stty -a > stty\n"
                           << "echo Finished.\n"
@@ -175,15 +175,20 @@ TEST(EndToEnd, CalculatorEvaluates) {
 
 TEST(EndToEnd, HelpWithoutAHelpFile) {
   REQUIRE_TMUX();
-  if (fs::exists(fs::path(kProgram).parent_path() / "VELTHELP.HLP")) {
-    GTEST_SKIP() << "a help file lies beside the program";
-  }
-  Session s("help");
+  // A copy of the program in a directory of its own: no help file beside it
+  // and none in the current directory.
+  const fs::path alone =
+      fs::temp_directory_path() / ("sumvelta-alone-" + std::to_string(::getpid()));
+  fs::remove_all(alone);
+  fs::create_directories(alone);
+  fs::copy_file(kProgram, alone / "sumvelta");
+  Session s("help", (alone / "sumvelta").string());
   ASSERT_TRUE(s.Started()) << s.Screen();
   s.Keys("F1");
   EXPECT_TRUE(s.WaitForText("Could not open help file.")) << s.Screen();
   s.Keys("Enter");
   EXPECT_TRUE(s.WaitForNo("Could not open help file.")) << s.Screen();
+  fs::remove_all(alone);
 }
 
 TEST(EndToEnd, StatusLineStaysOnTheBottomRowWhenResized) {
