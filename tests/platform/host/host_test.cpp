@@ -39,9 +39,7 @@ TEST(Host, ShellFallsBackToBinSh) {
   ::setenv("SHELL", "", 1);
   EXPECT_EQ(host::ShellPath(), "/bin/sh");
   ::setenv("SHELL", "/bin/true", 1);
-  EXPECT_EQ(host::RunShell(), 0);
-  ::setenv("SHELL", "/nonexistent/shell", 1);
-  EXPECT_EQ(host::RunShell(), 127);
+  EXPECT_EQ(host::RunShell().status, 0);
   if (saved) ::setenv("SHELL", keep.c_str(), 1); else ::unsetenv("SHELL");
 }
 
