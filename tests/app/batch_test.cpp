@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -126,6 +130,40 @@ TEST_F(BatchRun, AReportThatWouldOverwriteItsInputIsRefused) {
   }
   EXPECT_EQ(ReadAll(dir_ / "x.in"), input);
   EXPECT_EQ(ReadAll(dir_ / "default.out"), input);
+}
+
+// A run ended by a signal leaves the previous report as it was, and no
+// unfinished one beside it.
+TEST_F(BatchRun, AnInterruptedRunKeepsThePreviousReport) {
+  Write("default.out", "the previous report\n");
+  // Thousands of sweeps over a 40 x 40 mesh: seconds of work.
+  Write("long.in", "0\n1\n0\n1\n40\n40\n1E-30\n32767\nx*y+sin(x)\n0\n0\n0\n0\n");
+  auto unfinished = [&] {
+    for (const auto& e : fs::directory_iterator(dir_)) {
+      if (e.path().filename().string().starts_with(".sumvelta-")) return true;
+    }
+    return false;
+  };
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::chdir(dir_.c_str()) == 0) {
+      ::execl(kProgram.c_str(), kProgram.c_str(), "--run", "poisson", "long.in",
+              static_cast<char*>(nullptr));
+    }
+    ::_exit(127);
+  }
+  bool started = false;
+  for (int i = 0; i < 1000 && !started; ++i) {  // up to 10 s on a loaded machine
+    started = unfinished();
+    if (!started) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ::kill(child, SIGTERM);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(started) << "the run never started its report";
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+  EXPECT_EQ(ReadAll(dir_ / "default.out"), "the previous report\n");
+  EXPECT_FALSE(unfinished());
 }
 
 // A device named as the report is written in place: /dev/stdout shows it.
