@@ -205,6 +205,19 @@ TEST_F(ReportFiles, AReportThatCannotBePutInPlaceKeepsThePreviousOne) {
                                                     "reports/default.out"}));
 }
 
+TEST_F(ReportFiles, AReportInADirectoryThatTakesNoNewFileIsRewrittenInPlace) {
+  fs::create_directories("reports");
+  Write("x.in", "1\n");
+  Write("reports/default.out", "previous report\n");
+  UnwritableDirectory locked(dir_ / "reports");
+  if (!locked.made()) GTEST_SKIP() << "cannot make a directory unwritable here";
+  Report report("reports/default.out", "reports/default.out");
+  EXPECT_TRUE(Run("x.in", report));
+  EXPECT_FALSE(report.write_failed());
+  EXPECT_EQ(ReadAll("reports/default.out"), "Title\n\nInput File: x.in\n\nbody\n");
+  EXPECT_TRUE(messages_.empty());
+}
+
 // A path of exactly length characters under base, its directories made.
 fs::path LongPath(const fs::path& base, std::size_t length) {
   fs::create_directories(base);
