@@ -62,8 +62,8 @@ bool SplitArguments(const std::vector<std::string>& args,
       }
       out.files[word] = args[++i];
     } else if (LooksLikeOption(word)) {
-      error = "unknown option '" + PrintableName(word) + "' (write ./" + PrintableName(word) +
-              " for a file of that name)";
+      error = "unknown option '" + PrintableName(word) + "'; a file of that name is given as ./" +
+              PrintableName(word);
       return false;
     } else {
       out.words.push_back(word);
@@ -82,7 +82,7 @@ int HelpCommand(const std::vector<std::string>& args) {
       "       sumvelta --eval FORMULA                 print the value of a formula\n"
       "       sumvelta --help | --version\n"
       "\n"
-      "A file whose name starts with '-' is named ./-name.\n"
+      "A file whose name starts with '-' is given as ./-name.\n"
       "\n"
       "Methods:\n";
   std::size_t count;
