@@ -1,9 +1,16 @@
 #include "app/batch.h"
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <initializer_list>
+#include <map>
+#include <string_view>
 
 #include "app/calculator_text.h"
 #include "expr/evaluator.h"
+#include "framework/messages.h"
 #include "framework/method_run.h"
 #include "methods/methods.h"
 
@@ -16,55 +23,143 @@ int UsageError(const std::string& message) {
   return 2;
 }
 
-void PrintHelp() {
-  std::printf(
+// Writes text to standard output. 0 when all of it was written; otherwise
+// the failure is reported on standard error and the status is 1.
+int PrintToStandardOutput(std::string_view text) {
+  errno = 0;
+  const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
+                       std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
+  if (written) return 0;
+  const int error = errno != 0 ? errno : EIO;
+  std::fprintf(stderr, "sumvelta: cannot write to standard output: %s\n", std::strerror(error));
+  return 1;
+}
+
+bool LooksLikeOption(std::string_view word) {
+  return word.size() > 1 && word.front() == '-';
+}
+
+// The words that follow a mode's option: plain words in order, and the file
+// name given to each option of file_options. A word that looks like an option
+// is never taken as a file name (a file of such a name is written ./-name).
+struct ModeArguments {
+  std::vector<std::string> words;
+  std::map<std::string, std::string, std::less<>> files;
+};
+
+// Splits args[1..]; on a usage error returns false with its message.
+bool SplitArguments(const std::vector<std::string>& args,
+                    std::initializer_list<std::string_view> file_options, ModeArguments& out,
+                    std::string& error) {
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string& word = args[i];
+    bool is_file_option = false;
+    for (std::string_view option : file_options) is_file_option = is_file_option || word == option;
+    if (is_file_option) {
+      if (i + 1 >= args.size() || LooksLikeOption(args[i + 1])) {
+        error = word + " needs a file name";
+        return false;
+      }
+      out.files[word] = args[++i];
+    } else if (LooksLikeOption(word)) {
+      error = "unknown option '" + PrintableName(word) + "'; a file of that name is given as ./" +
+              PrintableName(word);
+      return false;
+    } else {
+      out.words.push_back(word);
+    }
+  }
+  return true;
+}
+
+int HelpCommand(const std::vector<std::string>& args) {
+  if (args.size() != 1) return UsageError(args[0] + " takes no arguments");
+  std::string text =
       "Usage: sumvelta [FILE...]                      start the desktop, opening the files\n"
       "       sumvelta --run METHOD INPUT [--report FILE]\n"
       "                                               run a method on an input file; the\n"
       "                                               report goes to default.out or FILE\n"
-      "       sumvelta --eval FORMULA                 show what the calculator shows\n"
+      "       sumvelta --eval FORMULA                 print the value of a formula\n"
       "       sumvelta --help | --version\n"
       "\n"
-      "Methods:\n");
+      "A file whose name starts with '-' is given as ./-name.\n"
+      "\n"
+      "Methods:\n";
   std::size_t count;
   const MethodInfo* methods = AllMethods(count);
   for (std::size_t i = 0; i < count; ++i) {
-    std::printf("  %-15s %s%s\n", std::string(methods[i].batch_name).c_str(),
-                std::string(methods[i].title).c_str(),
-                methods[i].procedure ? "" : " (not available yet)");
+    char line[160];
+    std::snprintf(line, sizeof line, "  %-15s %s%s\n", std::string(methods[i].batch_name).c_str(),
+                  std::string(methods[i].title).c_str(),
+                  methods[i].procedure ? "" : " (not available yet)");
+    text += line;
   }
-  std::printf(
-      "\nExit status of --run: 0 when the method completed successfully, 1 when it\n"
-      "stopped or did not converge, 2 for a usage error.\n");
+  text +=
+      "\nExit status: 0 when the method completed successfully (or the formula has a\n"
+      "value), 1 when it stopped or did not converge, the report or standard output\n"
+      "could not be written, or the formula has no value; 2 for a usage error.\n";
+  return PrintToStandardOutput(text);
+}
+
+int VersionCommand(const std::vector<std::string>& args) {
+  if (args.size() != 1) return UsageError(args[0] + " takes no arguments");
+  return PrintToStandardOutput("Sumvelta " SUMVELTA_VERSION "\n");
+}
+
+// A signal that ends a run removes its unfinished report, then ends the
+// program as it would have.
+extern "C" void EndRunOnSignal(int sig) {
+  Report::RemovePendingFile();
+  std::signal(sig, SIG_DFL);
+  std::raise(sig);
+}
+
+void RemoveUnfinishedReportOnSignals() {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    struct sigaction old {};
+    ::sigaction(sig, nullptr, &old);
+    if (old.sa_handler == SIG_IGN) continue;  // ignored by whoever started us: it stays so
+    std::signal(sig, EndRunOnSignal);
+  }
+}
+
+// File messages are the message box's lines, each as one line of its own.
+void PrintFileMessage(const FileMessage& message) {
+  for (const std::string& line : message.lines)
+    std::fprintf(stderr, "sumvelta: %s\n", line.c_str());
 }
 
 int RunMethodCommand(const std::vector<std::string>& args) {
   // --run METHOD INPUT [--report FILE]
-  if (args.size() < 3) return UsageError("--run needs a method name and an input file");
-  const std::string& name = args[1];
-  const std::string& input = args[2];
-  std::string report_path = "default.out";
-  std::string shown_name = "DEFAULT.OUT";
-  for (std::size_t i = 3; i < args.size(); ++i) {
-    if (args[i] == "--report" && i + 1 < args.size()) {
-      report_path = shown_name = args[++i];
-    } else if (args[i] == "--report") {
-      return UsageError("--report needs a file name");
-    } else {
-      return UsageError("unexpected argument '" + args[i] + "'");
-    }
+  ModeArguments parsed;
+  std::string error;
+  if (!SplitArguments(args, {"--report"}, parsed, error)) return UsageError(error);
+  if (parsed.words.size() < 2) return UsageError("--run needs a method name and an input file");
+  if (parsed.words.size() > 2) {
+    return UsageError("unexpected argument '" + PrintableName(parsed.words[2]) + "'");
   }
+  const std::string& name = parsed.words[0];
+  const std::string& input = parsed.words[1];
   const MethodInfo* method = FindMethod(name);
-  if (method == nullptr) return UsageError("unknown method '" + name + "'");
+  if (method == nullptr) return UsageError("unknown method '" + PrintableName(name) + "'");
   if (method->procedure == nullptr) {
     return UsageError("the method '" + name + "' is not available yet");
   }
+  std::string report_path = "default.out";
+  std::string shown_name = "DEFAULT.OUT";
+  if (auto file = parsed.files.find("--report"); file != parsed.files.end()) {
+    report_path = shown_name = file->second;
+  }
+  SetMessageSink(PrintFileMessage);
+  RemoveUnfinishedReportOnSignals();
   Report report(report_path, shown_name);
   const MethodOutcome outcome = RunMethod(method->procedure, input, report);
+  SetMessageSink(nullptr);
   return outcome.completed && !outcome.write_failed ? 0 : 1;
 }
 
 int EvalCommand(const std::vector<std::string>& args) {
+  // The formula is taken as it is, even when it starts with '-'.
   if (args.size() != 2) return UsageError("--eval needs one formula");
   // The variables start as the desktop presets them: x, y, z and q1..q9 hold 1.
   ClearVariables();
@@ -79,26 +174,30 @@ int EvalCommand(const std::vector<std::string>& args) {
   bool ok;
   const Real value = Evaluate(ok);
   const std::optional<std::string> text = ok ? CalculatorText(value) : std::nullopt;
-  std::printf("%s\n", text ? text->c_str() : "Error");
+  if (PrintToStandardOutput((text ? *text : "Error") + "\n") != 0) return 1;
   return text ? 0 : 1;
 }
+
+// The batch modes, by the option that starts each. Another mode is one more
+// row here.
+struct Mode {
+  std::string_view option;
+  int (*run)(const std::vector<std::string>& args);
+};
+constexpr Mode kModes[] = {
+    {"--run", RunMethodCommand}, {"--eval", EvalCommand},       {"--help", HelpCommand},
+    {"-h", HelpCommand},         {"--version", VersionCommand},
+};
 
 }  // namespace
 
 std::optional<int> RunBatchCommand(const std::vector<std::string>& args) {
   if (args.empty()) return std::nullopt;
   const std::string& option = args[0];
-  if (option == "--run") return RunMethodCommand(args);
-  if (option == "--eval") return EvalCommand(args);
-  if (option == "--help" || option == "-h") {
-    PrintHelp();
-    return 0;
+  for (const Mode& mode : kModes) {
+    if (option == mode.option) return mode.run(args);
   }
-  if (option == "--version") {
-    std::printf("Sumvelta %s\n", SUMVELTA_VERSION);
-    return 0;
-  }
-  if (option.size() > 1 && option[0] == '-') return UsageError("unknown option '" + option + "'");
+  if (LooksLikeOption(option)) return UsageError("unknown option '" + PrintableName(option) + "'");
   return std::nullopt;
 }
 

@@ -5,15 +5,18 @@
 // From a terminal one key is read without waiting for Enter and echoed;
 // Ctrl+C ends the program through the terminal's normal interrupt (the
 // "Abort" answer). From redirected input the first byte is the answer. The
-// terminal's settings are restored on every way out.
+// terminal's settings are restored on every way out, and while the program is
+// stopped (Ctrl+Z): when it is continued it takes the terminal again and
+// shows the prompt anew.
 
+#include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <cerrno>
 #include <cstring>
 #include <initializer_list>
 
@@ -22,13 +25,29 @@ namespace {
 constexpr char kPrompt[] = "Please enter Y, N or Abort. (default = N)  ";
 
 struct termios g_saved;
-volatile sig_atomic_t g_restore = 0;
+struct termios g_one_key;
+volatile sig_atomic_t g_restore = 0;    // the terminal is in one-key mode
+volatile sig_atomic_t g_prompting = 0;  // the key is still awaited
+
+void WriteAll(const char* text, std::size_t n) {
+  while (n > 0) {
+    const ssize_t written = write(STDOUT_FILENO, text, n);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    text += written;
+    n -= static_cast<std::size_t>(written);
+  }
+}
 
 void RestoreTerminal() {
   if (g_restore) {
     tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_saved);
     g_restore = 0;
   }
+}
+
+void EnterOneKeyMode() {
+  if (tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_one_key) == 0) g_restore = 1;
 }
 
 void OnSignal(int sig) {
@@ -39,12 +58,48 @@ void OnSignal(int sig) {
   std::raise(sig);
 }
 
-void WriteAll(const char* text, std::size_t n) {
-  while (n > 0) {
-    const ssize_t written = write(STDOUT_FILENO, text, n);
-    if (written <= 0) return;
-    text += written;
-    n -= static_cast<std::size_t>(written);
+// Ctrl+Z: the shell gets the terminal back in line mode, then the program
+// stops as it would have.
+void OnStop(int) {
+  const int saved_errno = errno;
+  RestoreTerminal();
+  WriteAll("\n", 1);
+  struct sigaction dfl {
+  }, ours{};
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  sigaction(SIGTSTP, &dfl, &ours);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+  raise(SIGTSTP);  // stopped here until continued; OnContinue has run by then
+  sigaction(SIGTSTP, &ours, nullptr);
+  errno = saved_errno;
+}
+
+// Continued (after Ctrl+Z, or a stop from outside): one-key mode again, and
+// the prompt where the user now looks.
+void OnContinue(int) {
+  const int saved_errno = errno;
+  if (g_prompting) {
+    EnterOneKeyMode();
+    WriteAll("\r", 1);
+    WriteAll(kPrompt, sizeof kPrompt - 1);
+  }
+  errno = saved_errno;
+}
+
+// A closed standard descriptor gets /dev/null, opened the other way round so
+// that using it still fails: nothing else can land on it.
+void ReserveStandardDescriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    const int opened = open("/dev/null", fd == 0 ? O_WRONLY : O_RDONLY);
+    if (opened >= 0 && opened != fd) {
+      dup2(opened, fd);
+      close(opened);
+    }
   }
 }
 
@@ -61,17 +116,20 @@ void DrainRestOfKey() {
 }  // namespace
 
 int main() {
+  ReserveStandardDescriptors();
   WriteAll(kPrompt, sizeof kPrompt - 1);
 
   const bool terminal = isatty(STDIN_FILENO) != 0;
   if (terminal && tcgetattr(STDIN_FILENO, &g_saved) == 0) {
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP}) std::signal(sig, OnSignal);
-    struct termios raw = g_saved;
-    raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));  // ISIG stays: Ctrl+C interrupts
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
-    g_restore = 1;
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw);
+    g_one_key = g_saved;
+    g_one_key.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));  // ISIG stays: Ctrl+C interrupts
+    g_one_key.c_cc[VMIN] = 1;
+    g_one_key.c_cc[VTIME] = 0;
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) std::signal(sig, OnSignal);
+    std::signal(SIGTSTP, OnStop);
+    std::signal(SIGCONT, OnContinue);
+    g_prompting = 1;
+    EnterOneKeyMode();
   }
 
   unsigned char key = 0;
@@ -79,6 +137,7 @@ int main() {
   do {
     got = read(STDIN_FILENO, &key, 1);
   } while (got < 0 && errno == EINTR);
+  g_prompting = 0;
   if (got != 1) key = 0;  // no input at all: the default answer
 
   if (terminal && (key == 0x1B || key >= 0x80)) DrainRestOfKey();

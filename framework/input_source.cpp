@@ -1,8 +1,12 @@
 #include "framework/input_source.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+
+#include "framework/messages.h"
 
 namespace sumvelta {
 
@@ -12,14 +16,45 @@ constexpr int kCtrlZ = 0x1A;
 
 int DosErrorCode(int errno_value) {
   switch (errno_value) {
-    case ENOENT: return 2;
-    case ENOTDIR: return 3;
-    case EACCES: case EPERM: case EISDIR: case EROFS: case ETXTBSY: return 5;
-    case EBADF: return 6;
-    case ENOMEM: return 8;
-    case EMFILE: case ENFILE: return 4;
-    default: return 0;
+    case ENOENT:
+      return 2;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+      return 3;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case EROFS:
+    case ETXTBSY:
+      return 5;
+    case EBADF:
+      return 6;
+    case ENOMEM:
+      return 8;
+    case EMFILE:
+    case ENFILE:
+      return 4;
+    default:
+      return 0;
   }
+}
+
+int OpenErrorCode(const std::string& path, int errno_value) {
+  if (errno_value == ENOENT) {
+    const auto slash = path.find_last_of('/');
+    if (slash != std::string::npos && slash > 0) {
+      struct stat dir {};
+      if (::stat(path.substr(0, slash).c_str(), &dir) != 0 || !S_ISDIR(dir.st_mode)) return 3;
+    }
+  }
+  return DosErrorCode(errno_value);
+}
+
+std::optional<FileIdentity> RegularFileIdentity(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return FileIdentity{st.st_dev, st.st_ino};
 }
 
 InputSource InputSource::FromText(std::string_view text) {
@@ -29,29 +64,48 @@ InputSource InputSource::FromText(std::string_view text) {
   return source;
 }
 
+namespace {
+// Why a file of this type cannot be read as an input file; 0 for a regular one.
+int NotReadableCode(mode_t mode) {
+  if (S_ISREG(mode)) return 0;
+  return S_ISDIR(mode) ? DosErrorCode(EISDIR) : kNotRegularFile;
+}
+}  // namespace
+
 bool InputSource::OpenFile(const std::string& path, int& error_code) {
   Close();
-  struct stat st{};
-  if (!path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-    error_code = DosErrorCode(EISDIR);
+  if (path.empty()) {
+    error_code = DosErrorCode(ENOENT);
     return false;
   }
-  errno = 0;
-  std::FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
+  // The type is checked before the open, so that no device is opened at all,
+  // and again on the open file, in case the name was swapped in between. The
+  // open cannot block: a FIFO without a writer is refused, not waited for.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    error_code = OpenErrorCode(path, errno);
+    return false;
+  }
+  if ((error_code = NotReadableCode(st.st_mode)) != 0) return false;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    error_code = OpenErrorCode(path, errno);
+    return false;
+  }
+  if (::fstat(fd, &st) != 0 || (error_code = NotReadableCode(st.st_mode)) != 0) {
+    if (error_code == 0) error_code = DosErrorCode(errno);
+    ::close(fd);
+    return false;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  std::FILE* f = ::fdopen(fd, "rb");
   if (f == nullptr) {
-    int err = path.empty() ? ENOENT : errno;
-    if (err == ENOENT) {
-      // A missing directory on the way is "path not found", as DOS says it.
-      const auto slash = path.find_last_of('/');
-      if (slash != std::string::npos && slash > 0) {
-        struct stat dir{};
-        if (::stat(path.substr(0, slash).c_str(), &dir) != 0) err = ENOTDIR;
-      }
-    }
-    error_code = DosErrorCode(err);
+    error_code = DosErrorCode(errno);
+    ::close(fd);
     return false;
   }
   file_.reset(f);
+  identity_ = FileIdentity{st.st_dev, st.st_ino};
   peeked_ = -2;
   error_code = 0;
   return true;
@@ -59,6 +113,7 @@ bool InputSource::OpenFile(const std::string& path, int& error_code) {
 
 void InputSource::Close() {
   file_.reset();
+  identity_.reset();
   in_memory_ = false;
   text_.clear();
   pos_ = 0;
@@ -110,6 +165,8 @@ void InputSource::SkipLine() {
   ConsumeLineEnd();
 }
 
-bool InputSource::failed() const { return file_ && std::ferror(file_.get()) != 0; }
+bool InputSource::failed() const {
+  return file_ && std::ferror(file_.get()) != 0;
+}
 
 }  // namespace sumvelta

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sumvelta {
@@ -19,7 +20,17 @@ using MessageSink = std::function<void(const FileMessage&)>;
 void SetMessageSink(MessageSink sink);
 void ShowFileMessage(const FileMessage& message);
 
-// The reason line for a DOS-style I/O error code.
+// Error codes beyond the DOS ones, for failures DOS never had.
+inline constexpr int kNotRegularFile = 0x100;  // a device, a pipe or a socket
+
+// The reason line for a DOS-style I/O error code (or kNotRegularFile).
 std::string IoErrorReason(int code);
+
+// A file name (or any text from outside) as it may be shown on a terminal, in
+// a message box or in a report line: every byte of a control character (C0,
+// DEL, C1) and every byte that is not part of well-formed UTF-8 is written as
+// \xNN (two lower-case hex digits); everything else is kept. Names without
+// such bytes come back unchanged, and the result never holds one.
+std::string PrintableName(std::string_view name);
 
 }  // namespace sumvelta

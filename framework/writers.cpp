@@ -1,6 +1,7 @@
 #include "framework/writers.h"
 
 #include <cmath>
+#include <optional>
 
 #include "core/decimal.h"
 #include "framework/messages.h"
@@ -20,20 +21,32 @@ std::string FormatPreciseNumber(Real value) {
 
 bool OpenMethodFiles(std::string_view name, InputSource& input, Report& report,
                      std::string_view title) {
-  const std::string file_name(name.substr(0, kMaxFileName));
+  const std::string file_name(name);
   bool result = true;
   int error = 0;
   if (!input.OpenFile(file_name, error)) {
     result = false;
-    ShowFileMessage({{IoErrorReason(error), "Unable to open input file:", file_name}});
+    ShowFileMessage(
+        {{IoErrorReason(error), "Unable to open input file:", PrintableName(file_name)}});
+  }
+  // A report written over its own input would leave nothing of it, even an
+  // input that could not be read this time.
+  const std::optional<FileIdentity> source =
+      result ? input.identity() : RegularFileIdentity(file_name);
+  if (source && report.WouldOverwrite(*source)) {
+    input.Close();
+    ShowFileMessage({{"The report would overwrite the input file.",
+                      "Unable to open output file: " + PrintableName(report.shown_name())}});
+    return false;
   }
   if (!report.Create(error)) {
-    ShowFileMessage({{IoErrorReason(error), "Unable to open output file: " + report.shown_name()}});
+    ShowFileMessage({{IoErrorReason(error),
+                      "Unable to open output file: " + PrintableName(report.shown_name())}});
     return false;
   }
   report.WriteLn(title);
   report.WriteLn();
-  report.WriteLn("Input File: " + file_name);
+  report.WriteLn("Input File: " + PrintableName(file_name));
   report.WriteLn();
   return result;
 }

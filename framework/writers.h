@@ -17,10 +17,12 @@ std::string FormatNumber(Real value);
 // Fixed 14.12 for 0 and magnitudes in [0.0001, 1000000), otherwise scientific 17.
 std::string FormatPreciseNumber(Real value);
 
-// Opens the input file (only the first 79 characters of name are used) and
-// creates the report with its heading. False when either failed; the failure
-// is shown through the message sink. After a failed input open the report is
-// still created and headed; after a failed report create nothing is written.
+// Opens the input file and creates the report with its heading. False when
+// either failed; the failure is shown through the message sink. After a
+// failed input open the report is still created and headed; after a failed
+// report create nothing is written. A report that would overwrite the input
+// file is refused: nothing is created and the input is closed. The name is
+// used whole, and shown with its control characters made visible.
 bool OpenMethodFiles(std::string_view name, InputSource& input, Report& report,
                      std::string_view title);
 
@@ -38,7 +40,5 @@ void WriteVector(Report& report, int n, const Vector& v, std::string_view title)
 void WriteCompletion(Report& report);
 // The termination trailer; closes the report.
 void WriteTermination(Report& report);
-
-inline constexpr std::size_t kMaxFileName = 79;
 
 }  // namespace sumvelta

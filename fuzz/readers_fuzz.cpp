@@ -1,20 +1,47 @@
-// Any bytes as an input file, read by every reader in turn and by every
-// method: nothing may crash, overrun or loop.
+// Any bytes as an input file, read by every reader in turn and then run by
+// every method, each on the same bytes with the evaluator's variables and
+// statement buffer cleared first: nothing may crash, overrun or loop.
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "expr/evaluator.h"
+#include "framework/messages.h"
+#include "framework/method_run.h"
 #include "framework/readers.h"
 #include "framework/writers.h"
+#include "methods/methods.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace sumvelta;
-  const std::string_view text(reinterpret_cast<const char*>(data), size);
+namespace {
+
+using namespace sumvelta;
+
+std::string g_scratch;
+
+void RemoveScratchDirectory() {
+  for (const char* name : {"/input.in", "/default.out"}) std::remove((g_scratch + name).c_str());
+  ::rmdir(g_scratch.c_str());
+}
+
+// A directory of this process's own for the input file and the reports,
+// removed when the fuzzer exits.
+const std::string& ScratchDirectory() {
+  if (g_scratch.empty()) {
+    char name[] = "/tmp/sumvelta-fuzz-XXXXXX";
+    if (::mkdtemp(name) == nullptr) std::abort();
+    g_scratch = name;
+    std::atexit(RemoveScratchDirectory);
+  }
+  return g_scratch;
+}
+
+void RunEveryReader(std::string_view text, Report& report) {
   InputSource in = InputSource::FromText(text);
-  Report report("/dev/null");
-  int error;
-  report.Create(error);
   bool ok;
   Real r;
   int n;
@@ -37,6 +64,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ReadAugmentedMatrix(in, 40, am, ok);
   Vector v;
   ReadVector(in, 40, v, ok);
-  report.Close();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  SetMessageSink([](const FileMessage&) {});  // a failed write is no finding
+  const std::string input = ScratchDirectory() + "/input.in";
+  const std::string report_path = ScratchDirectory() + "/default.out";
+
+  {
+    Report report(report_path);
+    int error;
+    report.Create(error);
+    RunEveryReader(text, report);
+    report.Close();
+  }
+
+  std::FILE* f = std::fopen(input.c_str(), "wb");
+  if (f == nullptr) std::abort();
+  if (std::fwrite(data, 1, size, f) != size || std::fclose(f) != 0) std::abort();
+  std::size_t count;
+  const MethodInfo* methods = AllMethods(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (methods[i].procedure == nullptr) continue;
+    ClearVariables();
+    EvalText.Set("");
+    Report report(report_path);
+    RunMethod(methods[i].procedure, input, report);
+  }
   return 0;
 }

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -20,9 +24,14 @@ struct Result {
   std::string out;
 };
 
-// Runs the program in dir with the arguments (already quoted for the shell).
-Result RunProgram(const std::string& args, const fs::path& dir = fs::temp_directory_path()) {
-  const std::string command = "cd '" + dir.string() + "' && '" + kProgram + "' " + args + " 2>&1";
+// Runs the program in dir with the arguments (already quoted for the shell);
+// out holds what it writes on standard error and standard output. Standard
+// error still reaches out when redirect (shell redirections) moves or closes
+// standard output.
+Result RunProgram(const std::string& args, const fs::path& dir = fs::temp_directory_path(),
+                  const std::string& redirect = "") {
+  const std::string command =
+      "cd '" + dir.string() + "' && '" + kProgram + "' " + args + " 2>&1 " + redirect;
   std::FILE* p = ::popen(command.c_str(), "r");
   Result r{-1, {}};
   for (int c; (c = std::fgetc(p)) != EOF;) r.out += static_cast<char>(c);
@@ -44,11 +53,16 @@ TEST(BatchEval, ShowsWhatTheCalculatorShows) {
     const char* shown;
     int exit_code;
   } cases[] = {
-      {"1/3", "0.3333333333\n", 0},        {"2*3", "6\n", 0},
-      {"-5/2", "-2.5\n", 0},               {"1.0e+12", " 1.0000000000E+12\n", 0},
-      {"0.00000000005", " 5.0000000000E-11\n", 0}, {"x", "1\n", 0},
-      {"q9*2", "2\n", 0},                  {"(1+2", "Error\n", 1},
-      {"1/0", "Error\n", 1},               {"0", "0\n", 0},
+      {"1/3", "0.3333333333\n", 0},
+      {"2*3", "6\n", 0},
+      {"-5/2", "-2.5\n", 0},
+      {"1.0e+12", " 1.0000000000E+12\n", 0},
+      {"0.00000000005", " 5.0000000000E-11\n", 0},
+      {"x", "1\n", 0},
+      {"q9*2", "2\n", 0},
+      {"(1+2", "Error\n", 1},
+      {"1/0", "Error\n", 1},
+      {"0", "0\n", 0},
   };
   for (const auto& c : cases) {
     const Result r = RunProgram(std::string("--eval '") + c.formula + "'");
@@ -85,7 +99,9 @@ TEST_F(BatchRun, ExitStatusFollowsTheReportsEnding) {
 
   const Result missing = RunProgram("--run bisection nothere.in", dir_);
   EXPECT_EQ(missing.exit_code, 1);
-  EXPECT_EQ(missing.out, "File Not Found\nUnable to open input file:\nnothere.in\n");
+  EXPECT_EQ(missing.out,
+            "sumvelta: File Not Found\nsumvelta: Unable to open input file:\n"
+            "sumvelta: nothere.in\n");
 }
 
 TEST_F(BatchRun, AReportThatCannotBeWrittenIsAFailure) {
@@ -95,24 +111,137 @@ TEST_F(BatchRun, AReportThatCannotBeWrittenIsAFailure) {
   EXPECT_NE(full.out.find("Unable to write output file: /dev/full"), std::string::npos) << full.out;
   const Result nowhere = RunProgram("--run bisection ok.in --report /no/such/dir/r.out", dir_);
   EXPECT_EQ(nowhere.exit_code, 1);
-  EXPECT_NE(nowhere.out.find("Unable to open output file: /no/such/dir/r.out"), std::string::npos);
+  EXPECT_EQ(nowhere.out,
+            "sumvelta: Path Not Found\n"
+            "sumvelta: Unable to open output file: /no/such/dir/r.out\n");
+}
+
+// The report is never its own input: nothing is written, the input stays.
+TEST_F(BatchRun, AReportThatWouldOverwriteItsInputIsRefused) {
+  const std::string input = "1\n2\n0.00001\n100\nx^2-2\n";
+  Write("x.in", input);
+  Write("default.out", input);
+  for (const char* args : {"--run bisection x.in --report x.in", "--run bisection default.out"}) {
+    const Result r = RunProgram(args, dir_);
+    EXPECT_EQ(r.exit_code, 1) << args;
+    EXPECT_NE(r.out.find("sumvelta: The report would overwrite the input file.\n"),
+              std::string::npos)
+        << args << ": " << r.out;
+  }
+  EXPECT_EQ(ReadAll(dir_ / "x.in"), input);
+  EXPECT_EQ(ReadAll(dir_ / "default.out"), input);
+}
+
+// A run ended by a signal leaves the previous report as it was, and no
+// unfinished one beside it.
+TEST_F(BatchRun, AnInterruptedRunKeepsThePreviousReport) {
+  Write("default.out", "the previous report\n");
+  // Thousands of sweeps over a 40 x 40 mesh: seconds of work.
+  Write("long.in", "0\n1\n0\n1\n40\n40\n1E-30\n32767\nx*y+sin(x)\n0\n0\n0\n0\n");
+  auto unfinished = [&] {
+    for (const auto& e : fs::directory_iterator(dir_)) {
+      if (e.path().filename().string().starts_with(".sumvelta-")) return true;
+    }
+    return false;
+  };
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::chdir(dir_.c_str()) == 0) {
+      ::execl(kProgram.c_str(), kProgram.c_str(), "--run", "poisson", "long.in",
+              static_cast<char*>(nullptr));
+    }
+    ::_exit(127);
+  }
+  bool started = false;
+  for (int i = 0; i < 1000 && !started; ++i) {  // up to 10 s on a loaded machine
+    started = unfinished();
+    if (!started) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ::kill(child, SIGTERM);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(started) << "the run never started its report";
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+  EXPECT_EQ(ReadAll(dir_ / "default.out"), "the previous report\n");
+  EXPECT_FALSE(unfinished());
+}
+
+// A device named as the report is written in place: /dev/stdout shows it.
+TEST_F(BatchRun, TheReportCanGoToStandardOutput) {
+  Write("ok.in", "1\n2\n0.00001\n100\nx^2-2\n");
+  const Result r = RunProgram("--run bisection ok.in --report /dev/stdout", dir_);
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_TRUE(r.out.starts_with("Bisection Method\n\nInput File: ok.in\n")) << r.out;
+  EXPECT_FALSE(fs::exists(dir_ / "default.out"));
+}
+
+// A file named like an option is still a file when written as a path.
+TEST_F(BatchRun, AFileNamedLikeAnOptionIsGivenAsAPath) {
+  Write("--report", "1\n2\n0.00001\n100\nx^2-2\n");
+  EXPECT_EQ(RunProgram("--run bisection ./--report --report ./-r.out", dir_).exit_code, 0);
+  EXPECT_NE(ReadAll(dir_ / "-r.out").find("Input File: ./--report\n"), std::string::npos);
+}
+
+// Closed standard descriptors: no report and no message lands on them.
+TEST_F(BatchRun, ClosedStandardDescriptorsAreNeverTheReport) {
+  const std::string heading_and_trailer =
+      "Bisection Method\n\nInput File: nothere.in\n\n"
+      "\nOne or more errors were encountered during processing.\n\nProcedure terminated.\n";
+  for (const char* closed : {"<&-", ">&-", "2>&-", "<&- >&- 2>&-"}) {
+    fs::remove(dir_ / "default.out");
+    const std::string command = "cd '" + dir_.string() + "' && ('" + kProgram +
+                                "' --run bisection nothere.in " + closed + ") 2>/dev/null; echo $?";
+    std::FILE* p = ::popen(command.c_str(), "r");
+    std::string out;
+    for (int c; (c = std::fgetc(p)) != EOF;) out += static_cast<char>(c);
+    ::pclose(p);
+    EXPECT_EQ(out.substr(out.size() - 2), "1\n") << closed;
+    EXPECT_EQ(ReadAll(dir_ / "default.out"), heading_and_trailer) << closed;
+  }
+}
+
+// Names reach the terminal with their control characters made visible.
+TEST_F(BatchRun, ControlCharactersInNamesAreShownVisibly) {
+  const Result r = RunProgram("--run bisection \"$(printf 'a\\nb\\033[2J.in')\"", dir_);
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.out,
+            "sumvelta: File Not Found\nsumvelta: Unable to open input file:\n"
+            "sumvelta: a\\x0ab\\x1b[2J.in\n");
+  EXPECT_NE(ReadAll(dir_ / "default.out").find("Input File: a\\x0ab\\x1b[2J.in\n"),
+            std::string::npos);
 }
 
 TEST(BatchUsage, ErrorsAreOneLineWithStatusTwo) {
-  for (const char* args : {"--run", "--run bisection", "--run nosuch x.in", "--frobnicate",
-                           "--eval", "--run bisection x.in --report"}) {
+  for (const char* args :
+       {"--run", "--run bisection", "--run nosuch x.in", "--frobnicate", "--eval",
+        "--run bisection x.in --report", "--run bisection --report",
+        "--run bisection x.in --report --eval", "--run bisection x.in extra",
+        "--run bisection -x.in", "--help extra", "--version extra", "--eval 1 2"}) {
     const Result r = RunProgram(args);
     EXPECT_EQ(r.exit_code, 2) << args;
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << args << ": " << r.out;
+    EXPECT_TRUE(r.out.starts_with("sumvelta: ")) << args << ": " << r.out;
   }
   const Result help = RunProgram("--help");
   EXPECT_EQ(help.exit_code, 0);
-  for (const char* name : {"bisection", "horner", "neville", "simpson", "euler", "matrix-add",
-                           "matrix-sub", "matrix-mul", "gauss", "least-squares", "power",
-                           "newton", "shooting", "poisson"}) {
+  for (const char* name :
+       {"bisection", "horner", "neville", "simpson", "euler", "matrix-add", "matrix-sub",
+        "matrix-mul", "gauss", "least-squares", "power", "newton", "shooting", "poisson"}) {
     EXPECT_NE(help.out.find(name), std::string::npos) << name;
   }
   EXPECT_EQ(RunProgram("--version").out, "Sumvelta " SUMVELTA_VERSION "\n");
+}
+
+// What cannot be written to standard output is a failure, said on stderr.
+TEST(BatchOutput, AFailedWriteToStandardOutputIsStatusOne) {
+  for (const char* args : {"--eval 1/3", "--help", "--version"}) {
+    for (const char* redirect : {">/dev/full", ">&-"}) {
+      const Result r = RunProgram(args, fs::temp_directory_path(), redirect);
+      EXPECT_EQ(r.exit_code, 1) << args << " " << redirect;
+      EXPECT_TRUE(r.out.starts_with("sumvelta: cannot write to standard output: "))
+          << args << " " << redirect << ": " << r.out;
+    }
+  }
 }
 
 }  // namespace

@@ -39,8 +39,10 @@ TEST(Askyn, RedirectedInputAnswersWithItsFirstByte) {
     int exit_code;
     std::string echo;
   } cases[] = {
-      {"y", 255, "y"}, {"Y\nmore", 255, "Y"}, {"n", 0, "n"}, {"N", 0, "N"},
-      {"\r", 0, ""},   {"\n", 0, ""},         {" ", 0, " "}, {"q", 0, "q"},
+      {"y", 255, "y"}, {"Y\nmore", 255, "Y"},
+      {"n", 0, "n"},   {"N", 0, "N"},
+      {"\r", 0, ""},   {"\n", 0, ""},
+      {" ", 0, " "},   {"q", 0, "q"},
       {"", 0, ""},     {std::string("\0y", 2), 0, ""},
   };
   for (const auto& c : cases) {
@@ -58,7 +60,8 @@ class AskynInTerminal : public ::testing::Test {
     if (std::system("tmux -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
     session_ = "askyn-test-" + std::to_string(::getpid());
     script_ = ::testing::TempDir() + session_ + ".sh";
-    std::ofstream(script_) << "trap 'echo INTERRUPTED' INT\n" << kAskyn << "\necho EXIT=$?\n"
+    std::ofstream(script_) << "trap 'echo INTERRUPTED' INT\n"
+                           << kAskyn << "\necho EXIT=$?\n"
                            << "stty -a | tr ' ;' '\\n\\n' | grep -x -- '-*icanon'\nsleep 30\n";
     Tmux("new-session -d -x 80 -y 10 -s " + session_ + " 'sh " + script_ + "'");
     WaitFor(kPrompt.substr(0, 20));
@@ -73,7 +76,8 @@ class AskynInTerminal : public ::testing::Test {
   }
   std::string Screen() {
     std::string out;
-    std::FILE* p = ::popen(("tmux -L " + session_ + " capture-pane -p -t " + session_).c_str(), "r");
+    std::FILE* p =
+        ::popen(("tmux -L " + session_ + " capture-pane -p -t " + session_).c_str(), "r");
     for (int c; (c = std::fgetc(p)) != EOF;) out += static_cast<char>(c);
     ::pclose(p);
     return out;
@@ -106,6 +110,45 @@ TEST_F(AskynInTerminal, CtrlCInterruptsAndRestoresTheTerminal) {
   Tmux("send-keys -t " + session_ + " C-c");
   ASSERT_TRUE(WaitFor("EXIT=130")) << Screen();
   ASSERT_TRUE(WaitFor("\nicanon")) << Screen();
+}
+
+// askyn run from an interactive shell with job control, so that Ctrl+Z
+// stops it and fg brings it back.
+class AskynUnderJobControl : public AskynInTerminal {
+ protected:
+  void SetUp() override {
+    if (std::system("tmux -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+    if (std::system("bash --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "bash is not installed";
+    session_ = "askyn-job-" + std::to_string(::getpid());
+    Tmux("new-session -d -x 80 -y 20 -s " + session_ +
+         " \"env PS1='sh> ' bash --norc --noprofile -i\"");
+    ASSERT_TRUE(WaitFor("sh>")) << Screen();  // trailing blanks are not captured
+    Tmux("send-keys -t " + session_ + " '" + kAskyn + "; echo EXIT=$?' Enter");
+    ASSERT_TRUE(WaitFor(kPrompt.substr(0, 20))) << Screen();
+  }
+  int Count(const std::string& text) {
+    const std::string screen = Screen();
+    int n = 0;
+    for (auto at = screen.find(text); at != std::string::npos; at = screen.find(text, at + 1)) ++n;
+    return n;
+  }
+};
+
+TEST_F(AskynUnderJobControl, AfterCtrlZAndFgOneKeyStillAnswers) {
+  Tmux("send-keys -t " + session_ + " C-z");
+  ASSERT_TRUE(WaitFor("Stopped")) << Screen();
+  // (The list's echo ran when the job stopped: fg gives the answer itself.)
+  Tmux("send-keys -t " + session_ + " 'fg; echo ANSWER=$?' Enter");
+  // The prompt is shown again, and one key answers without Enter.
+  const std::string prompt = kPrompt.substr(0, 20);
+  bool shown_again = false;
+  for (int i = 0; i < 200 && !shown_again; ++i) {  // up to 10 s on a loaded machine
+    shown_again = Count(prompt) >= 2;
+    if (!shown_again) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_TRUE(shown_again) << Screen();
+  Tmux("send-keys -t " + session_ + " y");
+  EXPECT_TRUE(WaitFor("ANSWER=255")) << Screen();
 }
 
 }  // namespace

@@ -29,7 +29,13 @@ void TApplication::DosShell() {
   terminal().Suspend();
   WriteShellMsg();
   std::fflush(stdout);
-  host::RunShell();  // the shell's own exit status means nothing here
+  // The shell's own exit status means nothing here; a shell that cannot run
+  // says why before the screen comes back.
+  if (const host::ShellRun shell = host::RunShell(); !shell.started) {
+    std::printf("%s\nPress any key to return...", shell.error.c_str());
+    std::fflush(stdout);
+    host::WaitForKey();
+  }
   terminal().Resume();
   Redraw();
 }

@@ -1,0 +1,332 @@
+// How OpenMethodFiles and the report treat the files they are given: the
+// report never destroys its input, never follows a planted symlink, never
+// replaces the previous report before it is complete; inputs are regular
+// files named whole; names are shown with visible control characters.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "framework/messages.h"
+#include "framework/writers.h"
+
+namespace sumvelta {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Everything under dir, as relative paths.
+std::set<std::string> Listing(const fs::path& dir) {
+  std::set<std::string> names;
+  for (const auto& e : fs::recursive_directory_iterator(dir)) {
+    names.insert(fs::relative(e.path(), dir).string());
+  }
+  return names;
+}
+
+class ReportFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("sumvelta-report-files-" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    previous_ = fs::current_path();
+    fs::current_path(dir_);
+    SetMessageSink([this](const FileMessage& m) { messages_.push_back(m.lines); });
+  }
+  void TearDown() override {
+    SetMessageSink(nullptr);
+    fs::current_path(previous_);
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+  void Write(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+  }
+  // One method run's file handling: open, write a line, close.
+  bool Run(const std::string& input, Report& report) {
+    InputSource in;
+    const bool ok = OpenMethodFiles(input, in, report, "Title");
+    if (report.is_open()) {
+      report.WriteLn("body");
+      report.Close();
+    }
+    return ok;
+  }
+  fs::path dir_;
+  fs::path previous_;
+  std::vector<std::vector<std::string>> messages_;
+};
+
+TEST_F(ReportFiles, AReportThatWouldBeItsInputIsRefusedAndNothingIsTouched) {
+  const std::string input = "1\n2\n";
+  const struct {
+    const char* input;
+    const char* report;  // nullptr: the default report, default.out
+  } cases[] = {
+      {"x.in", "x.in"},           // the same path
+      {"x.in", "./sub/../x.in"},  // another spelling
+      {"x.in", "hard.in"},        // a hard link
+      {"x.in", "link.in"},        // a symlink to it as the report
+      {"link.in", "x.in"},        // the input through a symlink
+      {"default.out", nullptr},   // an input named like the report
+  };
+  for (const auto& c : cases) {
+    for (const auto& e : fs::directory_iterator(dir_)) fs::remove_all(e.path());
+    fs::create_directories(dir_ / "sub");
+    Write(dir_ / "x.in", input);
+    Write(dir_ / "default.out", input);
+    fs::create_hard_link(dir_ / "x.in", dir_ / "hard.in");
+    fs::create_symlink("x.in", dir_ / "link.in");
+    const std::set<std::string> before = Listing(dir_);
+    messages_.clear();
+
+    Report report = c.report ? Report(c.report, c.report) : Report();
+    EXPECT_FALSE(Run(c.input, report)) << c.input << " -> " << (c.report ? c.report : "default");
+    EXPECT_FALSE(report.is_open());
+    EXPECT_EQ(ReadAll(dir_ / "x.in"), input) << c.input;
+    EXPECT_EQ(ReadAll(dir_ / "default.out"), input) << c.input;
+    EXPECT_EQ(Listing(dir_), before) << c.input;
+    ASSERT_EQ(messages_.size(), 1u) << c.input;
+    EXPECT_EQ(messages_[0][0], "The report would overwrite the input file.");
+    EXPECT_EQ(messages_[0][1],
+              std::string("Unable to open output file: ") + (c.report ? c.report : "DEFAULT.OUT"));
+  }
+}
+
+TEST_F(ReportFiles, APlantedSymlinkIsReplacedNotFollowed) {
+  Write("x.in", "1\n");
+  const fs::path victim = dir_ / "victim";
+  Write(victim, "someone else's file\n");
+  fs::create_symlink(victim, "default.out");
+  Report report;
+  EXPECT_TRUE(Run("x.in", report));
+  EXPECT_EQ(ReadAll(victim), "someone else's file\n");
+  EXPECT_FALSE(fs::is_symlink("default.out"));
+  EXPECT_EQ(ReadAll("default.out"), "Title\n\nInput File: x.in\n\nbody\n");
+  EXPECT_EQ(Listing(dir_), (std::set<std::string>{"default.out", "victim", "x.in"}));
+}
+
+TEST_F(ReportFiles, AReportThatIsNeverClosedLeavesThePreviousOneWhole) {
+  Write("x.in", "1\n");
+  Write("default.out", "previous report\n");
+  {
+    Report report;
+    InputSource in;
+    ASSERT_TRUE(OpenMethodFiles("x.in", in, report, "Title"));
+    report.WriteLn("half a report");
+  }  // dropped, as by an exception
+  EXPECT_EQ(ReadAll("default.out"), "previous report\n");
+  EXPECT_EQ(Listing(dir_), (std::set<std::string>{"default.out", "x.in"}));
+
+  // A process that dies in the middle of its report.
+  const pid_t child = ::fork();
+  if (child == 0) {
+    Report report;
+    InputSource in;
+    OpenMethodFiles("x.in", in, report, "Title");
+    report.WriteLn("half a report");
+    ::raise(SIGKILL);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(ReadAll("default.out"), "previous report\n");
+}
+
+// The directory refuses the rename that puts the report in place: chmod for
+// a user, the immutable flag for root (who may write anyway).
+class UnwritableDirectory {
+ public:
+  explicit UnwritableDirectory(const fs::path& dir) : dir_(dir) {
+    if (::geteuid() != 0) {
+      made_ = ::chmod(dir.c_str(), 0555) == 0;
+      return;
+    }
+    fd_ = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd_ >= 0 && ::ioctl(fd_, FS_IOC_GETFLAGS, &flags_) == 0) {
+      int immutable = flags_ | FS_IMMUTABLE_FL;
+      made_ = ::ioctl(fd_, FS_IOC_SETFLAGS, &immutable) == 0;
+    }
+  }
+  ~UnwritableDirectory() {
+    if (::geteuid() != 0) {
+      ::chmod(dir_.c_str(), 0755);
+    } else if (fd_ >= 0) {
+      if (made_) ::ioctl(fd_, FS_IOC_SETFLAGS, &flags_);
+      ::close(fd_);
+    }
+  }
+  bool made() const { return made_; }
+
+ private:
+  fs::path dir_;
+  int fd_ = -1;
+  int flags_ = 0;
+  bool made_ = false;
+};
+
+TEST_F(ReportFiles, AReportThatCannotBePutInPlaceKeepsThePreviousOne) {
+  fs::create_directories("reports");
+  Write("x.in", "1\n");
+  Write("reports/default.out", "previous report\n");
+  Report report("reports/default.out", "reports/default.out");
+  InputSource in;
+  ASSERT_TRUE(OpenMethodFiles("x.in", in, report, "Title"));
+  report.WriteLn("a report");
+  {
+    UnwritableDirectory locked(dir_ / "reports");
+    if (!locked.made()) GTEST_SKIP() << "cannot make a directory unwritable here";
+    report.Close();
+  }
+  EXPECT_TRUE(report.write_failed());
+  EXPECT_EQ(ReadAll("reports/default.out"), "previous report\n");
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0], (std::vector<std::string>{"Access Denied",
+                                                    "Unable to write output file: "
+                                                    "reports/default.out"}));
+}
+
+TEST_F(ReportFiles, AReportInADirectoryThatTakesNoNewFileIsRewrittenInPlace) {
+  fs::create_directories("reports");
+  Write("x.in", "1\n");
+  Write("reports/default.out", "previous report\n");
+  UnwritableDirectory locked(dir_ / "reports");
+  if (!locked.made()) GTEST_SKIP() << "cannot make a directory unwritable here";
+  Report report("reports/default.out", "reports/default.out");
+  EXPECT_TRUE(Run("x.in", report));
+  EXPECT_FALSE(report.write_failed());
+  EXPECT_EQ(ReadAll("reports/default.out"), "Title\n\nInput File: x.in\n\nbody\n");
+  EXPECT_TRUE(messages_.empty());
+}
+
+// A path of exactly length characters under base, its directories made.
+fs::path LongPath(const fs::path& base, std::size_t length) {
+  fs::create_directories(base);
+  std::string path = base.string();
+  while (path.size() + 1 + 100 + 6 < length) {
+    path += "/" + std::string(99, 'd');
+    fs::create_directory(path);
+  }
+  path += "/" + std::string(length - path.size() - 1 - 3, 'n') + ".in";
+  return path;
+}
+
+TEST_F(ReportFiles, LongNamesAreOpenedAndShownWhole) {
+  for (std::size_t length : {80u, 200u, 4000u}) {
+    const fs::path input = LongPath(dir_ / ("in" + std::to_string(length)), length);
+    ASSERT_EQ(input.string().size(), length);
+    Write(input, "1\n");
+    // The name cut to 79 characters, where there is a directory for it,
+    // holds another file: it must not be the one read.
+    const fs::path cut = input.string().substr(0, 79);
+    if (fs::is_directory(cut.parent_path()) && !fs::exists(cut)) Write(cut, "decoy\n");
+    const fs::path report_path = LongPath(dir_ / ("out" + std::to_string(length)), length);
+
+    Report report(report_path.string(), report_path.string());
+    InputSource in;
+    ASSERT_TRUE(OpenMethodFiles(input.string(), in, report, "Title")) << length;
+    std::string line;
+    in.ReadLine(line, 255);
+    EXPECT_EQ(line, "1") << length;
+    report.Close();
+    EXPECT_EQ(ReadAll(report_path), "Title\n\nInput File: " + input.string() + "\n\n") << length;
+  }
+  EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(ReportFiles, InputsThatAreNotRegularFilesAreRefusedWithoutWaiting) {
+  ASSERT_EQ(::mkfifo("fifo", 0644), 0);  // no writer: opening it for reading would block
+  fs::create_directory("folder");
+  const struct {
+    const char* input;
+    const char* reason;
+  } cases[] = {
+      {"/dev/zero", "Not a Regular File"},  // would be read forever
+      {"fifo", "Not a Regular File"},
+      {"folder", "Access Denied"},
+  };
+  for (const auto& c : cases) {
+    messages_.clear();
+    Report report;
+    EXPECT_FALSE(Run(c.input, report)) << c.input;
+    ASSERT_EQ(messages_.size(), 1u) << c.input;
+    EXPECT_EQ(messages_[0],
+              (std::vector<std::string>{c.reason, "Unable to open input file:", c.input}));
+    // As for a missing input: the report is headed, the method ends it.
+    EXPECT_EQ(ReadAll("default.out"),
+              std::string("Title\n\nInput File: ") + c.input + "\n\nbody\n");
+  }
+}
+
+TEST_F(ReportFiles, AMissingReportDirectoryIsPathNotFound) {
+  Write("x.in", "1\n");
+  Report report("no-such-dir/r.out", "no-such-dir/r.out");
+  EXPECT_FALSE(Run("x.in", report));
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0], (std::vector<std::string>{
+                              "Path Not Found", "Unable to open output file: no-such-dir/r.out"}));
+}
+
+TEST_F(ReportFiles, ControlCharactersInNamesAreShownVisibly) {
+  const std::string name = "a\nb\x1b[2J.in";
+  Report report;
+  EXPECT_FALSE(Run(name, report));
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0][2], "a\\x0ab\\x1b[2J.in");
+  EXPECT_EQ(ReadAll("default.out"), "Title\n\nInput File: a\\x0ab\\x1b[2J.in\n\nbody\n");
+
+  messages_.clear();
+  Report elsewhere("none/\r.out", "none/\r.out");
+  Write("x.in", "1\n");
+  EXPECT_FALSE(Run("x.in", elsewhere));
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0][1], "Unable to open output file: none/\\x0d.out");
+}
+
+TEST(PrintableName, ControlsAndBrokenUtf8BecomeHexEscapes) {
+  const struct {
+    std::string name;
+    std::string shown;
+  } cases[] = {
+      {"plain name.in", "plain name.in"},
+      {"tab\there", "tab\\x09here"},
+      {std::string("nul\0x", 5), "nul\\x00x"},
+      {"del\x7f", "del\\x7f"},
+      {"esc\x1b]0;title\x07", "esc\\x1b]0;title\\x07"},
+      {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80"},
+      {"c1 \xc2\x9b"
+       "31m",
+       "c1 \\xc2\\x9b31m"},  // CSI as a UTF-8 C1 control
+      {"raw \x9b"
+       "31m",
+       "raw \\x9b31m"},  // CSI as one byte
+      {"latin1 caf\xe9", "latin1 caf\\xe9"},
+      {"cut \xe2\x82", "cut \\xe2\\x82"},  // a sequence cut short
+      {"overlong \xc0\xaf", "overlong \\xc0\\xaf"},
+      {"surrogate \xed\xa0\x80", "surrogate \\xed\\xa0\\x80"},
+      {"a backslash \\x41 stays", "a backslash \\x41 stays"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PrintableName(c.name), c.shown) << c.shown;
+}
+
+}  // namespace
+}  // namespace sumvelta
