@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/calculator_text.h"
+#include "app/plot.h"
 #include "expr/evaluator.h"
 #include "framework/method_run.h"
 #include "methods/methods.h"
@@ -22,6 +23,9 @@ void PrintHelp() {
       "       sumvelta --run METHOD INPUT [--report FILE]\n"
       "                                               run a method on an input file; the\n"
       "                                               report goes to default.out or FILE\n"
+      "       sumvelta --plot METHOD INPUT [--png FILE] [--pcl FILE]\n"
+      "                                               draw the graph of an input file (bisection,\n"
+      "                                               simpson, horner, neville, least-squares)\n"
       "       sumvelta --eval FORMULA                 show what the calculator shows\n"
       "       sumvelta --help | --version\n"
       "\n"
@@ -90,6 +94,7 @@ std::optional<int> RunBatchCommand(const std::vector<std::string>& args) {
   const std::string& option = args[0];
   if (option == "--run") return RunMethodCommand(args);
   if (option == "--eval") return EvalCommand(args);
+  if (option == "--plot") return RunPlotCommand(args);
   if (option == "--help" || option == "-h") {
     PrintHelp();
     return 0;

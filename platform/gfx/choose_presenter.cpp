@@ -47,26 +47,36 @@ TerminalGraphics ProbeTerminalGraphics(TerminalChannel& channel) {
   return found;
 }
 
+term::Terminal* PresenterChooser::terminal() {
+  if (!opened_terminal_) opened_terminal_ = terminal_ ? terminal_() : nullptr;
+  return *opened_terminal_;
+}
+
+TerminalChannel* PresenterChooser::channel() {
+  if (!opened_channel_) opened_channel_ = terminal() != nullptr && channel_ ? channel_() : nullptr;
+  return *opened_channel_;
+}
+
 const TerminalGraphics& PresenterChooser::Probe() {
-  if (!probed_) probed_ = channel_ != nullptr ? ProbeTerminalGraphics(*channel_) : TerminalGraphics{};
+  if (!probed_) probed_ = channel() != nullptr ? ProbeTerminalGraphics(*channel()) : TerminalGraphics{};
   return *probed_;
 }
 
 std::unique_ptr<Presenter> PresenterChooser::OpenInTerminal(std::optional<ImageProtocol> protocol,
                                                             std::string& reason) {
-  if (terminal_ == nullptr) {
+  if (terminal() == nullptr) {
     reason = "there is no terminal to show the graph in";
     return nullptr;
   }
   if (protocol) {
-    if (channel_ == nullptr) {
+    if (channel() == nullptr) {
       reason = "this terminal cannot be sent images";
       return nullptr;
     }
-    std::optional<CellPixels> cell = probed_ ? probed_->cell : AskCellPixels(*channel_);
-    return std::make_unique<ImagePresenter>(*protocol, *terminal_, *channel_, cell);
+    std::optional<CellPixels> cell = probed_ ? probed_->cell : AskCellPixels(*channel());
+    return std::make_unique<ImagePresenter>(*protocol, *terminal(), *channel(), cell);
   }
-  return std::make_unique<TextPresenter>(*terminal_, TextModeForTerminal());
+  return std::make_unique<TextPresenter>(*terminal(), TextModeForTerminal());
 }
 
 std::unique_ptr<Presenter> PresenterChooser::Open(std::string& reason) {
@@ -85,7 +95,7 @@ std::unique_ptr<Presenter> PresenterChooser::Open(std::string& reason) {
     std::string ignored;
     if (auto window = SdlPresenter::Open(ignored)) return window;
   }
-  if (terminal_ == nullptr) {
+  if (terminal() == nullptr) {
     reason = "there is no display and no terminal to show the graph on";
     return nullptr;
   }

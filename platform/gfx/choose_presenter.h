@@ -3,6 +3,7 @@
 // image in the terminal when it answers that it can show one, otherwise the
 // terminal's cells. SUMVELTA_GRAPHICS=sdl|kitty|sixel|text decides instead.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,7 +32,12 @@ class PresenterChooser {
   // terminal's raw-output and query channel, null when it has none. Both
   // must outlive the chooser.
   PresenterChooser(term::Terminal* terminal, TerminalChannel* channel)
-      : terminal_(terminal), channel_(channel) {}
+      : terminal_([terminal] { return terminal; }), channel_([channel] { return channel; }) {}
+  // The same with the terminal opened only when a presenter needs it (a
+  // window does not): each function is called at most once.
+  PresenterChooser(std::function<term::Terminal*()> terminal,
+                   std::function<TerminalChannel*()> channel)
+      : terminal_(std::move(terminal)), channel_(std::move(channel)) {}
 
   // A presenter, or null with the reason when none can show the picture.
   // The terminal is asked what it can show once, on the first call that
@@ -43,8 +49,13 @@ class PresenterChooser {
                                             std::string& reason);
   const TerminalGraphics& Probe();
 
-  term::Terminal* terminal_;
-  TerminalChannel* channel_;
+  term::Terminal* terminal();
+  TerminalChannel* channel();
+
+  std::function<term::Terminal*()> terminal_;
+  std::function<TerminalChannel*()> channel_;
+  std::optional<term::Terminal*> opened_terminal_;
+  std::optional<TerminalChannel*> opened_channel_;
   std::optional<TerminalGraphics> probed_;
 };
 
