@@ -43,12 +43,20 @@ class RecordingOutput final : public GraphOutput {
   int opens = 0, finishes = 0, closes = 0;
 };
 
+// What a scripted presenter was asked to do; it outlives the presenter.
+struct PresenterLog {
+  int shows = 0;
+  bool closed = false;
+  std::vector<std::string> statuses;
+};
+
 // Shows nothing; hands out the keys it was given, then Return.
 class ScriptedPresenter final : public gfx::Presenter {
  public:
-  explicit ScriptedPresenter(std::deque<gfx::Key> keys) : keys_(std::move(keys)) {}
-  void Show(const gfx::Picture&) override { ++shows; }
-  void SetStatus(std::string_view text) override { statuses.emplace_back(text); }
+  ScriptedPresenter(std::deque<gfx::Key> keys, PresenterLog& log)
+      : keys_(std::move(keys)), log_(log) {}
+  void Show(const gfx::Picture&) override { ++log_.shows; }
+  void SetStatus(std::string_view text) override { log_.statuses.emplace_back(text); }
   std::optional<gfx::Key> ReadKey(int timeout_ms) override {
     if (keys_.empty()) {
       if (timeout_ms >= 0) return std::nullopt;
@@ -58,15 +66,12 @@ class ScriptedPresenter final : public gfx::Presenter {
     keys_.pop_front();
     return k;
   }
-  void Close() override { closed = true; }
+  void Close() override { log_.closed = true; }
   std::string_view name() const override { return "scripted"; }
-
-  int shows = 0;
-  bool closed = false;
-  std::vector<std::string> statuses;
 
  private:
   std::deque<gfx::Key> keys_;
+  PresenterLog& log_;
 };
 
 inline gfx::Key Char(char32_t c) { return {gfx::Key::Kind::kCharacter, c}; }
