@@ -12,6 +12,11 @@ namespace sumvelta {
 class GraphOutput {
  public:
   virtual ~GraphOutput() = default;
+
+  // The device the graphs draw on. It lives as long as the output, so a
+  // second graph reuses its screen memory.
+  gfx::Device& device() { return device_; }
+
   // Enters graphics mode on the device (gfx::Device::InitGraph). False with
   // the reason when the graph cannot be shown.
   virtual bool Open(gfx::Device& device, std::string& reason) = 0;
@@ -20,6 +25,9 @@ class GraphOutput {
   virtual void Finish(gfx::Device& device, bool printable) = 0;
   // Leaves graphics mode.
   virtual void Close(gfx::Device& device) = 0;
+
+ private:
+  gfx::Device device_;
 };
 
 }  // namespace sumvelta

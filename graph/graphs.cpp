@@ -62,8 +62,19 @@ bool OffsetUsable(long double offset) {
   return TryRoundToReal(offset, stored) && stored >= -2147483647.0 && stored <= 2147483646.0;
 }
 
+// Trunc(v) for an offset that passed OffsetUsable. The double nearest v is
+// truncated by the SSE conversion and corrected by one where it lay past an
+// integer that v itself does not reach: exact, and without switching the
+// x87 rounding mode, which would cost more than drawing the column.
+int TruncOffset(long double v) {
+  long long i = static_cast<long long>(static_cast<double>(v));
+  if (v >= 0 && static_cast<long double>(i) > v) --i;
+  if (v < 0 && static_cast<long double>(i) < v) ++i;
+  return static_cast<int>(i);
+}
+
 int Row(const Frame& frame, const Scale& scale, Real y) {
-  return frame.mid - static_cast<int>(std::trunc(scale.factor * y));
+  return frame.mid - TruncOffset(scale.factor * y);
 }
 
 // Two decimals, at least two characters, no exponent.
@@ -110,7 +121,7 @@ void DrawColumnLabel(Device& device, const Frame& frame, int i, Real x) {
 // on every way out.
 class Session {
  public:
-  explicit Session(GraphOutput& output) : output_(output) {}
+  explicit Session(GraphOutput& output) : output_(output), device_(output.device()) {}
   bool Open(std::string& reason) { return open_ = output_.Open(device_, reason); }
   Device& device() { return device_; }
 
@@ -139,7 +150,7 @@ class Session {
 
  private:
   GraphOutput& output_;
-  Device device_;
+  Device& device_;
   bool open_ = false;
 };
 
@@ -230,8 +241,8 @@ GraphOutcome DrawDataGraph(Points points, std::string_view title, GraphOutput& o
           !OffsetUsable(r1)) {
         return session.Failed(std::string(kCoordinateErrorText));
       }
-      device.Line(static_cast<int>(std::trunc(c0)), frame.mid - static_cast<int>(std::trunc(r0)),
-                  static_cast<int>(std::trunc(c1)), frame.mid - static_cast<int>(std::trunc(r1)));
+      device.Line(TruncOffset(c0), frame.mid - TruncOffset(r0), TruncOffset(c1),
+                  frame.mid - TruncOffset(r1));
     }
   } catch (const NumericOverflow&) {
     return session.Failed(std::string(kCoordinateErrorText));

@@ -82,12 +82,18 @@ void Device::Line(int x1, int y1, int x2, int y2) {
   const long long first = std::max(major_from, -offset);
   const long long last =
       std::min(major_to, (x_major ? kScreenWidth : kScreenHeight) - 1 - offset);
+  // Spans below 2^31 (every line of a screen's size) keep the products in
+  // 64 bits; only lines from far off the screen need the wide ones.
+  const bool narrow = major_span < (1LL << 31) && std::llabs(minor_span) < (1LL << 31);
   for (long long m = first; m <= last; ++m) {
-    const long long minor =
-        major_span == 0
-            ? minor_from
-            : minor_from + RoundedQuotient(static_cast<Wide>(m - major_from) * minor_span,
-                                           major_span);
+    long long minor = minor_from;
+    if (major_span != 0 && narrow) {
+      const long long n = 2 * (m - major_from) * minor_span + major_span;
+      const long long d = 2 * major_span;
+      minor += n >= 0 ? n / d : -((-n + d - 1) / d);  // floor
+    } else if (major_span != 0) {
+      minor += RoundedQuotient(static_cast<Wide>(m - major_from) * minor_span, major_span);
+    }
     if (x_major) {
       Plot(m, minor, colour_, Layer::kStroke);
     } else {
