@@ -222,7 +222,8 @@ int RunPlotCommand(const std::vector<std::string>& args) {
 
   InputSource in;
   int code;
-  if (!in.OpenFile(input, code)) return Failure("cannot open " + input + ": " + IoErrorReason(code));
+  if (!in.OpenFile(input, code))
+    return Failure("cannot open " + input + ": " + IoErrorReason(code));
   const PlotInput plot = ReadPlotInput(method, in);
   in.Close();
   if (!plot.draw) return Failure(input + ": " + plot.failure);
@@ -242,8 +243,8 @@ int RunPlotCommand(const std::vector<std::string>& args) {
           return terminal.get();
         },
         []() -> gfx::TerminalChannel* { return nullptr; });
-    InteractiveGraphOutput output(
-        [&chooser](std::string& reason) { return chooser.Open(reason); }, host::SendPrintJob);
+    InteractiveGraphOutput output([&chooser](std::string& reason) { return chooser.Open(reason); },
+                                  host::SendPrintJob);
     outcome = plot.draw(output);
     terminal.reset();
     for (const std::string& name : output.saved_files()) std::printf("Saved %s\n", name.c_str());

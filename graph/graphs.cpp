@@ -78,7 +78,9 @@ int Row(const Frame& frame, const Scale& scale, Real y) {
 }
 
 // Two decimals, at least two characters, no exponent.
-std::string Label(Real value) { return FormatFixed(value, 2, 2); }
+std::string Label(Real value) {
+  return FormatFixed(value, 2, 2);
+}
 
 void DrawAxes(Device& device, const Frame& frame) {
   device.SetColor(gfx::kWhite);
@@ -221,8 +223,8 @@ GraphOutcome DrawDataGraph(Points points, std::string_view title, GraphOutput& o
     DrawPrompt(device, frame);
 
     const Real x_first = points.count > 0 ? points.x[0] : Real(0);
-    const Real x_last = points.count > 0 ? points.x[static_cast<std::size_t>(points.count - 1)]
-                                         : Real(0);
+    const Real x_last =
+        points.count > 0 ? points.x[static_cast<std::size_t>(points.count - 1)] : Real(0);
     const Real h = std::fabs(x_last - x_first) / frame.max_x;
     Real x = x_first;
     for (int i = 1; i <= frame.max_x; ++i) {
@@ -402,8 +404,8 @@ GraphOutcome GraphLeastSquaresData(std::string_view list, int count, GraphOutput
       points.y[static_cast<std::size_t>(i - 1)] = ys[i];
     }
   }
-  return DrawDataGraph(points, "Least Squares Approximation Method, raw data, f(x) vs. x :",
-                       output);
+  return DrawDataGraph(points,
+                       "Least Squares Approximation Method, raw data, f(x) vs. x :", output);
 }
 
 }  // namespace sumvelta

@@ -16,16 +16,17 @@ std::string GraphPrintout(gfx::Device& device, const std::function<bool()>& esca
   device.SetViewPort(0, 0, max_x, max_y, true);
 
   // 150 dpi for the 640 x 480 VGA mode and Hercules, 100 for the others.
-  const bool fine = (std::strcmp(device.GetDriverName(), "EGAVGA") == 0 &&
-                     device.GetGraphMode() == 2) ||
-                    std::strcmp(device.GetDriverName(), "HERC") == 0;
+  const bool fine =
+      (std::strcmp(device.GetDriverName(), "EGAVGA") == 0 && device.GetGraphMode() == 2) ||
+      std::strcmp(device.GetDriverName(), "HERC") == 0;
   std::string out;
   out += kEsc;
   out += fine ? "*t150R" : "*t100R";
 
   // Round(maxY / 8) in real arithmetic, halves away from zero.
   const int top_group = static_cast<int>(std::llround(static_cast<long double>(max_y) / 8));
-  const std::string row_command = std::string(1, kEsc) + "*b" + std::to_string(2 * (top_group + 1)) + "W";
+  const std::string row_command =
+      std::string(1, kEsc) + "*b" + std::to_string(2 * (top_group + 1)) + "W";
   std::string row;
   bool stopped = false;
   for (int x = 0; x <= max_x && !stopped; ++x) {

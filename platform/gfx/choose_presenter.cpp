@@ -58,7 +58,8 @@ TerminalChannel* PresenterChooser::channel() {
 }
 
 const TerminalGraphics& PresenterChooser::Probe() {
-  if (!probed_) probed_ = channel() != nullptr ? ProbeTerminalGraphics(*channel()) : TerminalGraphics{};
+  if (!probed_)
+    probed_ = channel() != nullptr ? ProbeTerminalGraphics(*channel()) : TerminalGraphics{};
   return *probed_;
 }
 

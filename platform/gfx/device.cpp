@@ -35,8 +35,8 @@ void Device::InitGraph() {
 bool Device::Clip(long long x, long long y, int& sx, int& sy) const {
   const long long ax = x + viewport_.left;
   const long long ay = y + viewport_.top;
-  if (viewport_.clip &&
-      (ax < viewport_.left || ax > viewport_.right || ay < viewport_.top || ay > viewport_.bottom)) {
+  if (viewport_.clip && (ax < viewport_.left || ax > viewport_.right || ay < viewport_.top ||
+                         ay > viewport_.bottom)) {
     return false;
   }
   if (ax < 0 || ay < 0 || ax >= kScreenWidth || ay >= kScreenHeight) return false;
@@ -80,8 +80,7 @@ void Device::Line(int x1, int y1, int x2, int y2) {
   // The screen's extent on the major axis, in viewport coordinates.
   const long long offset = x_major ? viewport_.left : viewport_.top;
   const long long first = std::max(major_from, -offset);
-  const long long last =
-      std::min(major_to, (x_major ? kScreenWidth : kScreenHeight) - 1 - offset);
+  const long long last = std::min(major_to, (x_major ? kScreenWidth : kScreenHeight) - 1 - offset);
   // Spans below 2^31 (every line of a screen's size) keep the products in
   // 64 bits; only lines from far off the screen need the wide ones.
   const bool narrow = major_span < (1LL << 31) && std::llabs(minor_span) < (1LL << 31);
@@ -123,7 +122,9 @@ void Device::OutText(std::string_view text) {
   cp_x_ += TextWidth(text);
 }
 
-void Device::OutTextXY(int x, int y, std::string_view text) { DrawText(x, y, text); }
+void Device::OutTextXY(int x, int y, std::string_view text) {
+  DrawText(x, y, text);
+}
 
 void Device::SetViewPort(int left, int top, int right, int bottom, bool clip) {
   viewport_.left = std::clamp(left, 0, kScreenWidth - 1);

@@ -139,6 +139,8 @@ constexpr FontTable kFont;
 
 }  // namespace
 
-const Glyph& GlyphFor(unsigned char c) { return kFont.glyphs[c]; }
+const Glyph& GlyphFor(unsigned char c) {
+  return kFont.glyphs[c];
+}
 
 }  // namespace gfx

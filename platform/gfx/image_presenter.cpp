@@ -43,8 +43,7 @@ std::string Base64(std::string_view bytes) {
 
 // The largest cols x rows box within the area whose pixel shape is the
 // screen's 4:3; cells of unknown size are taken as 10 x 20 pixels.
-void FitCells(std::optional<CellPixels> cell, int area_cols, int area_rows, int& cols,
-              int& rows) {
+void FitCells(std::optional<CellPixels> cell, int area_cols, int area_rows, int& cols, int& rows) {
   const long cw = cell && cell->width > 0 ? cell->width : 10;
   const long ch = cell && cell->height > 0 ? cell->height : 20;
   // rows * ch / (cols * cw) = 3 / 4
@@ -95,7 +94,9 @@ std::string KittyPlacement(int id, int cols, int rows) {
          ",r=" + std::to_string(rows) + "\x1b\\";
 }
 
-std::string KittyDelete(int id) { return "\x1b_Ga=d,d=I,q=2,i=" + std::to_string(id) + "\x1b\\"; }
+std::string KittyDelete(int id) {
+  return "\x1b_Ga=d,d=I,q=2,i=" + std::to_string(id) + "\x1b\\";
+}
 
 std::string SixelImage(const Framebuffer& pixels, int width, int height) {
   std::string out = "\x1bP0;1;0q\"1;1;" + std::to_string(width) + ";" + std::to_string(height);
@@ -121,8 +122,7 @@ std::string SixelImage(const Framebuffer& pixels, int width, int height) {
       const int y = top + dy;
       for (int x = 0; x < width; ++x) {
         band[static_cast<std::size_t>(dy * width + x)] =
-            y < height ? pixels.at(x * pixels.width() / width, y * pixels.height() / height)
-                       : 0xFF;
+            y < height ? pixels.at(x * pixels.width() / width, y * pixels.height() / height) : 0xFF;
       }
     }
     bool first_colour = true;
@@ -169,7 +169,9 @@ ImagePresenter::ImagePresenter(ImageProtocol protocol, term::Terminal& terminal,
   terminal_.SetCursor(0, 0, false);
 }
 
-ImagePresenter::~ImagePresenter() { Close(); }
+ImagePresenter::~ImagePresenter() {
+  Close();
+}
 
 void ImagePresenter::Draw(bool new_image) {
   term::CellBuffer& cells = terminal_.screen();
@@ -242,4 +244,3 @@ void ImagePresenter::Close() {
 }
 
 }  // namespace gfx
-

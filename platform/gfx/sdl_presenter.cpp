@@ -32,9 +32,9 @@ std::unique_ptr<SdlPresenter> SdlPresenter::Open(std::string& reason) {
       usable.h >= 2 * kScreenHeight + 64) {
     scale = 2;
   }
-  handles->window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     scale * kScreenWidth, scale * kScreenHeight,
-                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  handles->window =
+      SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, scale * kScreenWidth,
+                       scale * kScreenHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (handles->window != nullptr) {
     handles->renderer = SDL_CreateRenderer(handles->window, -1, 0);
   }
@@ -58,7 +58,9 @@ std::unique_ptr<SdlPresenter> SdlPresenter::Open(std::string& reason) {
 
 SdlPresenter::SdlPresenter(std::unique_ptr<Handles> handles) : sdl_(std::move(handles)) {}
 
-SdlPresenter::~SdlPresenter() { Close(); }
+SdlPresenter::~SdlPresenter() {
+  Close();
+}
 
 void SdlPresenter::Render() {
   SDL_SetRenderDrawColor(sdl_->renderer, 0, 0, 0, 255);
@@ -166,8 +168,8 @@ bool SdlPresenter::ReadWindowPixels(std::vector<Rgb>& pixels, int& width, int& h
   SDL_RenderSetViewport(sdl_->renderer, nullptr);
   SDL_RenderSetScale(sdl_->renderer, 1.0f, 1.0f);
   std::vector<std::uint32_t> raw(static_cast<std::size_t>(width * height));
-  const int rc = SDL_RenderReadPixels(sdl_->renderer, nullptr, SDL_PIXELFORMAT_RGB888, raw.data(),
-                                      width * 4);
+  const int rc =
+      SDL_RenderReadPixels(sdl_->renderer, nullptr, SDL_PIXELFORMAT_RGB888, raw.data(), width * 4);
   SDL_RenderSetLogicalSize(sdl_->renderer, kScreenWidth, kScreenHeight);
   if (rc != 0) return false;
   pixels.resize(raw.size());

@@ -59,8 +59,9 @@ void RenderBraille(const Framebuffer& strokes, int cols, int rows, term::CellBuf
       if (bits[cell] == 0) {
         cells.Put(c, r, {U' ', Attr(kLightGray, kBlack)});
       } else {
-        cells.Put(c, r, {static_cast<char32_t>(0x2800 + bits[cell]),
-                         Attr(tallies[cell].Dominant(), kBlack)});
+        cells.Put(
+            c, r,
+            {static_cast<char32_t>(0x2800 + bits[cell]), Attr(tallies[cell].Dominant(), kBlack)});
       }
     }
   }
@@ -96,7 +97,9 @@ void RenderHalfBlocks(const Framebuffer& strokes, int cols, int rows, term::Cell
   }
 }
 
-bool Printable(char ch) { return ch > ' ' && ch < 0x7F; }
+bool Printable(char ch) {
+  return ch > ' ' && ch < 0x7F;
+}
 
 void PlaceTexts(const std::vector<TextItem>& texts, int cols, int rows, term::CellBuffer& cells) {
   for (const TextItem& t : texts) {
@@ -127,7 +130,7 @@ void PlaceTexts(const std::vector<TextItem>& texts, int cols, int rows, term::Ce
 TextMode TextModeForTerminal() {
   const char* term = std::getenv("TERM");
   return term != nullptr && std::string_view(term) == "linux" ? TextMode::kHalfBlocks
-                                                               : TextMode::kBraille;
+                                                              : TextMode::kBraille;
 }
 
 void RenderPictureAsText(const Picture& picture, TextMode mode, int cols, int rows,
@@ -162,7 +165,9 @@ TextPresenter::TextPresenter(term::Terminal& terminal, TextMode mode)
   terminal_.SetCursor(0, 0, false);
 }
 
-TextPresenter::~TextPresenter() { Close(); }
+TextPresenter::~TextPresenter() {
+  Close();
+}
 
 void TextPresenter::Draw() {
   term::CellBuffer& cells = terminal_.screen();

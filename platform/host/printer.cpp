@@ -127,7 +127,8 @@ bool PipeToCommand(const std::vector<std::string>& words, std::string_view job,
     return false;
   }
   // A command that stops reading must not end this program with SIGPIPE.
-  struct sigaction ignore{}, previous{};
+  struct sigaction ignore {
+  }, previous{};
   ignore.sa_handler = SIG_IGN;
   ::sigaction(SIGPIPE, &ignore, &previous);
   const bool written = WriteAll(in[1], job);

@@ -106,11 +106,11 @@ TEST(PolynomialGraph, FailuresShowThePolynomialMessage) {
     int degree;
   };
   const Case cases[] = {
-      {"1 x 2", 2},       // a coefficient that is not a number
-      {"1 2", 21},        // beyond the coefficient table
-      {"1 2", -1},        // no degree at all
-      {"1E38 0 0", 2},    // 1E38 * 10^2 is beyond the real range
-      {"1 0", 0},         // degree 0 reads the constant only: that one draws
+      {"1 x 2", 2},     // a coefficient that is not a number
+      {"1 2", 21},      // beyond the coefficient table
+      {"1 2", -1},      // no degree at all
+      {"1E38 0 0", 2},  // 1E38 * 10^2 is beyond the real range
+      {"1 0", 0},       // degree 0 reads the constant only: that one draws
   };
   for (const Case& c : cases) {
     RecordingOutput out;
@@ -135,8 +135,8 @@ TEST(DataGraphs, CountsAndListsThatCannotBeDrawn) {
     GraphOutcome::Status status;
   };
   const Case cases[] = {
-      {"1 1\n", 1, GraphOutcome::Status::kDrawn},            // no segment, no message
-      {"", 0, GraphOutcome::Status::kDrawn},                 // nothing at all
+      {"1 1\n", 1, GraphOutcome::Status::kDrawn},  // no segment, no message
+      {"", 0, GraphOutcome::Status::kDrawn},       // nothing at all
       // The rest of a point's line is skipped and the list ends there: the
       // second point reads as (0, 0), as at the end of an input file.
       {"1 1 2 2\n", 2, GraphOutcome::Status::kDrawn},

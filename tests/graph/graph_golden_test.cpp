@@ -58,9 +58,10 @@ const GoldenCase kCases[] = {
      GraphOutcome::Status::kDrawn},
     {"LeastSquaresPoints", "least_squares_points",
      [](GraphOutput& o) {
-       return GraphLeastSquaresData("1.25 3.4903\n0.25 1.284\n1.0 2.7183\n0.5 1.6487\n"
-                                    "0.75 2.117\n",
-                                    5, o);
+       return GraphLeastSquaresData(
+           "1.25 3.4903\n0.25 1.284\n1.0 2.7183\n0.5 1.6487\n"
+           "0.75 2.117\n",
+           5, o);
      },
      GraphOutcome::Status::kDrawn},
     {"EqualAbscissasShowTheCoordinateMessage", "data_equal_x",
@@ -89,8 +90,8 @@ TEST_P(GraphGolden, MatchesTheGoldenImage) {
   ASSERT_TRUE(gfx::ReadPngFile(path, expected, error)) << error;
   const ::testing::AssertionResult same = SameImage(output.picture->image, expected);
   if (!same) {
-    const std::string actual = std::string(SUMVELTA_SOURCE_DIR) + "/tests/golden/graphs/" +
-                               c.golden + ".actual.png";
+    const std::string actual =
+        std::string(SUMVELTA_SOURCE_DIR) + "/tests/golden/graphs/" + c.golden + ".actual.png";
     gfx::WritePngFile(output.picture->image, actual, false, error);
     ADD_FAILURE() << same.message() << "\n(the actual image is " << actual << ")";
   }

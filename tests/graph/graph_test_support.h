@@ -74,9 +74,15 @@ class ScriptedPresenter final : public gfx::Presenter {
   PresenterLog& log_;
 };
 
-inline gfx::Key Char(char32_t c) { return {gfx::Key::Kind::kCharacter, c}; }
-inline gfx::Key Return() { return {gfx::Key::Kind::kReturn, 0}; }
-inline gfx::Key Escape() { return {gfx::Key::Kind::kEscape, 0}; }
+inline gfx::Key Char(char32_t c) {
+  return {gfx::Key::Kind::kCharacter, c};
+}
+inline gfx::Key Return() {
+  return {gfx::Key::Kind::kReturn, 0};
+}
+inline gfx::Key Escape() {
+  return {gfx::Key::Kind::kEscape, 0};
+}
 
 // Equal images, or the number of differing pixels and the first of them.
 inline ::testing::AssertionResult SameImage(const gfx::Framebuffer& actual,

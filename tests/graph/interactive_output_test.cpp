@@ -1,6 +1,8 @@
 // The answer to a shown graph: Return leaves, P prints a printable graph,
 // S saves it as the next free graph-N.png, and the status line says so.
 
+#include "graph/interactive_output.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,7 +11,6 @@
 #include <memory>
 
 #include "graph/graphs.h"
-#include "graph/interactive_output.h"
 #include "graph_test_support.h"
 
 namespace sumvelta {
@@ -79,8 +80,7 @@ TEST_F(InteractiveOutputTest, AFailedPrintIsShownAndTheGraphStays) {
   GraphFunction("x", 0, 1, out);
   EXPECT_EQ(jobs_.size(), 1u);
   EXPECT_FALSE(out.printed());
-  EXPECT_NE(log_.statuses.back().find("Printing failed: printer off line."),
-            std::string::npos);
+  EXPECT_NE(log_.statuses.back().find("Printing failed: printer off line."), std::string::npos);
 }
 
 TEST_F(InteractiveOutputTest, SSavesTheNextFreeGraphFileAndSaysSo) {
@@ -105,12 +105,11 @@ TEST_F(InteractiveOutputTest, SSavesTheNextFreeGraphFileAndSaysSo) {
 }
 
 TEST_F(InteractiveOutputTest, TheStatusLineEchoesTheTypedLine) {
-  InteractiveGraphOutput out = Output({Char(U'a'), Char(U'b'),
-                                       gfx::Key{gfx::Key::Kind::kBackspace, 0}, Return()});
+  InteractiveGraphOutput out =
+      Output({Char(U'a'), Char(U'b'), gfx::Key{gfx::Key::Kind::kBackspace, 0}, Return()});
   GraphFunction("x", 0, 1, out);
   ASSERT_GE(log_.statuses.size(), 4u);
-  EXPECT_EQ(log_.statuses[0],
-            "Return: close   P Return: print   S Return: save as PNG");
+  EXPECT_EQ(log_.statuses[0], "Return: close   P Return: print   S Return: save as PNG");
   EXPECT_EQ(log_.statuses[2], log_.statuses[0] + "   > ab");
   EXPECT_EQ(log_.statuses[3], log_.statuses[0] + "   > a");
 }

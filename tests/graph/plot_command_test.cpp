@@ -66,8 +66,7 @@ TEST_F(PlotCommandTest, EachMethodsFileDrawsItsFormsGraph) {
       {"horner", "0\n0.00001\n100\n3\n1 0 -2 5\t # the list, with a comment\n",
        "polynomial_horner_x0_0.png", 0},
       {"neville", "1.5\n4\n3 9\n1 1\n4 3\n2 4\n=====\n", "interpolation_points.png", 0},
-      {"least-squares",
-       "5\n1.25 3.4903\n0.25 1.284\n1.0 2.7183\n0.5 1.6487\n0.75 2.117\n2\n",
+      {"least-squares", "5\n1.25 3.4903\n0.25 1.284\n1.0 2.7183\n0.5 1.6487\n0.75 2.117\n2\n",
        "least_squares_points.png", 0},
       {"least-squares", "3\r\n2 1\r\n2 3\r\n2 -1\r\n2\r\n", "data_equal_x.png", 1},
   };
@@ -98,11 +97,15 @@ TEST_F(PlotCommandTest, ErrorsGiveTheirStatusAndAMessage) {
   const std::string bad_degree = Input("0\n0.00001\n100\n25\n1 2\n");
   const Case cases[] = {
       {{}, 2, "sumvelta: --plot needs a method name and an input file (see sumvelta --help)\n"},
-      {{"euler", "x.in"}, 2,
+      {{"euler", "x.in"},
+       2,
        "sumvelta: --plot draws bisection, simpson, horner, neville or least-squares, not "
        "'euler' (see sumvelta --help)\n"},
-      {{"horner", bad_degree, "--png"}, 2, "sumvelta: --png needs a file name (see sumvelta --help)\n"},
-      {{"horner", bad_degree, "--svg", "x"}, 2,
+      {{"horner", bad_degree, "--png"},
+       2,
+       "sumvelta: --png needs a file name (see sumvelta --help)\n"},
+      {{"horner", bad_degree, "--svg", "x"},
+       2,
        "sumvelta: unexpected argument '--svg' (see sumvelta --help)\n"},
       {{"horner", (dir_ / "missing.in").string(), "--png", Png()}, 1, nullptr},
       {{"horner", bad_degree, "--png", Png()}, 1, nullptr},
@@ -116,8 +119,8 @@ TEST_F(PlotCommandTest, ErrorsGiveTheirStatusAndAMessage) {
     EXPECT_EQ(stderr_.rfind("sumvelta: ", 0), 0u) << stderr_;
   }
   Plot({"horner", (dir_ / "missing.in").string(), "--png", Png()});
-  EXPECT_EQ(stderr_, "sumvelta: cannot open " + (dir_ / "missing.in").string() +
-                         ": File Not Found\n");
+  EXPECT_EQ(stderr_,
+            "sumvelta: cannot open " + (dir_ / "missing.in").string() + ": File Not Found\n");
   Plot({"horner", bad_degree, "--png", Png()});
   EXPECT_EQ(stderr_, "sumvelta: " + bad_degree +
                          ": An error has occurred in the Polynomial Degree value.\n");

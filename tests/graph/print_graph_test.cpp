@@ -1,6 +1,8 @@
 // The PCL printout of the graph screen: its commands, the bit order of the
 // raster rows, stopping with Esc, and one whole printout as a golden file.
 
+#include "graph/print_graph.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,7 +11,6 @@
 #include <string>
 
 #include "graph/graphs.h"
-#include "graph/print_graph.h"
 #include "graph_test_support.h"
 
 namespace sumvelta {
@@ -108,7 +109,8 @@ TEST(PrintGraph, TheFunctionGraphPrintoutMatchesItsGoldenFile) {
       },
       error));
 
-  const std::string path = std::string(SUMVELTA_SOURCE_DIR) + "/tests/golden/graphs/function_cubic.pcl";
+  const std::string path =
+      std::string(SUMVELTA_SOURCE_DIR) + "/tests/golden/graphs/function_cubic.pcl";
   if (std::getenv("SUMVELTA_UPDATE_GOLDEN") != nullptr) {
     std::ofstream(path, std::ios::binary) << sent;
     return;

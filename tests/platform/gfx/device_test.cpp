@@ -93,8 +93,8 @@ TEST(Device, TheViewportMovesTheOriginAndClipsWhenAsked) {
   Pixels expected;
   for (int x = 100; x <= 199; ++x) expected.insert({x, 110});
   EXPECT_EQ(SetPixels(d.framebuffer()), expected);
-  EXPECT_EQ(d.GetPixel(0, 10), kWhite);   // viewport coordinates
-  EXPECT_EQ(d.GetPixel(-1, 10), 0);       // outside the clipping viewport
+  EXPECT_EQ(d.GetPixel(0, 10), kWhite);  // viewport coordinates
+  EXPECT_EQ(d.GetPixel(-1, 10), 0);      // outside the clipping viewport
 
   d.InitGraph();
   d.SetViewPort(100, 100, 199, 149, false);

@@ -14,8 +14,7 @@ namespace gfx::testing {
 class FakeChannel final : public TerminalChannel {
  public:
   void WriteRaw(std::string_view bytes) override { raw += bytes; }
-  std::optional<std::string> Ask(std::string_view query, std::string_view,
-                                 int) override {
+  std::optional<std::string> Ask(std::string_view query, std::string_view, int) override {
     queries.emplace_back(query);
     auto it = answers.find(std::string(query));
     if (it == answers.end()) return std::nullopt;

@@ -19,7 +19,8 @@ Picture SamplePicture() {
   d.Line(0, 239, 639, 239);
   d.Line(0, 0, 0, 479);
   d.SetColor(kYellow);
-  for (int x = 0; x < 639; ++x) d.Line(x, 479 - (x * x) / 853, x + 1, 479 - ((x + 1) * (x + 1)) / 853);
+  for (int x = 0; x < 639; ++x)
+    d.Line(x, 479 - (x * x) / 853, x + 1, 479 - ((x + 1) * (x + 1)) / 853);
   d.SetColor(kLightRed);
   d.OutTextXY(10, 1, "Sample picture 1.25");
   return d.picture();
@@ -31,12 +32,18 @@ std::string Base64Decode(std::string_view in) {
   int bits = 0;
   for (char c : in) {
     int v;
-    if (c >= 'A' && c <= 'Z') v = c - 'A';
-    else if (c >= 'a' && c <= 'z') v = c - 'a' + 26;
-    else if (c >= '0' && c <= '9') v = c - '0' + 52;
-    else if (c == '+') v = 62;
-    else if (c == '/') v = 63;
-    else continue;  // padding
+    if (c >= 'A' && c <= 'Z')
+      v = c - 'A';
+    else if (c >= 'a' && c <= 'z')
+      v = c - 'a' + 26;
+    else if (c >= '0' && c <= '9')
+      v = c - '0' + 52;
+    else if (c == '+')
+      v = 62;
+    else if (c == '/')
+      v = 63;
+    else
+      continue;  // padding
     buffer = (buffer << 6) | static_cast<unsigned>(v);
     bits += 6;
     if (bits >= 8) {
@@ -60,7 +67,8 @@ std::vector<KittyChunk> KittyChunks(const std::string& bytes) {
     const std::size_t end = bytes.find("\x1b\\", at);
     const std::string body = bytes.substr(at + 3, end - at - 3);
     const std::size_t semi = body.find(';');
-    chunks.push_back({body.substr(0, semi), semi == std::string::npos ? "" : body.substr(semi + 1)});
+    chunks.push_back(
+        {body.substr(0, semi), semi == std::string::npos ? "" : body.substr(semi + 1)});
     at = end + 2;
   }
   return chunks;

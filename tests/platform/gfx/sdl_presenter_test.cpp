@@ -44,7 +44,8 @@ void ExpectShowsPicture(const std::vector<Rgb>& pixels, int width, int height,
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       const Rgb want = Palette()[image.at(x / scale, y / scale)];
-      if (!(pixels[static_cast<std::size_t>(y * width + x)] == want) && wrong++ == 0) fx = x, fy = y;
+      if (!(pixels[static_cast<std::size_t>(y * width + x)] == want) && wrong++ == 0)
+        fx = x, fy = y;
     }
   }
   EXPECT_EQ(wrong, 0) << "first wrong window pixel at (" << fx << ", " << fy << ")";

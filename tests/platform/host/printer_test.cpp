@@ -37,7 +37,8 @@ TEST_F(PrinterTest, JobsAreAppendedToAFileWholeAndUnchanged) {
   ASSERT_TRUE(SendPrintJobTo(path, "\f", error)) << error;
   EXPECT_EQ(Read("lpt1"), job1 + "\f");
   EXPECT_FALSE(SendPrintJobTo((dir_ / "no/such/dir").string(), "x", error));
-  EXPECT_EQ(error, "cannot open " + (dir_ / "no/such/dir").string() + ": No such file or directory");
+  EXPECT_EQ(error,
+            "cannot open " + (dir_ / "no/such/dir").string() + ": No such file or directory");
 }
 
 TEST_F(PrinterTest, ACommandReadsTheJobOnItsStandardInput) {
@@ -56,7 +57,8 @@ TEST_F(PrinterTest, ACommandThatFailsGivesItsReason) {
   const Case cases[] = {
       {"|false", "false ended with exit status 1"},
       {"|sh -c 'echo out of paper >&2; exit 3'", "sh: out of paper"},
-      {"|no-such-printer-command", "cannot start no-such-printer-command: No such file or directory"},
+      {"|no-such-printer-command",
+       "cannot start no-such-printer-command: No such file or directory"},
       {"|", "the printer command is empty"},
   };
   for (const Case& c : cases) {
