@@ -1,6 +1,9 @@
 #include "app/plot.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -49,19 +52,17 @@ class FileGraphOutput final : public GraphOutput {
       errors_.push_back("cannot write " + *png_ + ": " + error);
     }
     if (pcl_) {
-      std::remove(pcl_->c_str());  // the file holds this printout alone
-      if (!PrintGraph(device, nullptr, PrinterFile(*pcl_), error)) errors_.push_back(error);
+      // The file holds this printout alone; a device is simply written to.
+      std::ofstream file(*pcl_, std::ios::binary | std::ios::trunc);
+      file << GraphPrintout(device, nullptr);
+      file.flush();
+      if (!file) errors_.push_back("cannot write " + *pcl_ + ": " + std::strerror(errno));
     }
   }
   void Close(gfx::Device& device) override { device.CloseGraph(); }
   const std::vector<std::string>& errors() const { return errors_; }
 
  private:
-  static PrintJobSink PrinterFile(const std::string& path) {
-    return [path](std::string_view job, std::string& error) {
-      return host::SendPrintJobTo(path, job, error);
-    };
-  }
   std::optional<std::string> png_;
   std::optional<std::string> pcl_;
   std::vector<std::string> errors_;

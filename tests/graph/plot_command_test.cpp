@@ -86,6 +86,11 @@ TEST_F(PlotCommandTest, ThePrintoutGoesToAFile) {
   { std::ofstream(pcl) << "an older printout"; }
   EXPECT_EQ(Plot({"bisection", Input("1\n2\n0.00001\n100\nx^3+4*x^2-10\n"), "--pcl", pcl}), 0);
   EXPECT_EQ(ReadAll(pcl), ReadAll(Golden("function_cubic.pcl")));
+  EXPECT_EQ(Plot({"bisection", Input("1\n2\n0.00001\n100\nx\n"), "--pcl",
+                  (dir_ / "no/dir.pcl").string()}),
+            1);
+  EXPECT_EQ(stderr_, "sumvelta: cannot write " + (dir_ / "no/dir.pcl").string() +
+                         ": No such file or directory\n");
 }
 
 TEST_F(PlotCommandTest, ErrorsGiveTheirStatusAndAMessage) {
