@@ -103,7 +103,8 @@ bool Printable(char ch) {
 
 void PlaceTexts(const std::vector<TextItem>& texts, int cols, int rows, term::CellBuffer& cells) {
   for (const TextItem& t : texts) {
-    // The cell under the middle of the first glyph.
+    // The first glyph goes to the cell under its middle; the others follow it
+    // one cell each, so a text reads as a word at any terminal width.
     const int row = (t.y + 4) * rows / kScreenHeight;
     if (t.y + 4 < 0 || row >= rows) continue;
     const std::string_view s = t.text;
@@ -113,13 +114,14 @@ void PlaceTexts(const std::vector<TextItem>& texts, int cols, int rows, term::Ce
     for (std::size_t i = first; i < s.size(); ++i) {
       if (Printable(s[i])) last = i;
     }
+    const long long start = t.x + 8LL * static_cast<long long>(first) + 4;
+    const long long start_col = start < 0 ? -((-start * cols + kScreenWidth - 1) / kScreenWidth)
+                                          : start * cols / kScreenWidth;
     for (std::size_t i = first; i <= last; ++i) {
-      const long long px = t.x + 8LL * static_cast<long long>(i) + 4;
-      if (px < 0) continue;
-      const long long col = px * cols / kScreenWidth;
+      const long long col = start_col + static_cast<long long>(i - first);
       if (col >= cols) break;
       const char ch = s[i];
-      if (ch != ' ' && !Printable(ch)) continue;
+      if (col < 0 || (ch != ' ' && !Printable(ch))) continue;
       cells.Put(static_cast<int>(col), row, {static_cast<char32_t>(ch), Attr(t.colour, kBlack)});
     }
   }
