@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "app/calculator_text.h"
+#include "app/plot.h"
 #include "expr/evaluator.h"
 #include "framework/messages.h"
 #include "framework/method_run.h"
@@ -79,6 +80,9 @@ int HelpCommand(const std::vector<std::string>& args) {
       "       sumvelta --run METHOD INPUT [--report FILE]\n"
       "                                               run a method on an input file; the\n"
       "                                               report goes to default.out or FILE\n"
+      "       sumvelta --plot METHOD INPUT [--png FILE] [--pcl FILE]\n"
+      "                                               draw the graph of an input file (bisection,\n"
+      "                                               simpson, horner, neville, least-squares)\n"
       "       sumvelta --eval FORMULA                 print the value of a formula\n"
       "       sumvelta --help | --version\n"
       "\n"
@@ -185,8 +189,8 @@ struct Mode {
   int (*run)(const std::vector<std::string>& args);
 };
 constexpr Mode kModes[] = {
-    {"--run", RunMethodCommand}, {"--eval", EvalCommand},       {"--help", HelpCommand},
-    {"-h", HelpCommand},         {"--version", VersionCommand},
+    {"--run", RunMethodCommand}, {"--plot", RunPlotCommand}, {"--eval", EvalCommand},
+    {"--help", HelpCommand},     {"-h", HelpCommand},        {"--version", VersionCommand},
 };
 
 }  // namespace

@@ -1,0 +1,267 @@
+#include "app/plot.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "framework/input_source.h"
+#include "framework/messages.h"
+#include "framework/readers.h"
+#include "framework/report.h"
+#include "graph/graphs.h"
+#include "graph/interactive_output.h"
+#include "graph/print_graph.h"
+#include "platform/gfx/choose_presenter.h"
+#include "platform/gfx/png.h"
+#include "platform/host/printer.h"
+#include "platform/terminal/real_terminal.h"
+
+namespace sumvelta {
+
+namespace {
+
+int UsageError(const std::string& message) {
+  std::fprintf(stderr, "sumvelta: %s (see sumvelta --help)\n", message.c_str());
+  return 2;
+}
+
+int Failure(const std::string& message) {
+  std::fprintf(stderr, "sumvelta: %s\n", message.c_str());
+  return 1;
+}
+
+// The graph written to files instead of shown: the PNG and the printout of
+// the finished screen.
+class FileGraphOutput final : public GraphOutput {
+ public:
+  FileGraphOutput(std::optional<std::string> png, std::optional<std::string> pcl)
+      : png_(std::move(png)), pcl_(std::move(pcl)) {}
+
+  bool Open(gfx::Device& device, std::string&) override {
+    device.InitGraph();
+    return true;
+  }
+  void Finish(gfx::Device& device, bool) override {
+    std::string error;
+    if (png_ && !gfx::WritePngFile(device.framebuffer(), *png_, /*exclusive=*/false, error)) {
+      errors_.push_back("cannot write " + *png_ + ": " + error);
+    }
+    if (pcl_) {
+      // The file holds this printout alone; a device is simply written to.
+      std::ofstream file(*pcl_, std::ios::binary | std::ios::trunc);
+      file << GraphPrintout(device, nullptr);
+      file.flush();
+      if (!file) errors_.push_back("cannot write " + *pcl_ + ": " + std::strerror(errno));
+    }
+  }
+  void Close(gfx::Device& device) override { device.CloseGraph(); }
+  const std::vector<std::string>& errors() const { return errors_; }
+
+ private:
+  std::optional<std::string> png_;
+  std::optional<std::string> pcl_;
+  std::vector<std::string> errors_;
+};
+
+// The text of the rest of the input that read takes from it, up to the
+// point where it stopped: a list to hand to a graph, which reads it again
+// by the same rules with the same result.
+std::string TextTaken(InputSource& in, const std::function<void(InputSource&)>& read) {
+  std::string rest;
+  for (int c = in.Get(); c != InputSource::kEnd; c = in.Get()) rest += static_cast<char>(c);
+  InputSource copy = InputSource::FromText(rest);
+  read(copy);
+  std::size_t left = 0;
+  while (copy.Get() != InputSource::kEnd) ++left;
+  return rest.substr(0, rest.size() - left);
+}
+
+// The text up to the end of its count-th number token (all of it when it
+// holds fewer): the coefficient list without what follows the last
+// coefficient on its line.
+std::string UpToToken(const std::string& text, int count) {
+  std::size_t i = 0;
+  for (int token = 0; token < count; ++token) {
+    while (i < text.size() && static_cast<unsigned char>(text[i]) <= 32) ++i;
+    if (i == text.size()) return text;
+    while (i < text.size() && static_cast<unsigned char>(text[i]) > 32) ++i;
+  }
+  return text.substr(0, i);
+}
+
+struct PlotInput {
+  std::string failure;  // the method's own message for a bad item
+  std::function<GraphOutcome(GraphOutput&)> draw;
+};
+
+// Reads what the form's Graph button would take from its fields, with the
+// method's readers, in the method's order.
+PlotInput ReadPlotInput(const std::string& method, InputSource& in) {
+  Report ignored;  // the tolerance and iteration notes have no report here
+  PlotInput plot;
+  bool ok;
+  if (method == "bisection" || method == "simpson") {
+    const bool simpson = method == "simpson";
+    Real a, b;
+    ReadRealLine(in, a, ok);
+    if (!ok) {
+      plot.failure = simpson ? "An Error Has Occurred in EndPoint A value."
+                             : "An error has occurred in EndPoint A value.";
+      return plot;
+    }
+    ReadRealLine(in, b, ok);
+    if (!ok) {
+      plot.failure = simpson ? "An Error Has Occurred in EndPoint B value."
+                             : "An error has occurred in EndPoint B value.";
+      return plot;
+    }
+    if (simpson) {
+      int n;
+      ReadIntegerLine(in, n, ok);
+    } else {
+      Real tol;
+      int n;
+      ReadTolerance(in, ignored, tol);
+      ReadMaxIterations(in, ignored, n);
+    }
+    std::string f;
+    ReadFormula(in, f);
+    plot.draw = [f, a, b](GraphOutput& out) { return GraphFunction(f, a, b, out); };
+    return plot;
+  }
+  if (method == "horner") {
+    Real x0, tol;
+    int iterations, n;
+    ReadRealLine(in, x0, ok);
+    if (!ok) {
+      plot.failure = "An error has occurred in Initial Approximation value.";
+      return plot;
+    }
+    ReadTolerance(in, ignored, tol);
+    ReadMaxIterations(in, ignored, iterations);
+    ReadIntegerLine(in, n, ok);
+    if (!ok || n < 1 || n > 20) {
+      plot.failure = "An error has occurred in the Polynomial Degree value.";
+      return plot;
+    }
+    const std::string list = UpToToken(TextTaken(in,
+                                                 [n](InputSource& s) {
+                                                   Coefficients c;
+                                                   bool read;
+                                                   ReadCoefficients(s, n, c, read);
+                                                 }),
+                                       n + 1);
+    Real a, b;
+    HornerGraphInterval(x0, a, b);
+    plot.draw = [list, a, b, n](GraphOutput& out) { return GraphPolynomial(list, a, b, n, out); };
+    return plot;
+  }
+  if (method == "neville") {
+    Real x;
+    int m;
+    ReadRealLine(in, x, ok);
+    if (!ok) {
+      plot.failure = "An Error Has Occurred in the Value to Interpolate.";
+      return plot;
+    }
+    ReadIntegerLine(in, m, ok);
+    if (!ok || m < 1 || m > 100) {
+      plot.failure = "An Error Has Occurred in the Number of Data Points.";
+      return plot;
+    }
+    const std::string list = TextTaken(in, [m](InputSource& s) {
+      PointAbscissas xs;
+      PointTable table;
+      bool read;
+      ReadPointTable(s, m - 1, xs, table, read);
+    });
+    plot.draw = [list, m](GraphOutput& out) { return GraphInterpolationData(list, m, out); };
+    return plot;
+  }
+  // least-squares
+  int m;
+  ReadIntegerLine(in, m, ok);
+  if (!ok || m < 1 || m > 100) {
+    plot.failure = "An Error Has Occurred in Number of Data Points";
+    return plot;
+  }
+  const std::string list = TextTaken(in, [m](InputSource& s) {
+    DataArray xs, ys;
+    bool read = true;
+    ReadDataPoints(s, m, xs, ys, read);
+  });
+  plot.draw = [list, m](GraphOutput& out) { return GraphLeastSquaresData(list, m, out); };
+  return plot;
+}
+
+}  // namespace
+
+int RunPlotCommand(const std::vector<std::string>& args) {
+  // --plot METHOD INPUT [--png FILE] [--pcl FILE]
+  if (args.size() < 3) return UsageError("--plot needs a method name and an input file");
+  const std::string& method = args[1];
+  const std::string& input = args[2];
+  std::optional<std::string> png, pcl;
+  for (std::size_t i = 3; i < args.size(); ++i) {
+    std::optional<std::string>* target = args[i] == "--png"   ? &png
+                                         : args[i] == "--pcl" ? &pcl
+                                                              : nullptr;
+    if (target == nullptr) return UsageError("unexpected argument '" + args[i] + "'");
+    if (i + 1 >= args.size()) return UsageError(args[i] + " needs a file name");
+    *target = args[++i];
+  }
+  if (method != "bisection" && method != "simpson" && method != "horner" && method != "neville" &&
+      method != "least-squares") {
+    return UsageError("--plot draws bisection, simpson, horner, neville or least-squares, not '" +
+                      method + "'");
+  }
+
+  InputSource in;
+  int code;
+  if (!in.OpenFile(input, code))
+    return Failure("cannot open " + input + ": " + IoErrorReason(code));
+  const PlotInput plot = ReadPlotInput(method, in);
+  in.Close();
+  if (!plot.draw) return Failure(input + ": " + plot.failure);
+
+  GraphOutcome outcome;
+  if (png || pcl) {
+    FileGraphOutput output(png, pcl);
+    outcome = plot.draw(output);
+    for (const std::string& error : output.errors()) Failure(error);
+    if (!output.errors().empty()) return 1;
+  } else {
+    std::unique_ptr<term::Terminal> terminal;
+    std::string terminal_error;
+    gfx::PresenterChooser chooser(
+        [&]() -> term::Terminal* {
+          terminal = term::OpenTerminal({}, &terminal_error);
+          return terminal.get();
+        },
+        []() -> gfx::TerminalChannel* { return nullptr; });
+    InteractiveGraphOutput output([&chooser](std::string& reason) { return chooser.Open(reason); },
+                                  host::SendPrintJob);
+    outcome = plot.draw(output);
+    terminal.reset();
+    for (const std::string& name : output.saved_files()) std::printf("Saved %s\n", name.c_str());
+    if (outcome.status == GraphOutcome::Status::kCannotStart && !terminal_error.empty()) {
+      outcome.message += " (" + terminal_error + ")";
+    }
+  }
+  switch (outcome.status) {
+    case GraphOutcome::Status::kDrawn:
+      return 0;
+    case GraphOutcome::Status::kGraphError:
+      return Failure(input + ": the graph shows \"" + outcome.message + "\"");
+    case GraphOutcome::Status::kCannotStart:
+      return Failure(outcome.message);
+  }
+  return 1;
+}
+
+}  // namespace sumvelta

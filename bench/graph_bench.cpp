@@ -1,0 +1,109 @@
+// The function graph from evaluation to finished screen, against its 640
+// EvaluateAtX calls alone (the drawing should cost little beside them), and
+// the bytes each presenter sends to the terminal for one graph.
+
+#include <benchmark/benchmark.h>
+
+#include "expr/evaluation_service.h"
+#include "graph/graphs.h"
+#include "platform/gfx/image_presenter.h"
+#include "platform/gfx/text_presenter.h"
+
+namespace {
+
+using namespace sumvelta;
+
+constexpr const char* kFormula = "x^3+4*x^2-10";
+
+// Draws into the device and shows it nowhere.
+class NoOutput final : public GraphOutput {
+ public:
+  bool Open(gfx::Device& device, std::string&) override {
+    device.InitGraph();
+    return true;
+  }
+  void Finish(gfx::Device& device, bool) override {
+    if (keep) picture = device.picture();
+  }
+  void Close(gfx::Device& device) override { device.CloseGraph(); }
+  bool keep = false;
+  gfx::Picture picture;
+};
+
+void BM_FunctionGraphToFramebuffer(benchmark::State& state) {
+  NoOutput out;
+  for (auto _ : state) {
+    GraphOutcome outcome = GraphFunction(kFormula, 1, 2, out);
+    benchmark::DoNotOptimize(outcome);
+  }
+}
+BENCHMARK(BM_FunctionGraphToFramebuffer)->Unit(benchmark::kMicrosecond);
+
+// The graph's evaluations alone: one per column of the 640-column screen,
+// x stepping as the graph steps it.
+void BM_FunctionGraphEvaluationsAlone(benchmark::State& state) {
+  const Real h = Real(1) / 639;
+  for (auto _ : state) {
+    Real x = 1;
+    bool ok;
+    Real y = EvaluateAtX(x, kFormula, ok);
+    for (int i = 1; i <= 639; ++i) {
+      x = x + h;
+      y = EvaluateAtX(x, kFormula, ok);
+    }
+    benchmark::DoNotOptimize(y);
+  }
+}
+BENCHMARK(BM_FunctionGraphEvaluationsAlone)->Unit(benchmark::kMicrosecond);
+
+gfx::Picture CubicPicture() {
+  NoOutput out;
+  out.keep = true;
+  GraphFunction(kFormula, 1, 2, out);
+  return out.picture;
+}
+
+// Bytes to the terminal for one graph on an 80 x 25 terminal: the frame
+// the text presenter draws, and each image with its escape sequences.
+void BM_TextPresenterBytes(benchmark::State& state) {
+  const gfx::Picture picture = CubicPicture();
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    term::HeadlessTerminal terminal({80, 25});
+    gfx::TextPresenter presenter(terminal, gfx::TextMode::kBraille);
+    presenter.Show(picture);
+    bytes = terminal.last_frame_bytes().size();
+    presenter.Close();
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_TextPresenterBytes)->Unit(benchmark::kMicrosecond);
+
+void BM_KittyImageBytes(benchmark::State& state) {
+  const gfx::Picture picture = CubicPicture();
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const std::string image = gfx::KittyImage(picture.image, 1, 64, 24);
+    bytes = image.size();
+    benchmark::DoNotOptimize(image.data());
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_KittyImageBytes)->Unit(benchmark::kMicrosecond);
+
+void BM_SixelImageBytes(benchmark::State& state) {
+  const gfx::Picture picture = CubicPicture();
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    // 80 x 24 cells of 10 x 20 pixels: the 4:3 picture at 640 x 480.
+    const std::string image = gfx::SixelImage(picture.image, 640, 480);
+    bytes = image.size();
+    benchmark::DoNotOptimize(image.data());
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_SixelImageBytes)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,140 @@
+#include "platform/gfx/png.h"
+
+#include <fcntl.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace gfx {
+
+const std::array<Rgb, kColourCount>& Palette() {
+  static constexpr std::array<Rgb, kColourCount> kPalette = {{
+      {0x00, 0x00, 0x00},
+      {0x00, 0x00, 0xAA},
+      {0x00, 0xAA, 0x00},
+      {0x00, 0xAA, 0xAA},
+      {0xAA, 0x00, 0x00},
+      {0xAA, 0x00, 0xAA},
+      {0xAA, 0x55, 0x00},
+      {0xAA, 0xAA, 0xAA},
+      {0x55, 0x55, 0x55},
+      {0x55, 0x55, 0xFF},
+      {0x55, 0xFF, 0x55},
+      {0x55, 0xFF, 0xFF},
+      {0xFF, 0x55, 0x55},
+      {0xFF, 0x55, 0xFF},
+      {0xFF, 0xFF, 0x55},
+      {0xFF, 0xFF, 0xFF},
+  }};
+  return kPalette;
+}
+
+std::string EncodePng(const Framebuffer& pixels) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(pixels.width());
+  image.height = static_cast<png_uint_32>(pixels.height());
+  image.format = PNG_FORMAT_RGB_COLORMAP;
+  image.colormap_entries = kColourCount;
+  std::array<std::uint8_t, 3 * kColourCount> colormap{};
+  for (int i = 0; i < kColourCount; ++i) {
+    colormap[3 * i] = Palette()[i].r;
+    colormap[3 * i + 1] = Palette()[i].g;
+    colormap[3 * i + 2] = Palette()[i].b;
+  }
+  png_alloc_size_t size = 0;
+  if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels.pixels().data(), 0,
+                                 colormap.data())) {
+    return {};
+  }
+  std::string out(size, '\0');
+  if (!png_image_write_to_memory(&image, out.data(), &size, 0, pixels.pixels().data(), 0,
+                                 colormap.data())) {
+    return {};
+  }
+  out.resize(size);
+  return out;
+}
+
+bool DecodePng(std::string_view bytes, Framebuffer& pixels, std::string& error) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
+    error = std::string("not a PNG image: ") + image.message;
+    return false;
+  }
+  image.format = PNG_FORMAT_RGB;
+  std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) {
+    error = std::string("unreadable PNG image: ") + image.message;
+    png_image_free(&image);
+    return false;
+  }
+  Framebuffer out(static_cast<int>(image.width), static_cast<int>(image.height));
+  for (int y = 0; y < out.height(); ++y) {
+    for (int x = 0; x < out.width(); ++x) {
+      const std::size_t at = 3 * (static_cast<std::size_t>(y) * image.width + x);
+      const Rgb colour{rgb[at], rgb[at + 1], rgb[at + 2]};
+      int index = 0;
+      while (index < kColourCount && !(Palette()[index] == colour)) ++index;
+      if (index == kColourCount) {
+        error = "the pixel at (" + std::to_string(x) + ", " + std::to_string(y) +
+                ") is not a palette colour";
+        return false;
+      }
+      out.set(x, y, static_cast<std::uint8_t>(index));
+    }
+  }
+  pixels = std::move(out);
+  return true;
+}
+
+bool WritePngFile(const Framebuffer& pixels, const std::string& path, bool exclusive,
+                  std::string& error) {
+  const std::string bytes = EncodePng(pixels);
+  if (bytes.empty()) {
+    error = "the image could not be encoded";
+    return false;
+  }
+  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (exclusive ? O_EXCL : O_TRUNC);
+  const int fd = ::open(path.c_str(), flags, 0666);
+  if (fd < 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error = std::strerror(n < 0 ? errno : EIO);
+      ::close(fd);
+      ::unlink(path.c_str());
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (::close(fd) != 0) {
+    error = std::strerror(errno);
+    ::unlink(path.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool ReadPngFile(const std::string& path, Framebuffer& pixels, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot open " + path;
+    return false;
+  }
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return DecodePng(bytes, pixels, error);
+}
+
+}  // namespace gfx

@@ -1,0 +1,27 @@
+#pragma once
+// PNG files of the screen: written as indexed colour with the VGA palette,
+// read back (any PNG whose colours are all palette colours) for comparisons.
+
+#include <string>
+#include <string_view>
+
+#include "platform/gfx/framebuffer.h"
+
+namespace gfx {
+
+// The PNG encoding of the pixels; empty when encoding failed.
+std::string EncodePng(const Framebuffer& pixels);
+
+// Decodes a PNG into colour indexes. False with the reason when the bytes
+// are not a PNG or hold a colour that is not in the palette.
+bool DecodePng(std::string_view bytes, Framebuffer& pixels, std::string& error);
+
+// Writes the pixels as a PNG file. With exclusive, an existing file of that
+// name is left alone and the write fails. False with the reason (the
+// system's error text) on failure; a partly written file is removed.
+bool WritePngFile(const Framebuffer& pixels, const std::string& path, bool exclusive,
+                  std::string& error);
+
+bool ReadPngFile(const std::string& path, Framebuffer& pixels, std::string& error);
+
+}  // namespace gfx

@@ -1,0 +1,42 @@
+#pragma once
+// Shows the picture in a window of its own (SDL2), scaled to the window with
+// its 4:3 aspect kept; the status text is the window's title.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/gfx/presenter.h"
+
+namespace gfx {
+
+class SdlPresenter final : public Presenter {
+ public:
+  // Opens the window on SDL's video driver (SDL_VIDEODRIVER chooses one);
+  // null with the reason when SDL cannot start or make the window.
+  static std::unique_ptr<SdlPresenter> Open(std::string& reason);
+  ~SdlPresenter() override;
+
+  void Show(const Picture& picture) override;
+  void SetStatus(std::string_view text) override;
+  std::optional<Key> ReadKey(int timeout_ms) override;
+  void Close() override;
+  std::string_view name() const override { return "sdl"; }
+
+  // The window's content as drawn (width x height RGB pixels), for tests.
+  bool ReadWindowPixels(std::vector<Rgb>& pixels, int& width, int& height);
+  // The window's native handle (an X11 window id under X11), for tests;
+  // 0 when there is none.
+  unsigned long NativeWindow() const;
+  std::string title() const;
+
+ private:
+  struct Handles;
+  explicit SdlPresenter(std::unique_ptr<Handles> handles);
+  void Render();
+
+  std::unique_ptr<Handles> sdl_;
+};
+
+}  // namespace gfx

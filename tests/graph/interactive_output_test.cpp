@@ -1,0 +1,130 @@
+// The answer to a shown graph: Return leaves, P prints a printable graph,
+// S saves it as the next free graph-N.png, and the status line says so.
+
+#include "graph/interactive_output.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "graph/graphs.h"
+#include "graph_test_support.h"
+
+namespace sumvelta {
+namespace {
+
+using testing::Char;
+using testing::Return;
+using testing::ScriptedPresenter;
+
+class InteractiveOutputTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("graph-output-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  // An output whose presenter answers with keys; jobs sent are kept.
+  InteractiveGraphOutput Output(std::deque<gfx::Key> keys, bool printer_works = true) {
+    return InteractiveGraphOutput(
+        [this, keys](std::string&) {
+          log_ = testing::PresenterLog{};
+          return std::make_unique<ScriptedPresenter>(keys, log_);
+        },
+        [this, printer_works](std::string_view job, std::string& error) {
+          jobs_.emplace_back(job);
+          if (!printer_works) error = "printer off line";
+          return printer_works;
+        },
+        dir_.string());
+  }
+
+  std::filesystem::path dir_;
+  testing::PresenterLog log_;
+  std::vector<std::string> jobs_;
+};
+
+TEST_F(InteractiveOutputTest, PThenReturnPrintsTheFunctionGraphAndReturnAloneDoesNot) {
+  {
+    InteractiveGraphOutput out = Output({Return()});
+    EXPECT_EQ(GraphFunction("x", 0, 1, out).status, GraphOutcome::Status::kDrawn);
+    EXPECT_TRUE(jobs_.empty());
+    EXPECT_TRUE(log_.closed);
+  }
+  for (char32_t p : {U'p', U'P'}) {
+    jobs_.clear();
+    InteractiveGraphOutput out = Output({Char(p), Char(U'r'), Return()});
+    GraphFunction("x", 0, 1, out);
+    ASSERT_EQ(jobs_.size(), 1u);
+    EXPECT_EQ(jobs_[0].substr(0, 7), "\x1b*t150R");
+    EXPECT_TRUE(out.printed());
+  }
+}
+
+TEST_F(InteractiveOutputTest, OnlyTheFunctionGraphPrints) {
+  InteractiveGraphOutput out = Output({Char(U'p'), Return()});
+  GraphPolynomial("1 0", -1, 1, 1, out);
+  EXPECT_TRUE(jobs_.empty());
+  EXPECT_EQ(log_.statuses.front().find("P Return"), std::string::npos);
+}
+
+TEST_F(InteractiveOutputTest, AFailedPrintIsShownAndTheGraphStays) {
+  InteractiveGraphOutput out = Output({Char(U'p'), Return(), Return()}, false);
+  GraphFunction("x", 0, 1, out);
+  EXPECT_EQ(jobs_.size(), 1u);
+  EXPECT_FALSE(out.printed());
+  EXPECT_NE(log_.statuses.back().find("Printing failed: printer off line."), std::string::npos);
+}
+
+TEST_F(InteractiveOutputTest, SSavesTheNextFreeGraphFileAndSaysSo) {
+  // graph-1.png exists already and is left alone.
+  std::filesystem::path taken = dir_ / "graph-1.png";
+  { std::ofstream(taken) << "mine"; }
+  InteractiveGraphOutput out =
+      Output({Char(U's'), Return(), Char(U'S'), Char(U'x'), Return(), Return()});
+  testing::RecordingOutput drawn;
+  GraphFunction("x^2", -1, 1, drawn);
+  GraphFunction("x^2", -1, 1, out);
+
+  EXPECT_EQ(out.saved_files(), (std::vector<std::string>{"graph-2.png", "graph-3.png"}));
+  EXPECT_EQ(std::filesystem::file_size(taken), 4u);
+  gfx::Framebuffer saved;
+  std::string error;
+  ASSERT_TRUE(gfx::ReadPngFile((dir_ / "graph-3.png").string(), saved, error)) << error;
+  EXPECT_TRUE(testing::SameImage(saved, drawn.picture->image));
+  bool said = false;
+  for (const std::string& s : log_.statuses) said = said || s.find("Saved graph-2.png.") == 0;
+  EXPECT_TRUE(said);
+}
+
+TEST_F(InteractiveOutputTest, TheStatusLineEchoesTheTypedLine) {
+  InteractiveGraphOutput out =
+      Output({Char(U'a'), Char(U'b'), gfx::Key{gfx::Key::Kind::kBackspace, 0}, Return()});
+  GraphFunction("x", 0, 1, out);
+  ASSERT_GE(log_.statuses.size(), 4u);
+  EXPECT_EQ(log_.statuses[0], "Return: close   P Return: print   S Return: save as PNG");
+  EXPECT_EQ(log_.statuses[2], log_.statuses[0] + "   > ab");
+  EXPECT_EQ(log_.statuses[3], log_.statuses[0] + "   > a");
+}
+
+TEST_F(InteractiveOutputTest, APresenterThatCannotOpenGivesTheReason) {
+  InteractiveGraphOutput out(
+      [](std::string& reason) {
+        reason = "no terminal";
+        return std::unique_ptr<gfx::Presenter>();
+      },
+      nullptr, dir_.string());
+  const GraphOutcome outcome = GraphLeastSquaresData("1 1\n2 2\n", 2, out);
+  EXPECT_EQ(outcome.status, GraphOutcome::Status::kCannotStart);
+  EXPECT_EQ(outcome.message, "Graphics init error: no terminal");
+}
+
+}  // namespace
+}  // namespace sumvelta

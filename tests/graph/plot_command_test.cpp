@@ -1,0 +1,147 @@
+// sumvelta --plot: an input file drawn as its form's Graph button draws it,
+// written as PNG and PCL files that match the graphs' golden files.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "app/plot.h"
+#include "graph_test_support.h"
+
+namespace sumvelta {
+namespace {
+
+class PlotCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("plot-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  std::string Input(const std::string& text) {
+    const std::string path = (dir_ / "case.in").string();
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+  std::string Png() const { return (dir_ / "out.png").string(); }
+  static std::string Golden(const std::string& name) {
+    return std::string(SUMVELTA_SOURCE_DIR) + "/tests/golden/graphs/" + name;
+  }
+  static std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  int Plot(std::vector<std::string> args) {
+    args.insert(args.begin(), "--plot");
+    ::testing::internal::CaptureStderr();
+    const int rc = RunPlotCommand(args);
+    stderr_ = ::testing::internal::GetCapturedStderr();
+    return rc;
+  }
+
+  std::filesystem::path dir_;
+  std::string stderr_;
+};
+
+TEST_F(PlotCommandTest, EachMethodsFileDrawsItsFormsGraph) {
+  struct Case {
+    const char* method;
+    const char* input;
+    const char* golden;
+    int status;
+  };
+  const Case cases[] = {
+      {"bisection", "1\t # Endpoint A\n2\t # Endpoint B\n0.00001\n100\nx^3+4*x^2-10\n",
+       "function_cubic.png", 0},
+      {"simpson", "2 # a > b draws the same\n1\n10\nx^3 + 4*x^2 - 10 # f\n", "function_cubic.png",
+       0},
+      {"simpson", "-1\n1\n4\nln(x)\n", "function_parse_error.png", 1},
+      {"horner", "0\n0.00001\n100\n3\n1 0 -2 5\t # the list, with a comment\n",
+       "polynomial_horner_x0_0.png", 0},
+      {"neville", "1.5\n4\n3 9\n1 1\n4 3\n2 4\n=====\n", "interpolation_points.png", 0},
+      {"least-squares", "5\n1.25 3.4903\n0.25 1.284\n1.0 2.7183\n0.5 1.6487\n0.75 2.117\n2\n",
+       "least_squares_points.png", 0},
+      {"least-squares", "3\r\n2 1\r\n2 3\r\n2 -1\r\n2\r\n", "data_equal_x.png", 1},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(Png());
+    EXPECT_EQ(Plot({c.method, Input(c.input), "--png", Png()}), c.status) << c.method << stderr_;
+    gfx::Framebuffer actual, expected;
+    std::string error;
+    ASSERT_TRUE(gfx::ReadPngFile(Png(), actual, error)) << c.method << ": " << error;
+    ASSERT_TRUE(gfx::ReadPngFile(Golden(c.golden), expected, error)) << error;
+    EXPECT_TRUE(testing::SameImage(actual, expected)) << c.method << " " << c.golden;
+  }
+}
+
+TEST_F(PlotCommandTest, ThePrintoutGoesToAFile) {
+  const std::string pcl = (dir_ / "out.pcl").string();
+  { std::ofstream(pcl) << "an older printout"; }
+  EXPECT_EQ(Plot({"bisection", Input("1\n2\n0.00001\n100\nx^3+4*x^2-10\n"), "--pcl", pcl}), 0);
+  EXPECT_EQ(ReadAll(pcl), ReadAll(Golden("function_cubic.pcl")));
+  EXPECT_EQ(Plot({"bisection", Input("1\n2\n0.00001\n100\nx\n"), "--pcl",
+                  (dir_ / "no/dir.pcl").string()}),
+            1);
+  EXPECT_EQ(stderr_, "sumvelta: cannot write " + (dir_ / "no/dir.pcl").string() +
+                         ": No such file or directory\n");
+}
+
+TEST_F(PlotCommandTest, ErrorsGiveTheirStatusAndAMessage) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* message;
+  };
+  const std::string bad_degree = Input("0\n0.00001\n100\n25\n1 2\n");
+  const Case cases[] = {
+      {{}, 2, "sumvelta: --plot needs a method name and an input file (see sumvelta --help)\n"},
+      {{"euler", "x.in"},
+       2,
+       "sumvelta: --plot draws bisection, simpson, horner, neville or least-squares, not "
+       "'euler' (see sumvelta --help)\n"},
+      {{"horner", bad_degree, "--png"},
+       2,
+       "sumvelta: --png needs a file name (see sumvelta --help)\n"},
+      {{"horner", bad_degree, "--svg", "x"},
+       2,
+       "sumvelta: unexpected argument '--svg' (see sumvelta --help)\n"},
+      {{"horner", (dir_ / "missing.in").string(), "--png", Png()}, 1, nullptr},
+      {{"horner", bad_degree, "--png", Png()}, 1, nullptr},
+      {{"horner", bad_degree, "--png", (dir_ / "no/dir.png").string()}, 1, nullptr},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Plot(c.args), c.status);
+    if (c.message != nullptr) {
+      EXPECT_EQ(stderr_, c.message);
+    }
+    EXPECT_EQ(stderr_.rfind("sumvelta: ", 0), 0u) << stderr_;
+  }
+  Plot({"horner", (dir_ / "missing.in").string(), "--png", Png()});
+  EXPECT_EQ(stderr_,
+            "sumvelta: cannot open " + (dir_ / "missing.in").string() + ": File Not Found\n");
+  Plot({"horner", bad_degree, "--png", Png()});
+  EXPECT_EQ(stderr_, "sumvelta: " + bad_degree +
+                         ": An error has occurred in the Polynomial Degree value.\n");
+  Plot({"simpson", Input("-1\n1\n4\nln(x)\n"), "--png", Png()});
+  EXPECT_EQ(stderr_, "sumvelta: " + (dir_ / "case.in").string() +
+                         ": the graph shows \"An error has occurred while parsing: ln(x)\"\n");
+}
+
+TEST_F(PlotCommandTest, AScreenThatCannotShowTheGraphIsAFailureWithItsReason) {
+  ::setenv("SUMVELTA_GRAPHICS", "plotter", 1);
+  EXPECT_EQ(Plot({"bisection", Input("1\n2\n0.00001\n100\nx\n")}), 1);
+  ::unsetenv("SUMVELTA_GRAPHICS");
+  EXPECT_EQ(stderr_,
+            "sumvelta: Graphics init error: SUMVELTA_GRAPHICS is \"plotter\"; it must be sdl, "
+            "kitty, sixel or text\n");
+}
+
+}  // namespace
+}  // namespace sumvelta

@@ -1,0 +1,101 @@
+// A known graph shown in the terminal's cells, as a snapshot of the headless
+// terminal: lines as Braille dots or half blocks, texts as characters.
+// SUMVELTA_UPDATE_GOLDEN=1 rewrites the snapshot files.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "../platform/tui/tui_test_support.h"
+#include "graph/graphs.h"
+#include "graph/interactive_output.h"
+#include "graph_test_support.h"
+#include "platform/gfx/text_presenter.h"
+#include "platform/terminal/keys.h"
+
+namespace sumvelta {
+namespace {
+
+void CompareWithSnapshot(const std::string& actual, const std::string& name) {
+  const std::string path = std::string(SUMVELTA_SOURCE_DIR) + "/tests/golden/graphs/" + name;
+  if (std::getenv("SUMVELTA_UPDATE_GOLDEN") != nullptr) {
+    std::ofstream(path, std::ios::binary) << actual;
+    return;
+  }
+  std::ifstream in(path, std::ios::binary);
+  const std::string expected((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
+  EXPECT_TRUE(tui::testing::SameScreen(actual, expected)) << name;
+}
+
+// The cubic's graph shown by the text presenter; the keys answer it.
+std::string ShowCubic(gfx::TextMode mode, term::HeadlessTerminal& terminal, std::string& seen) {
+  InteractiveGraphOutput out(
+      [&terminal, mode, &seen](std::string&) {
+        struct Snapshotting final : gfx::Presenter {
+          Snapshotting(term::HeadlessTerminal& t, gfx::TextMode m, std::string& s)
+              : inner(t, m), terminal(t), seen(s) {}
+          void Show(const gfx::Picture& p) override { inner.Show(p); }
+          void SetStatus(std::string_view text) override {
+            inner.SetStatus(text);
+            seen = terminal.text();  // the screen as the user sees it
+          }
+          std::optional<gfx::Key> ReadKey(int ms) override { return inner.ReadKey(ms); }
+          void Close() override { inner.Close(); }
+          std::string_view name() const override { return "text"; }
+          gfx::TextPresenter inner;
+          term::HeadlessTerminal& terminal;
+          std::string& seen;
+        };
+        return std::make_unique<Snapshotting>(terminal, mode, seen);
+      },
+      nullptr);
+  tui::testing::Key(terminal, term::key::kEnter);
+  return GraphFunction("x^3+4*x^2-10", 1, 2, out).message;
+}
+
+TEST(TextRendering, TheCubicInBrailleDots) {
+  term::HeadlessTerminal terminal({80, 25});
+  terminal.screen().PutText(0, 0, "the desktop", 0x1F);
+  terminal.Present();
+  std::string seen;
+  ShowCubic(gfx::TextMode::kBraille, terminal, seen);
+  CompareWithSnapshot(seen, "function_cubic_braille.txt");
+  // Texts are characters in the graph's colours; the status line is last.
+  EXPECT_EQ(tui::testing::AttrAt(terminal, 0, 0), 0x1F);  // the desktop is back
+  EXPECT_EQ(terminal.text().substr(0, 11), "the desktop");
+}
+
+TEST(TextRendering, TheCubicInHalfBlocks) {
+  term::HeadlessTerminal terminal({80, 25});
+  std::string seen;
+  ShowCubic(gfx::TextMode::kHalfBlocks, terminal, seen);
+  CompareWithSnapshot(seen, "function_cubic_halfblocks.txt");
+}
+
+TEST(TextRendering, ColoursAndPlacesOfTheTexts) {
+  testing::RecordingOutput out;
+  GraphFunction("x^3+4*x^2-10", 1, 2, out);
+  term::CellBuffer cells(80, 24);
+  gfx::RenderPictureAsText(*out.picture, gfx::TextMode::kBraille, 80, 24, cells);
+  // The title at (10, 1) lands in row 0 from column 1, yellow on black.
+  EXPECT_EQ(cells.Lines()[0].substr(0, 15), "\u2847Graph of:  x");
+  EXPECT_EQ(cells.at(1, 0).attr, 0x0E);
+  // The axis row is white dots; where the curve crosses it, yellow wins.
+  const int axis_row = (239 * 24) / 480;
+  int white = 0, yellow = 0;
+  for (int x = 0; x < 80; ++x) {
+    const term::Cell& c = cells.at(x, axis_row);
+    if (c.ch >= 0x2800 && c.ch <= 0x28FF) {
+      white += c.attr == 0x0F;
+      yellow += c.attr == 0x0E;
+    }
+  }
+  EXPECT_GT(white, 60);
+  EXPECT_GE(yellow, 1);
+}
+
+}  // namespace
+}  // namespace sumvelta
