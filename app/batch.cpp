@@ -8,6 +8,7 @@
 #include <map>
 #include <string_view>
 
+#include "app/arguments.h"
 #include "app/calculator_text.h"
 #include "app/plot.h"
 #include "expr/evaluator.h"
@@ -19,11 +20,6 @@ namespace sumvelta {
 
 namespace {
 
-int UsageError(const std::string& message) {
-  std::fprintf(stderr, "sumvelta: %s (see sumvelta --help)\n", message.c_str());
-  return 2;
-}
-
 // Writes text to standard output. 0 when all of it was written; otherwise
 // the failure is reported on standard error and the status is 1.
 int PrintToStandardOutput(std::string_view text) {
@@ -34,43 +30,6 @@ int PrintToStandardOutput(std::string_view text) {
   const int error = errno != 0 ? errno : EIO;
   std::fprintf(stderr, "sumvelta: cannot write to standard output: %s\n", std::strerror(error));
   return 1;
-}
-
-bool LooksLikeOption(std::string_view word) {
-  return word.size() > 1 && word.front() == '-';
-}
-
-// The words that follow a mode's option: plain words in order, and the file
-// name given to each option of file_options. A word that looks like an option
-// is never taken as a file name (a file of such a name is written ./-name).
-struct ModeArguments {
-  std::vector<std::string> words;
-  std::map<std::string, std::string, std::less<>> files;
-};
-
-// Splits args[1..]; on a usage error returns false with its message.
-bool SplitArguments(const std::vector<std::string>& args,
-                    std::initializer_list<std::string_view> file_options, ModeArguments& out,
-                    std::string& error) {
-  for (std::size_t i = 1; i < args.size(); ++i) {
-    const std::string& word = args[i];
-    bool is_file_option = false;
-    for (std::string_view option : file_options) is_file_option = is_file_option || word == option;
-    if (is_file_option) {
-      if (i + 1 >= args.size() || LooksLikeOption(args[i + 1])) {
-        error = word + " needs a file name";
-        return false;
-      }
-      out.files[word] = args[++i];
-    } else if (LooksLikeOption(word)) {
-      error = "unknown option '" + PrintableName(word) + "'; a file of that name is given as ./" +
-              PrintableName(word);
-      return false;
-    } else {
-      out.words.push_back(word);
-    }
-  }
-  return true;
 }
 
 int HelpCommand(const std::vector<std::string>& args) {

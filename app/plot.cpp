@@ -2,13 +2,14 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
 
+#include "app/arguments.h"
 #include "framework/input_source.h"
 #include "framework/messages.h"
 #include "framework/readers.h"
@@ -18,17 +19,13 @@
 #include "graph/print_graph.h"
 #include "platform/gfx/choose_presenter.h"
 #include "platform/gfx/png.h"
+#include "platform/gfx/terminal_channel.h"
 #include "platform/host/printer.h"
 #include "platform/terminal/real_terminal.h"
 
 namespace sumvelta {
 
 namespace {
-
-int UsageError(const std::string& message) {
-  std::fprintf(stderr, "sumvelta: %s (see sumvelta --help)\n", message.c_str());
-  return 2;
-}
 
 int Failure(const std::string& message) {
   std::fprintf(stderr, "sumvelta: %s\n", message.c_str());
@@ -203,31 +200,31 @@ PlotInput ReadPlotInput(const std::string& method, InputSource& in) {
 
 int RunPlotCommand(const std::vector<std::string>& args) {
   // --plot METHOD INPUT [--png FILE] [--pcl FILE]
-  if (args.size() < 3) return UsageError("--plot needs a method name and an input file");
-  const std::string& method = args[1];
-  const std::string& input = args[2];
-  std::optional<std::string> png, pcl;
-  for (std::size_t i = 3; i < args.size(); ++i) {
-    std::optional<std::string>* target = args[i] == "--png"   ? &png
-                                         : args[i] == "--pcl" ? &pcl
-                                                              : nullptr;
-    if (target == nullptr) return UsageError("unexpected argument '" + args[i] + "'");
-    if (i + 1 >= args.size()) return UsageError(args[i] + " needs a file name");
-    *target = args[++i];
+  ModeArguments parsed;
+  std::string error;
+  if (!SplitArguments(args, {"--png", "--pcl"}, parsed, error)) return UsageError(error);
+  if (parsed.words.size() < 2) return UsageError("--plot needs a method name and an input file");
+  if (parsed.words.size() > 2) {
+    return UsageError("unexpected argument '" + PrintableName(parsed.words[2]) + "'");
   }
+  const std::string& method = parsed.words[0];
+  const std::string& input = parsed.words[1];
+  std::optional<std::string> png, pcl;
+  if (auto file = parsed.files.find("--png"); file != parsed.files.end()) png = file->second;
+  if (auto file = parsed.files.find("--pcl"); file != parsed.files.end()) pcl = file->second;
   if (method != "bisection" && method != "simpson" && method != "horner" && method != "neville" &&
       method != "least-squares") {
     return UsageError("--plot draws bisection, simpson, horner, neville or least-squares, not '" +
-                      method + "'");
+                      PrintableName(method) + "'");
   }
 
   InputSource in;
   int code;
   if (!in.OpenFile(input, code))
-    return Failure("cannot open " + input + ": " + IoErrorReason(code));
+    return Failure("cannot open " + PrintableName(input) + ": " + IoErrorReason(code));
   const PlotInput plot = ReadPlotInput(method, in);
   in.Close();
-  if (!plot.draw) return Failure(input + ": " + plot.failure);
+  if (!plot.draw) return Failure(PrintableName(input) + ": " + plot.failure);
 
   GraphOutcome outcome;
   if (png || pcl) {
@@ -237,16 +234,21 @@ int RunPlotCommand(const std::vector<std::string>& args) {
     if (!output.errors().empty()) return 1;
   } else {
     std::unique_ptr<term::Terminal> terminal;
+    std::unique_ptr<gfx::TerminalChannel> channel;
     std::string terminal_error;
     gfx::PresenterChooser chooser(
         [&]() -> term::Terminal* {
           terminal = term::OpenTerminal({}, &terminal_error);
           return terminal.get();
         },
-        []() -> gfx::TerminalChannel* { return nullptr; });
+        [&]() -> gfx::TerminalChannel* {
+          channel = gfx::ChannelOf(*terminal);
+          return channel.get();
+        });
     InteractiveGraphOutput output([&chooser](std::string& reason) { return chooser.Open(reason); },
                                   host::SendPrintJob);
     outcome = plot.draw(output);
+    channel.reset();
     terminal.reset();
     for (const std::string& name : output.saved_files()) std::printf("Saved %s\n", name.c_str());
     if (outcome.status == GraphOutcome::Status::kCannotStart && !terminal_error.empty()) {
@@ -257,7 +259,7 @@ int RunPlotCommand(const std::vector<std::string>& args) {
     case GraphOutcome::Status::kDrawn:
       return 0;
     case GraphOutcome::Status::kGraphError:
-      return Failure(input + ": the graph shows \"" + outcome.message + "\"");
+      return Failure(PrintableName(input) + ": the graph shows \"" + outcome.message + "\"");
     case GraphOutcome::Status::kCannotStart:
       return Failure(outcome.message);
   }

@@ -8,12 +8,12 @@
 #include <fstream>
 #include <iterator>
 
-#include "../platform/tui/tui_test_support.h"
 #include "graph/graphs.h"
 #include "graph/interactive_output.h"
 #include "graph_test_support.h"
 #include "platform/gfx/text_presenter.h"
 #include "platform/terminal/keys.h"
+#include "tests/platform/tui/tui_test_support.h"
 
 namespace sumvelta {
 namespace {
