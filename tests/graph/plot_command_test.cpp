@@ -111,7 +111,10 @@ TEST_F(PlotCommandTest, ErrorsGiveTheirStatusAndAMessage) {
        "sumvelta: --png needs a file name (see sumvelta --help)\n"},
       {{"horner", bad_degree, "--svg", "x"},
        2,
-       "sumvelta: unexpected argument '--svg' (see sumvelta --help)\n"},
+       "sumvelta: unknown option '--svg'; a file of that name is given as ./--svg (see sumvelta "
+       "--help)\n"},
+      {{"horner", "--png", Png()}, 2,
+       "sumvelta: --plot needs a method name and an input file (see sumvelta --help)\n"},
       {{"horner", (dir_ / "missing.in").string(), "--png", Png()}, 1, nullptr},
       {{"horner", bad_degree, "--png", Png()}, 1, nullptr},
       {{"horner", bad_degree, "--png", (dir_ / "no/dir.png").string()}, 1, nullptr},
