@@ -2,6 +2,7 @@
 // TClockIndicator: the time of day as hh:mm:ss at the right end of the menu
 // bar, in the menu bar's colour.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -15,9 +16,9 @@ class TClockIndicator : public tui::TView {
  public:
   using TimeSource = std::function<host::TimeOfDay()>;
 
-  // Shows nothing until the first Update.
   static constexpr int kWidth = 9;
 
+  // Reads the time at once, so the first frame shows it.
   explicit TClockIndicator(const tui::TRect& bounds, TimeSource now = host::LocalTime);
 
   // The text from the left edge, blanks to the right.
@@ -25,6 +26,9 @@ class TClockIndicator : public tui::TView {
   // Reads the clock and redraws when the seconds have moved on by the
   // refresh interval since the time shown.
   void Update();
+  // When the shown time next changes: just after the system clock's next
+  // whole second (the local time's seconds turn over with it).
+  static std::chrono::steady_clock::time_point NextUpdate();
 
   const std::string& text() const { return text_; }
 

@@ -1,5 +1,6 @@
 #include "app/main_app.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/calculator.h"
@@ -72,6 +73,7 @@ bool IsLaterCommand(std::uint16_t command) {
 }  // namespace
 
 TMainApp::TMainApp(term::Terminal& terminal, MainAppOptions options) : tui::TApplication(terminal) {
+  SetMinimumSize({80, 25});
   InitViews();
   const tui::TRect r = GetExtent();
   ClockView = &Insert(std::make_unique<TClockIndicator>(
@@ -134,6 +136,11 @@ void TMainApp::Idle() {
   } else {
     DisableCommands({cmTile, cmCascade});
   }
+}
+
+tui::TWakeTime TMainApp::WakeUpTime() {
+  const tui::TWakeTime own = tui::TApplication::WakeUpTime();
+  return ClockView != nullptr ? std::min(own, TClockIndicator::NextUpdate()) : own;
 }
 
 void TMainApp::OutOfMemory() {

@@ -1,7 +1,8 @@
 #pragma once
 // TMainApp: the desktop with the program's menu bar, status line and clock.
 // Start-up shows the About box; from then on every menu and status-line
-// command arrives in HandleEvent.
+// command arrives in HandleEvent. It wants at least 80 x 25 cells; a
+// smaller terminal shows a notice until it grows again.
 
 #include <memory>
 #include <optional>
@@ -35,6 +36,8 @@ class TMainApp : public tui::TApplication {
   // Updates the clock and enables Tile and Cascade while a tileable window
   // is visible on the desktop.
   void Idle() override;
+  // The clock's next second: nothing else runs without input.
+  tui::TWakeTime WakeUpTime() override;
   std::unique_ptr<tui::TMenuBar> InitMenuBar(tui::TRect r) override;
   // On the bottom row, whatever the screen's height.
   std::unique_ptr<tui::TStatusLine> InitStatusLine(tui::TRect r) override;

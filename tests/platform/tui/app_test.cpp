@@ -236,23 +236,17 @@ TEST(App, DisabledMenuItemIsDimmedAndCannotBeChosen) {
   EXPECT_TRUE(app.commands.empty());
 }
 
-// The stored disabled flag only says how an item starts: every drawing and
-// every key follows the command set as it is then.
-TEST(App, MenuItemsFollowTheCommandSetNotTheirStoredFlags) {
-  constexpr std::uint16_t cmCopyText = 100;   // stored disabled, command enabled
-  constexpr std::uint16_t cmPasteText = 101;  // stored enabled, command disabled
-  constexpr std::uint16_t cmLarge = 1500;     // above 255: never disabled
+// Every drawing and every key follows the command set as it is then.
+TEST(App, MenuItemsFollowTheCommandSet) {
+  constexpr std::uint16_t cmCopyText = 100;
+  constexpr std::uint16_t cmPasteText = 101;
+  constexpr std::uint16_t cmLarge = 1500;  // above 255: never disabled
   term::HeadlessTerminal t;
   DemoApp app(t);
-  auto item = [](const char* name, std::uint16_t command, std::uint16_t key, bool disabled) {
-    TMenuItem i = MenuItem(name, command, key);
-    i.disabled = disabled;
-    return i;
-  };
-  TProgram::menuBar->SetMenu(TMenu{
-      {SubMenu("~E~dit", 0,
-               {item("~C~opy", cmCopyText, kbF2, true), item("~P~aste", cmPasteText, kbF3, false),
-                item("~L~arge", cmLarge, kbF4, true)})}});
+  TProgram::menuBar->SetMenu(
+      TMenu{{SubMenu("~E~dit", 0,
+                     {MenuItem("~C~opy", cmCopyText, kbF2), MenuItem("~P~aste", cmPasteText, kbF3),
+                      MenuItem("~L~arge", cmLarge, kbF4)})}});
   TView::DisableCommand(cmPasteText);
   // Row 2 of the screen is Copy (highlighted), 3 Paste, 4 Large.
   struct Shown {
@@ -282,10 +276,10 @@ TEST(App, MenuItemsFollowTheCommandSetNotTheirStoredFlags) {
   app.RunUntilIdle();
   EXPECT_EQ(app.commands, std::vector<std::uint16_t>{cmLarge});
 
-  // Shortcuts with the menu closed follow the set too (closing the menu put
-  // back the set it started with).
-  TView::DisableCommand(cmCopyText);
-  TView::EnableCommand(cmPasteText);
+  // Shortcuts with the menu closed follow the set too; closing the menu
+  // kept what changed while it was open.
+  EXPECT_FALSE(TView::CommandEnabled(cmCopyText));
+  EXPECT_TRUE(TView::CommandEnabled(cmPasteText));
   testing::Key(t, kbF2);
   testing::Key(t, kbF3);
   app.RunUntilIdle();

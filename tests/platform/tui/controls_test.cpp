@@ -213,7 +213,8 @@ TEST(Controls, CheckBoxesAndRadioButtonsToggle) {
     testing::Click(t, 17, 13);  // "Whole words only" box off
     testing::Key(t, kbEnter);
   });
-  TDataRecord data;
+  // Iterations must hold a valid number for OK to close the dialog.
+  TDataRecord data = {std::string(), std::string("10"), std::int64_t{0}, std::int64_t{0}};
   EXPECT_EQ(app.ExecuteDialog(std::move(dialog), &data), cmOK);
   EXPECT_EQ(data[2], TFieldValue{std::int64_t{0b100}});
   EXPECT_EQ(data[3], TFieldValue{std::int64_t{0}});
