@@ -404,6 +404,43 @@ TEST(App, ModalViewOpenedFromAnOpenMenuIsShownOverIt) {
   EXPECT_EQ(result, cmOK);
 }
 
+TEST(App, DialogOpenedWhileAMenuIsOpenIsDrawnOverItWithItsCursor) {
+  term::HeadlessTerminal t;
+  DemoApp app(t);
+  testing::Key(t, kbAltA);
+  testing::Key(t, kbEnter);  // two boxes open, rows 1 to 5, columns 14 to 65
+  TDataRecord data = {std::string("ab")};
+  std::uint16_t result = 0;
+  app.Then([&] {
+    auto d = std::make_unique<TDialog>(TRect(10, 0, 70, 8), "Over");
+    d->Insert(std::make_unique<TInputLine>(TRect(3, 2, 40, 3), 20));  // screen row 3, x 13..49
+    d->Insert(std::make_unique<TButton>(TRect(45, 4, 55, 6), "O~K~", cmOK, bfDefault));
+    d->SelectNext(true);
+    testing::Key(t, kbEnd);
+    result = app.ExecuteDialog(std::move(d), &data);
+    testing::Key(t, kbDown);  // input for the menu, which is still open
+  });
+  app.Then([&] {
+    const auto rows = t.snapshot();
+    EXPECT_EQ(rows[2].find("Single Variable"), std::string::npos) << app.Screen();
+    EXPECT_TRUE(rows[3].starts_with("░░░░░░░░░░║   ab     ")) << app.Screen();
+    EXPECT_TRUE(t.cursor_visible());
+    EXPECT_EQ(t.cursor_x(), 16);  // after "ab", over where the menu box is
+    EXPECT_EQ(t.cursor_y(), 3);
+    testing::Type(t, "c");
+    testing::Key(t, kbEnter);
+  });
+  app.Then([&] {
+    EXPECT_NE(app.Screen().find("│ Bisection Method │"), std::string::npos) << app.Screen();
+    EXPECT_FALSE(t.cursor_visible());  // the menu has no cursor
+    for (int i = 0; i < 3; ++i) testing::Key(t, kbEsc);
+  });
+  app.RunUntilIdle();
+  EXPECT_FALSE(app.StepsLeft());
+  EXPECT_EQ(result, cmOK);
+  EXPECT_EQ(data, TDataRecord{std::string("abc")});
+}
+
 TEST(App, HotLettersInsideAnOpenMenu) {
   term::HeadlessTerminal t;
   DemoApp app(t);
@@ -522,15 +559,49 @@ TEST(App, ViewsThatFailValidationAreDropped) {
   EXPECT_EQ(app.desktop->subviews().size(), 1u);
 }
 
-TEST(App, PastedTextArrivesAsKeys) {
-  term::HeadlessTerminal t;
-  DemoApp app(t);
-  auto d = std::make_unique<TDialog>(TRect(0, 0, 40, 8), "Paste");
-  TInputLine& line = d->Insert(std::make_unique<TInputLine>(TRect(2, 2, 30, 3), 30));
-  app.desktop->Insert(std::move(d));
-  t.Feed(term::PasteEvent{"x^2-1"});
-  app.RunUntilIdle();
-  EXPECT_EQ(line.data, "x^2-1");
+// A paste reaches the focused view as one event, its text in code-page
+// bytes with plain line ends.
+TEST(App, PasteIsOneEventWithCodePageText) {
+  const struct {
+    const char* utf8;
+    const char* text;
+  } cases[] = {
+      {"a\r\nb\rc\nd", "a\nb\nc\nd"},
+      {"tab\tkept", "tab\tkept"},
+      {"\x1b[31mbell\x07", "[31mbell"},                                // controls dropped
+      {"\xC3\xA9t\xC3\xA9 \xCF\x80 \xC2\xB2", "\x82t\x82 \xE3 \xFD"},  // é, π, ²
+      {"\xE2\x82\xAC \xF0\x9F\x98\x80", "? ?"},  // € and an emoji: not in the code page
+      {"e\xCC\x81\xEF\xBB\xBF", "e"},            // a combining accent, a byte-order mark
+      {"\xC3\x28 \xE2\x82", "?( ??"},            // broken sequences
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.utf8);
+    term::HeadlessTerminal t;
+    DemoApp app(t);
+    // Records what reaches the focused view.
+    class Sink : public TView {
+     public:
+      explicit Sink(std::vector<TEvent>* got) : TView(TRect(0, 0, 5, 1)), got_(got) {
+        options |= ofSelectable;
+        eventMask |= evPaste;
+      }
+      void HandleEvent(TEvent& event) override {
+        if (event.what & (evPaste | evKeyDown)) got_->push_back(event);
+      }
+
+     private:
+      std::vector<TEvent>* got_;
+    };
+    std::vector<TEvent> got;
+    auto d = std::make_unique<TDialog>(TRect(0, 0, 40, 8), "Paste");
+    d->Insert(std::make_unique<Sink>(&got));
+    app.desktop->Insert(std::move(d));
+    t.Feed(term::PasteEvent{c.utf8});
+    app.RunUntilIdle();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].what, evPaste);
+    EXPECT_EQ(got[0].paste.text, c.text);
+  }
 }
 
 // A window that refuses to close while it holds unsaved work.
