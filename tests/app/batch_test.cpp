@@ -44,11 +44,16 @@ TEST(BatchEval, ShowsWhatTheCalculatorShows) {
     const char* shown;
     int exit_code;
   } cases[] = {
-      {"1/3", "0.3333333333\n", 0},        {"2*3", "6\n", 0},
-      {"-5/2", "-2.5\n", 0},               {"1.0e+12", " 1.0000000000E+12\n", 0},
-      {"0.00000000005", " 5.0000000000E-11\n", 0}, {"x", "1\n", 0},
-      {"q9*2", "2\n", 0},                  {"(1+2", "Error\n", 1},
-      {"1/0", "Error\n", 1},               {"0", "0\n", 0},
+      {"1/3", "0.3333333333\n", 0},
+      {"2*3", "6\n", 0},
+      {"-5/2", "-2.5\n", 0},
+      {"1.0e+12", " 1.0000000000E+12\n", 0},
+      {"0.00000000005", " 5.0000000000E-11\n", 0},
+      {"x", "1\n", 0},
+      {"q9*2", "2\n", 0},
+      {"(1+2", "Error\n", 1},
+      {"1/0", "Error\n", 1},
+      {"0", "0\n", 0},
   };
   for (const auto& c : cases) {
     const Result r = RunProgram(std::string("--eval '") + c.formula + "'");
@@ -107,9 +112,9 @@ TEST(BatchUsage, ErrorsAreOneLineWithStatusTwo) {
   }
   const Result help = RunProgram("--help");
   EXPECT_EQ(help.exit_code, 0);
-  for (const char* name : {"bisection", "horner", "neville", "simpson", "euler", "matrix-add",
-                           "matrix-sub", "matrix-mul", "gauss", "least-squares", "power",
-                           "newton", "shooting", "poisson"}) {
+  for (const char* name :
+       {"bisection", "horner", "neville", "simpson", "euler", "matrix-add", "matrix-sub",
+        "matrix-mul", "gauss", "least-squares", "power", "newton", "shooting", "poisson"}) {
     EXPECT_NE(help.out.find(name), std::string::npos) << name;
   }
   EXPECT_EQ(RunProgram("--version").out, "Sumvelta " SUMVELTA_VERSION "\n");

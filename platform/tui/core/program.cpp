@@ -201,19 +201,21 @@ void TProgram::PaintViews(term::CellBuffer& screen) {
   writersCols_ = screen.cols();
 }
 
-// Lines of the notice, most important first, each with a shorter form for
-// narrow screens; a line that fits in neither is cut at the right.
+// Lines of the notice, most important first, each with shorter forms for
+// narrow screens; a line that fits in none of them is cut at the right.
 void TProgram::PaintSizeNotice(term::CellBuffer& screen) const {
   const int cols = screen.cols();
   const int rows = screen.rows();
   const std::string need_x = std::to_string(minSize_.x), need_y = std::to_string(minSize_.y);
   const std::string have_x = std::to_string(cols), have_y = std::to_string(rows);
   struct Line {
-    std::string text, narrow;
+    std::string text, narrow, tiny;
   };
-  const Line title{"Terminal too small", "Too small"};
-  const Line need{"Needs " + need_x + " x " + need_y, "Need " + need_x + "x" + need_y};
-  const Line have{"Has " + have_x + " x " + have_y, "Has " + have_x + "x" + have_y};
+  const Line title{"Terminal too small", "Too small", "Small"};
+  const Line need{"Needs " + need_x + " x " + need_y, "Need " + need_x + "x" + need_y,
+                  need_x + "x" + need_y};
+  const Line have{"Has " + have_x + " x " + have_y, "Has " + have_x + "x" + have_y,
+                  have_x + "x" + have_y};
   std::vector<const Line*> lines;
   if (rows >= 4) {
     lines = {&title, nullptr, &need, &have};  // nullptr: a blank line
@@ -231,6 +233,7 @@ void TProgram::PaintSizeNotice(term::CellBuffer& screen) const {
     if (lines[i] == nullptr) continue;
     std::string text = lines[i]->text;
     if (static_cast<int>(text.size()) > cols) text = lines[i]->narrow;
+    if (static_cast<int>(text.size()) > cols) text = lines[i]->tiny;
     if (static_cast<int>(text.size()) > cols)
       text.resize(static_cast<std::size_t>(std::max(cols, 0)));
     const int x = (cols - static_cast<int>(text.size())) / 2;

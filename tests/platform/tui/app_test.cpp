@@ -604,6 +604,30 @@ TEST(App, PasteIsOneEventWithCodePageText) {
   }
 }
 
+// An idle program waits for input without a time limit; while a mouse
+// button is held it wakes for the next auto-repeat.
+TEST(App, WaitsForInputOrTheNextMouseRepeatOnly) {
+  testing::WaitRecordingTerminal t;
+  TApplication app(t);
+  app.InitViews();
+  const int repeat_ms = TProgram::repeatDelay * 10000 / 182 + 1;
+  t.onWait = [&](int) {
+    if (t.waits.size() == 1) {
+      testing::Press(t.inner, 30, 10);
+    } else if (t.waits.size() == 2) {
+      testing::Release(t.inner, 30, 10);
+    } else {
+      app.RequestStop();
+    }
+  };
+  app.Run();
+  ASSERT_EQ(t.waits.size(), 3u);
+  EXPECT_EQ(t.waits[0], -1);  // nothing to do: no limit
+  EXPECT_GT(t.waits[1], 0);   // the button is down: until its first repeat
+  EXPECT_LE(t.waits[1], repeat_ms);
+  EXPECT_EQ(t.waits[2], -1);  // released
+}
+
 // A window that refuses to close while it holds unsaved work.
 class StubbornWindow : public TWindow {
  public:
