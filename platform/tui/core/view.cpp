@@ -71,11 +71,6 @@ void TPainter::Paint(TView& view, const std::function<bool(const TView*)>& leave
   PaintTree(view, clip, leave_out);
 }
 
-const TView* TPainter::WriterAt(TPoint p) const {
-  if (!buffer_.Contains(p.x, p.y)) return nullptr;
-  return writers_[static_cast<std::size_t>(p.y * buffer_.cols() + p.x)];
-}
-
 // Draws the view and then its subviews back to front, then its shadow.
 void TPainter::PaintTree(TView& view, const TRect& clip,
                          const std::function<bool(const TView*)>& leave_out) {

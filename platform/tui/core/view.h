@@ -273,10 +273,8 @@ class TPainter {
   // clipped to its owners. Views inside it for which leave_out is true are
   // not painted, nor what they hold.
   void Paint(TView& view, const std::function<bool(const TView*)>& leave_out = nullptr);
-  // The view that wrote the cell last; nullptr when none did or a shadow
-  // fell on it.
-  const TView* WriterAt(TPoint p) const;
-  // The writers of all cells, row by row, for a later WriterAt.
+  // Hands over, row by row, the view that wrote each cell last (nullptr
+  // where none did or a shadow fell); the painter is done then.
   std::vector<const TView*> TakeWriters() { return std::move(writers_); }
 
  private:
