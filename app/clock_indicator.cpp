@@ -1,5 +1,6 @@
 #include "app/clock_indicator.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -32,7 +33,7 @@ void TClockIndicator::Update() {
   DrawView();
 }
 
-std::chrono::steady_clock::time_point TClockIndicator::NextUpdate() {
+tui::TWakeTime TClockIndicator::WakeUpTime() const {
   using namespace std::chrono;
   const auto since_second = system_clock::now().time_since_epoch() % seconds(1);
   // A millisecond late rather than early: waking before the second turns

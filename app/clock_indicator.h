@@ -2,7 +2,6 @@
 // TClockIndicator: the time of day as hh:mm:ss at the right end of the menu
 // bar, in the menu bar's colour.
 
-#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -27,8 +26,9 @@ class TClockIndicator : public tui::TView {
   // refresh interval since the time shown.
   void Update();
   // When the shown time next changes: just after the system clock's next
-  // whole second (the local time's seconds turn over with it).
-  static std::chrono::steady_clock::time_point NextUpdate();
+  // whole second (the local time's seconds turn over with it). The program
+  // wakes then and the application's Idle calls Update.
+  tui::TWakeTime WakeUpTime() const override;
 
   const std::string& text() const { return text_; }
 

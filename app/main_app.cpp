@@ -1,6 +1,5 @@
 #include "app/main_app.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "app/calculator.h"
@@ -136,11 +135,6 @@ void TMainApp::Idle() {
   } else {
     DisableCommands({cmTile, cmCascade});
   }
-}
-
-tui::TWakeTime TMainApp::WakeUpTime() {
-  const tui::TWakeTime own = tui::TApplication::WakeUpTime();
-  return ClockView != nullptr ? std::min(own, TClockIndicator::NextUpdate()) : own;
 }
 
 void TMainApp::OutOfMemory() {

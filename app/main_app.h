@@ -36,8 +36,6 @@ class TMainApp : public tui::TApplication {
   // Updates the clock and enables Tile and Cascade while a tileable window
   // is visible on the desktop.
   void Idle() override;
-  // The clock's next second: nothing else runs without input.
-  tui::TWakeTime WakeUpTime() override;
   std::unique_ptr<tui::TMenuBar> InitMenuBar(tui::TRect r) override;
   // On the bottom row, whatever the screen's height.
   std::unique_ptr<tui::TStatusLine> InitStatusLine(tui::TRect r) override;

@@ -1,5 +1,7 @@
 #include "platform/tui/core/group.h"
 
+#include <algorithm>
+
 #include "platform/tui/core/run_state.h"
 
 namespace tui {
@@ -250,6 +252,12 @@ bool TGroup::Valid(std::uint16_t command) {
 std::uint16_t TGroup::GetHelpCtx() const {
   std::uint16_t h = current_ != nullptr ? current_->GetHelpCtx() : hcNoContext;
   return h != hcNoContext ? h : TView::GetHelpCtx();
+}
+
+TWakeTime TGroup::WakeUpTime() const {
+  TWakeTime earliest = TView::WakeUpTime();
+  for (const auto& v : subviews_) earliest = std::min(earliest, v->WakeUpTime());
+  return earliest;
 }
 
 void TGroup::GetData(TDataRecord& record) const {

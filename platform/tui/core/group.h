@@ -69,6 +69,8 @@ class TGroup : public TView {
   void EndModal(std::uint16_t command) override;
   bool Valid(std::uint16_t command) override;
   std::uint16_t GetHelpCtx() const override;
+  // The earliest wake-up any subview asks for.
+  TWakeTime WakeUpTime() const override;
   void GetData(TDataRecord& record) const override;
   void SetData(const TDataRecord& record, std::size_t& next) override;
 

@@ -444,10 +444,6 @@ void TProgram::Idle() {
   }
 }
 
-TWakeTime TProgram::WakeUpTime() {
-  return kNoWakeUp;
-}
-
 void TProgram::OutOfMemory() {}
 
 bool TProgram::LowMemory() {

@@ -2,8 +2,8 @@
 // TProgram: the root group on a terminal. It owns the desktop, the menu bar
 // and the status line, fetches events (GetEvent) for every modal loop, runs
 // Idle when nothing is waiting, and draws the screen before it waits again.
-// It waits for input, a resize or the moment WakeUpTime() names, nothing
-// else: an idle desktop costs no processor time.
+// It waits for input, a resize or the moment a view's WakeUpTime() names,
+// nothing else: an idle desktop costs no processor time.
 //
 // A derived application builds its views by calling InitViews() from its own
 // constructor (so that its InitMenuBar/InitStatusLine/InitDesktop overrides
@@ -26,10 +26,6 @@ class TDialog;
 class TMenuBar;
 class TStatusLine;
 class TWindow;
-
-// A moment on the steady clock; kNoWakeUp for never.
-using TWakeTime = std::chrono::steady_clock::time_point;
-inline constexpr TWakeTime kNoWakeUp = TWakeTime::max();
 
 class TProgram : public TGroup {
  public:
@@ -78,11 +74,10 @@ class TProgram : public TGroup {
   void PutEvent(const TEvent& event) override;
   void HandleEvent(TEvent& event) override;
   // Called whenever no event is waiting: broadcasts command-set changes.
+  // Then the program waits for input, a resize or the earliest WakeUpTime()
+  // of its views (this one included: an application whose Idle has timed
+  // work of its own overrides it), and runs Idle again after that.
   virtual void Idle();
-  // The next moment Idle has work to do even without input (the clock's
-  // next second, say); kNoWakeUp when only input matters. The program waits
-  // for input until then.
-  virtual TWakeTime WakeUpTime();
   // Called when a view could not be made for lack of memory.
   virtual void OutOfMemory();
   virtual bool LowMemory();

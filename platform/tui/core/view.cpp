@@ -390,6 +390,10 @@ std::uint16_t TView::GetHelpCtx() const {
   return helpCtx;
 }
 
+TWakeTime TView::WakeUpTime() const {
+  return kNoWakeUp;
+}
+
 void TView::DragView(TEvent& event, std::uint8_t mode, TRect limits, TPoint min_size,
                      TPoint max_size) {
   SetState(sfDragging, true);

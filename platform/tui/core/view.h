@@ -5,6 +5,7 @@
 // coordinates, clipped to what is visible) and reacts to events in
 // HandleEvent().
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -23,6 +24,10 @@
 namespace tui {
 
 class TGroup;
+
+// A moment on the steady clock; kNoWakeUp for never.
+using TWakeTime = std::chrono::steady_clock::time_point;
+inline constexpr TWakeTime kNoWakeUp = TWakeTime::max();
 
 // State flags (TView::state()).
 inline constexpr std::uint16_t sfVisible = 0x0001;
@@ -182,6 +187,11 @@ class TView {
   // it was built correctly.
   virtual bool Valid(std::uint16_t command);
   virtual std::uint16_t GetHelpCtx() const;
+  // The next moment this view needs the program awake without input (the
+  // clock's next second, say): the program then runs Idle and redraws.
+  // kNoWakeUp, the default, when input is all it waits for. A group answers
+  // for its subviews too.
+  virtual TWakeTime WakeUpTime() const;
   // Moves or resizes the view with the mouse (event is the mouse-down) or
   // with the keyboard (any other event): arrows move, Shift+arrows resize,
   // Enter keeps, Esc restores. The view stays inside limits as mode says.
