@@ -392,6 +392,8 @@ TEST(App, ModalViewOpenedFromAnOpenMenuIsShownOverIt) {
     EXPECT_EQ(rows[2].find("Single Variable"), std::string::npos) << app.Screen();
     EXPECT_EQ(rows[2].find("Bisection"), std::string::npos);
     EXPECT_NE(rows[3].find("Over the menus"), std::string::npos);
+    EXPECT_EQ(AttrAt(t, 38, 6), 0x2F);  // its OK button has the focus
+    EXPECT_FALSE(t.cursor_visible());
     testing::Key(t, kbEnter);
   });
   app.Then([&] {
