@@ -1,5 +1,6 @@
 #include "app/clock_indicator.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -8,6 +9,7 @@ namespace sumvelta {
 TClockIndicator::TClockIndicator(const tui::TRect& bounds, TimeSource now)
     : tui::TView(bounds), now_(std::move(now)) {
   growMode = tui::gfGrowLoX | tui::gfGrowHiX;
+  Update();
 }
 
 void TClockIndicator::Draw() {
@@ -29,6 +31,14 @@ void TClockIndicator::Update() {
   std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", hour_ % 100, minute_ % 100, second_ % 100);
   text_ = buf;
   DrawView();
+}
+
+tui::TWakeTime TClockIndicator::WakeUpTime() const {
+  using namespace std::chrono;
+  const auto since_second = system_clock::now().time_since_epoch() % seconds(1);
+  // A millisecond late rather than early: waking before the second turns
+  // over would show the old time once more.
+  return steady_clock::now() + (seconds(1) - since_second) + milliseconds(1);
 }
 
 }  // namespace sumvelta

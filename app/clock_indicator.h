@@ -15,9 +15,9 @@ class TClockIndicator : public tui::TView {
  public:
   using TimeSource = std::function<host::TimeOfDay()>;
 
-  // Shows nothing until the first Update.
   static constexpr int kWidth = 9;
 
+  // Reads the time at once, so the first frame shows it.
   explicit TClockIndicator(const tui::TRect& bounds, TimeSource now = host::LocalTime);
 
   // The text from the left edge, blanks to the right.
@@ -25,6 +25,10 @@ class TClockIndicator : public tui::TView {
   // Reads the clock and redraws when the seconds have moved on by the
   // refresh interval since the time shown.
   void Update();
+  // When the shown time next changes: just after the system clock's next
+  // whole second (the local time's seconds turn over with it). The program
+  // wakes then and the application's Idle calls Update.
+  tui::TWakeTime WakeUpTime() const override;
 
   const std::string& text() const { return text_; }
 

@@ -72,6 +72,7 @@ bool IsLaterCommand(std::uint16_t command) {
 }  // namespace
 
 TMainApp::TMainApp(term::Terminal& terminal, MainAppOptions options) : tui::TApplication(terminal) {
+  SetMinimumSize({80, 25});
   InitViews();
   const tui::TRect r = GetExtent();
   ClockView = &Insert(std::make_unique<TClockIndicator>(

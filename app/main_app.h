@@ -1,7 +1,8 @@
 #pragma once
 // TMainApp: the desktop with the program's menu bar, status line and clock.
 // Start-up shows the About box; from then on every menu and status-line
-// command arrives in HandleEvent.
+// command arrives in HandleEvent. It wants at least 80 x 25 cells; a
+// smaller terminal shows a notice until it grows again.
 
 #include <memory>
 #include <optional>

@@ -21,12 +21,10 @@ tui::TMenuItem MakeItem(const MenuEntry& entry) {
     case MenuEntry::Kind::kCommand:
       break;
   }
-  // The stored flag is how the item starts; from then on the menu follows
-  // the command set.
-  tui::TMenuItem item = tui::MenuItem(std::string(entry.title), entry.command, entry.key,
-                                      entry.help, std::string(entry.key_text));
-  item.disabled = entry.disabled;
-  return item;
+  // The stored disabled flag is not copied: an item shows and follows the
+  // state of its command in the command set, which starts the same way.
+  return tui::MenuItem(std::string(entry.title), entry.command, entry.key, entry.help,
+                       std::string(entry.key_text));
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "platform/tui/core/keys.h"
 #include "platform/tui/core/palette.h"
 #include "platform/tui/core/program.h"
+#include "platform/tui/core/run_state.h"
 #include "platform/tui/core/text.h"
 #include "platform/tui/core/view.h"
 #include "platform/tui/core/window.h"

@@ -1,9 +1,8 @@
-#include "app/calculator_model.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "app/calculator_model.h"
 #include "expr/evaluator.h"
 
 namespace sumvelta {
@@ -40,12 +39,18 @@ TEST_F(Calculator, Displays) {
     const char* keys;
     const char* shown;
   } cases[] = {
-      {"1/3\r", "0.3333333333"},       {"1.0e+12\r", " 1.0000000000E+12"},
-      {"0.00000000005\r", " 5.0000000000E-11"}, {"x\r", "1"},
-      {"q1\r", "1"},                   {"(1+2\r", "Error"},
-      {"0-5/2\r", "-2.5"},             {"12345678901\r", " 1.2345678901E+10"},
-      {"yzd\t", ""},                   {"\r", ""},
-      {"\x1b", ""},                    {"12\b\b\b", ""},
+      {"1/3\r", "0.3333333333"},
+      {"1.0e+12\r", " 1.0000000000E+12"},
+      {"0.00000000005\r", " 5.0000000000E-11"},
+      {"x\r", "1"},
+      {"q1\r", "1"},
+      {"(1+2\r", "Error"},
+      {"0-5/2\r", "-2.5"},
+      {"12345678901\r", " 1.2345678901E+10"},
+      {"yzd\t", ""},
+      {"\r", ""},
+      {"\x1b", ""},
+      {"12\b\b\b", ""},
   };
   for (const auto& c : cases) {
     CalculatorDisplayModel fresh;

@@ -791,6 +791,88 @@ TEST(CalculatorWindow, ComesBackWholeAfterTheTerminalWasSmall) {
   for (std::size_t y = 1; y < rows.size(); ++y) EXPECT_EQ(rows[y], before[y]) << "row " << y;
 }
 
+// Below 80 x 25 the screen shows what it needs and what it has, readable
+// down to 20 x 5 and cut to the essentials below that.
+TEST(Desktop, TooSmallATerminalShowsTheSizeNeeded) {
+  const struct {
+    term::Size size;
+    const char* screen;
+  } cases[] = {
+      {{40, 10},
+       "\n\n\n           Terminal too small\n\n             Needs 80 x 25\n"
+       "              Has 40 x 10\n\n\n\n"},
+      {{79, 25}, nullptr},  // one column short is too small as well
+      {{20, 5}, " Terminal too small\n\n   Needs 80 x 25\n     Has 20 x 5\n\n"},
+      {{12, 2}, " Need 80x25\n Has 12 x 2\n"},
+      {{6, 1}, "80x25\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.size.cols) + "x" + std::to_string(c.size.rows));
+    term::HeadlessTerminal t;
+    DesktopApp app(t);
+    tt::Key(t, tui::kbEnter);
+    app.RunUntilIdle();
+    t.ResizeTo(c.size);
+    app.RunUntilIdle();
+    if (c.screen != nullptr) {
+      EXPECT_TRUE(SameScreen(app.Screen(), c.screen));
+    } else {
+      EXPECT_NE(app.Screen().find("Has 79 x 25"), std::string::npos) << app.Screen();
+    }
+    EXPECT_FALSE(t.cursor_visible());
+  }
+}
+
+// Started small, the desktop waits: keys do not reach the views it cannot
+// show, and once the terminal is large enough the About box is there whole.
+TEST(Desktop, StartedTooSmallItComesUpWholeWhenTheTerminalGrows) {
+  term::HeadlessTerminal t({40, 10});
+  DesktopApp app(t);
+  app.Then([&] {  // inside the About box's run
+    EXPECT_NE(app.Screen().find("Has 40 x 10"), std::string::npos) << app.Screen();
+    tt::Key(t, tui::kbEnter);  // would close the About box
+    tt::Key(t, tui::kbF4);     // would open a calculator
+    tt::Click(t, 39, 17);      // would press OK
+    t.Feed(term::PasteEvent{"1+1"});
+  });
+  app.Then([&] { t.ResizeTo({80, 25}); });
+  app.Then([&] {
+    EXPECT_TRUE(SameScreen(app.Screen(), kStartUp));
+    tt::Key(t, tui::kbEnter);
+  });
+  app.Then([&] {
+    // Alt+X still quits while the notice is up.
+    t.ResizeTo({30, 8});
+    tt::Key(t, tui::kbAltX);
+  });
+  app.RunUntilIdle();
+  EXPECT_FALSE(app.StepsLeft());
+  EXPECT_EQ(app.endState(), tui::cmQuit);
+}
+
+// Idle, the desktop wakes once a second for the clock and for nothing else;
+// the clock is in the very first frame.
+TEST(Desktop, WakesOnlyForTheClocksNextSecond) {
+  tui::testing::WaitRecordingTerminal t;
+  MainAppOptions options;
+  options.clock = [] { return host::TimeOfDay{12, 34, 56}; };
+  TMainApp app(t, options);
+  t.onWait = [&](int) {
+    if (t.waits.size() == 1) {
+      tt::Key(t.inner, tui::kbEnter);  // closes the About box
+    } else if (t.waits.size() == 3) {
+      app.RequestStop();
+    }
+  };
+  app.Run();
+  ASSERT_EQ(t.waits.size(), 3u);
+  for (int w : t.waits) {
+    EXPECT_GT(w, 0);
+    EXPECT_LE(w, 1001);
+  }
+  EXPECT_EQ(FirstRows(t.firstFrame, 1).substr(70), " 12:34:56\n");
+}
+
 TEST(Desktop, DosShellLeavesTheScreenAndComesBack) {
   ScratchDirectory dir("shell");
   const fs::path shell = dir.path() / "shell";

@@ -35,6 +35,7 @@ class DesktopApp : public TMainApp {
     step();
   }
   std::string Screen() const { return terminal_.text(); }
+  bool StepsLeft() const { return !steps_.empty(); }
 
  private:
   static MainAppOptions Options(host::TimeOfDay* clock) {

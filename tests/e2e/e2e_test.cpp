@@ -191,15 +191,20 @@ TEST(EndToEnd, HelpWithoutAHelpFile) {
   fs::remove_all(alone);
 }
 
-TEST(EndToEnd, StatusLineStaysOnTheBottomRowWhenResized) {
+// Below 80 x 25 the screen says so instead of drawing cut views.
+TEST(EndToEnd, ResizedTheDesktopFollowsOrTellsWhatSizeItNeeds) {
   REQUIRE_TMUX();
   Session s("resize");
   ASSERT_TRUE(s.Started()) << s.Screen();
   for (const auto& [cols, rows] : std::vector<std::pair<int, int>>{{100, 30}, {60, 20}, {80, 25}}) {
     s.Tmux("resize-window -t main -x " + std::to_string(cols) + " -y " + std::to_string(rows));
+    const bool small = cols < 80 || rows < 25;
+    const std::string has = "Has " + std::to_string(cols) + " x " + std::to_string(rows);
     EXPECT_TRUE(s.WaitFor([&] {
       const auto r = s.Rows();
-      return static_cast<int>(r.size()) == rows && r.back().starts_with(" Alt-X Exit") &&
+      if (static_cast<int>(r.size()) != rows) return false;
+      if (small) return s.Screen().find(has) != std::string::npos;
+      return r.back().starts_with(" Alt-X Exit") &&
              r[static_cast<std::size_t>(rows - 2)].starts_with("░");
     })) << cols
         << "x" << rows << "\n"

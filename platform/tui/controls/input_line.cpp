@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/tui/core/glyphs.h"
 #include "platform/tui/core/keys.h"
 
 namespace tui {
@@ -10,6 +11,7 @@ TInputLine::TInputLine(const TRect& bounds, int max_len, std::unique_ptr<TValida
     : TView(bounds), maxLen(std::max(0, max_len)), validator(std::move(v)) {
   SetState(sfCursorVis, true);
   options |= ofSelectable | ofFirstClick;
+  eventMask |= evPaste;
 }
 
 const TPalette& TInputLine::GetPalette() const {
@@ -145,7 +147,7 @@ void TInputLine::HandleEvent(TEvent& event) {
     ClearEvent(event);
     return;
   }
-  if (event.what != evKeyDown) return;
+  if (event.what != evKeyDown && event.what != evPaste) return;
 
   const std::string saved_data = data;
   const int saved_cur = curPos, saved_first = firstPos, saved_start = selStart, saved_end = selEnd;
@@ -165,75 +167,98 @@ void TInputLine::HandleEvent(TEvent& event) {
     while (p < len && data[static_cast<std::size_t>(p)] == ' ') ++p;
     return p;
   };
-  switch (key) {
-    case kbLeft:
-      if (curPos > 0) --curPos;
-      extend = shift;
-      break;
-    case kbRight:
-      if (curPos < len) ++curPos;
-      extend = shift;
-      break;
-    case kbHome:
-      curPos = 0;
-      extend = shift;
-      break;
-    case kbEnd:
-      curPos = len;
-      extend = shift;
-      break;
-    case kbCtrlLeft:
-      curPos = word_left();
-      extend = shift;
-      break;
-    case kbCtrlRight:
-      curPos = word_right();
-      extend = shift;
-      break;
-    case kbBack:
-      if (selStart < selEnd) {
-        DeleteSelect();
-      } else if (curPos > 0) {
-        data.erase(static_cast<std::size_t>(curPos - 1), 1);
-        --curPos;
-        if (firstPos > 0) --firstPos;
+  if (event.what == evPaste) {
+    // One line: line ends and tabs between the pasted words become blanks,
+    // line ends at the very end go, and nothing is pressed or moved.
+    std::string text;
+    std::string_view pasted = event.paste.text;
+    while (!pasted.empty() && pasted.back() == '\n') pasted.remove_suffix(1);
+    for (char c : pasted) {
+      const auto b = static_cast<unsigned char>(c);
+      if (b == '\n' || b == '\t') {
+        text += ' ';
+      } else if (b >= 0x20 && b != 0x7F) {
+        text += c;
       }
-      break;
-    case kbDel:
-      if (selStart < selEnd) {
-        DeleteSelect();
-      } else if (curPos < len) {
-        data.erase(static_cast<std::size_t>(curPos), 1);
-      }
-      break;
-    case kbIns:
-      SetState(sfCursorIns, !GetState(sfCursorIns));
-      break;
-    default: {
-      const auto ch = static_cast<unsigned char>(event.keyDown.charCode());
-      if (ch == 0x19) {  // Ctrl+Y
-        data.clear();
-        curPos = 0;
+    }
+    DeleteSelect();
+    const std::size_t room =
+        static_cast<std::size_t>(std::max(0, maxLen - static_cast<int>(data.size())));
+    if (text.size() > room) text.resize(room);
+    data.insert(static_cast<std::size_t>(curPos), text);
+    curPos += static_cast<int>(text.size());
+  } else {
+    switch (key) {
+      case kbLeft:
+        if (curPos > 0) --curPos;
+        extend = shift;
         break;
-      }
-      char32_t typed = event.keyDown.text != 0 ? event.keyDown.text : ch;
-      if (typed < 0x20 || typed >= 0x7F || (event.keyDown.modifiers & (kbAltShift | kbCtrlShift))) {
-        return;  // not a character for the field: leave it to others
-      }
-      DeleteSelect();
-      const char c = static_cast<char>(typed);
-      if (!GetState(sfCursorIns)) {
-        if (static_cast<int>(data.size()) < maxLen) {
-          data.insert(static_cast<std::size_t>(curPos), 1, c);
+      case kbRight:
+        if (curPos < len) ++curPos;
+        extend = shift;
+        break;
+      case kbHome:
+        curPos = 0;
+        extend = shift;
+        break;
+      case kbEnd:
+        curPos = len;
+        extend = shift;
+        break;
+      case kbCtrlLeft:
+        curPos = word_left();
+        extend = shift;
+        break;
+      case kbCtrlRight:
+        curPos = word_right();
+        extend = shift;
+        break;
+      case kbBack:
+        if (selStart < selEnd) {
+          DeleteSelect();
+        } else if (curPos > 0) {
+          data.erase(static_cast<std::size_t>(curPos - 1), 1);
+          --curPos;
+          if (firstPos > 0) --firstPos;
+        }
+        break;
+      case kbDel:
+        if (selStart < selEnd) {
+          DeleteSelect();
+        } else if (curPos < len) {
+          data.erase(static_cast<std::size_t>(curPos), 1);
+        }
+        break;
+      case kbIns:
+        SetState(sfCursorIns, !GetState(sfCursorIns));
+        break;
+      default: {
+        const auto ch = static_cast<unsigned char>(event.keyDown.charCode());
+        if (ch == 0x19) {  // Ctrl+Y
+          data.clear();
+          curPos = 0;
+          break;
+        }
+        const char32_t typed = event.keyDown.text != 0 ? event.keyDown.text : ch;
+        const std::optional<std::uint8_t> byte = CodePageByte(typed);
+        if (!byte || (event.keyDown.modifiers & (kbAltShift | kbCtrlShift))) {
+          return;  // not a character for the field: leave it to others
+        }
+        DeleteSelect();
+        const char c = static_cast<char>(*byte);
+        if (!GetState(sfCursorIns)) {
+          if (static_cast<int>(data.size()) < maxLen) {
+            data.insert(static_cast<std::size_t>(curPos), 1, c);
+            ++curPos;
+          }
+        } else if (curPos < static_cast<int>(data.size())) {
+          data[static_cast<std::size_t>(curPos++)] = c;
+        } else if (static_cast<int>(data.size()) < maxLen) {
+          data += c;
           ++curPos;
         }
-      } else if (curPos < static_cast<int>(data.size())) {
-        data[static_cast<std::size_t>(curPos++)] = c;
-      } else if (static_cast<int>(data.size()) < maxLen) {
-        data += c;
-        ++curPos;
+        break;
       }
-      break;
     }
   }
   if (data != saved_data && validator && !validator->IsValidInput(data, false)) {

@@ -2,7 +2,12 @@
 // TInputLine: a one-row text field of at most maxLen characters that
 // scrolls sideways when the text is wider than the field (arrows at the
 // edges show hidden text). Typing inserts (or overwrites after Ins) and
-// replaces a selection; Left/Right/Home/End and Ctrl+Left/Right move,
+// replaces a selection; it takes the printable characters of the code page,
+// accented letters and signs included. A paste (evPaste) is one edit at the
+// cursor that replaces a selection: line ends and tabs become blanks
+// (trailing line ends go), it is cut to the room left, and a validator
+// that rejects the result rejects the whole paste. Left/Right/Home/End and
+// Ctrl+Left/Right move,
 // with Shift they select; Backspace, Del and Ctrl+Y delete. The whole text is
 // selected when the field gets the focus. With a validator, keystrokes it
 // rejects are undone, and Valid() checks the value before the dialog closes

@@ -1,7 +1,8 @@
 #pragma once
-// Events as views see them: mouse, key, command and broadcast.
+// Events as views see them: mouse, key, paste, command and broadcast.
 
 #include <cstdint>
+#include <string>
 
 #include "platform/tui/core/geometry.h"
 
@@ -17,6 +18,8 @@ inline constexpr std::uint16_t evMouseMove = 0x0004;
 inline constexpr std::uint16_t evMouseAuto = 0x0008;
 inline constexpr std::uint16_t evKeyDown = 0x0010;
 inline constexpr std::uint16_t evMouseWheel = 0x0020;
+// a block of pasted text for the focused view (paste.text); never keystrokes
+inline constexpr std::uint16_t evPaste = 0x0040;
 inline constexpr std::uint16_t evCommand = 0x0100;
 inline constexpr std::uint16_t evBroadcast = 0x0200;
 inline constexpr std::uint16_t evMouse =
@@ -28,7 +31,7 @@ inline constexpr std::uint16_t evMessage = 0xFF00;
 inline constexpr std::uint16_t positionalEvents = evMouse;
 
 // Events that go along the focus chain (with pre- and post-processing).
-inline constexpr std::uint16_t focusedEvents = evKeyboard | evCommand;
+inline constexpr std::uint16_t focusedEvents = evKeyboard | evPaste | evCommand;
 
 // Mouse buttons in MouseEventType::buttons.
 inline constexpr std::uint8_t mbLeftButton = 0x01;
@@ -53,6 +56,13 @@ struct KeyDownEvent {
   std::uint8_t scanCode() const { return static_cast<std::uint8_t>(keyCode >> 8); }
 };
 
+// Pasted text in code-page bytes, as views hold text: every line end is
+// "\n", tabs stay, other control characters are gone and a character the
+// code page lacks is "?". A view that takes text inserts it as one edit.
+struct PasteEventType {
+  std::string text;
+};
+
 struct MessageEvent {
   std::uint16_t command = 0;
   // Observed, never owned: the view or data the message is about.
@@ -64,6 +74,7 @@ struct TEvent {
   std::uint16_t what = evNothing;
   MouseEventType mouse;
   KeyDownEvent keyDown;
+  PasteEventType paste;
   MessageEvent message;
 
   static TEvent Command(std::uint16_t command, void* info = nullptr) {
@@ -76,6 +87,12 @@ struct TEvent {
   static TEvent Broadcast(std::uint16_t command, void* info = nullptr) {
     TEvent e = Command(command, info);
     e.what = evBroadcast;
+    return e;
+  }
+  static TEvent Paste(std::string text) {
+    TEvent e;
+    e.what = evPaste;
+    e.paste.text = std::move(text);
     return e;
   }
   static TEvent Key(std::uint16_t key_code, std::uint8_t modifiers = 0) {

@@ -1,16 +1,25 @@
 #include "platform/tui/core/group.h"
 
-#include "platform/tui/core/program.h"
+#include <algorithm>
+
+#include "platform/tui/core/run_state.h"
 
 namespace tui {
 namespace {
 
-// The subviews front to back, as plain pointers: handlers may insert or
-// remove views while the list is walked.
-std::vector<TView*> FrontToBack(const std::vector<std::unique_ptr<TView>>& list) {
-  std::vector<TView*> out;
+// A subview as it was when a walk over the list began.
+struct Entry {
+  TView* view;
+  std::uint64_t serial;
+};
+
+// The subviews front to back: handlers may insert, remove or destroy views
+// while the list is walked, so each entry is checked before it is used.
+std::vector<Entry> FrontToBack(const std::vector<std::unique_ptr<TView>>& list) {
+  std::vector<Entry> out;
   out.reserve(list.size());
-  for (auto it = list.rbegin(); it != list.rend(); ++it) out.push_back(it->get());
+  for (auto it = list.rbegin(); it != list.rend(); ++it)
+    out.push_back({it->get(), (*it)->serial()});
   return out;
 }
 
@@ -70,9 +79,14 @@ std::unique_ptr<TView> TGroup::Remove(TView* view) {
   if (was_current) SetCurrent(nullptr);
   // SetCurrent may have run handlers that changed the list.
   i = IndexOf(view);
+  if (i < 0) {
+    if (was_current) ResetCurrent();
+    return nullptr;
+  }
   std::unique_ptr<TView> out = std::move(subviews_[static_cast<std::size_t>(i)]);
   subviews_.erase(subviews_.begin() + i);
   out->owner_ = nullptr;
+  RunState().ViewLeft(out.get());
   if (out->state() & sfActive) out->SetState(sfActive, false);
   if (was_current) ResetCurrent();
   RequestRepaint();
@@ -80,8 +94,7 @@ std::unique_ptr<TView> TGroup::Remove(TView* view) {
 }
 
 void TGroup::Destroy(TView* view) {
-  std::unique_ptr<TView> v = Remove(view);
-  if (v && TProgram::application != nullptr) TProgram::application->DestroyLater(std::move(v));
+  RunState().DestroyLater(Remove(view));
 }
 
 void TGroup::SetCurrent(TView* view) {
@@ -137,10 +150,11 @@ void TGroup::ChangeBounds(const TRect& bounds) {
   TPoint delta = bounds.size() - size();
   SetBounds(bounds);
   if (delta.x != 0 || delta.y != 0) {
-    for (TView* v : FrontToBack(subviews_)) {
+    for (const Entry& e : FrontToBack(subviews_)) {
+      if (!Holds(e.view, e.serial)) continue;
       TRect r;
-      v->CalcBounds(r, delta);
-      v->ChangeBounds(r);
+      e.view->CalcBounds(r, delta);
+      e.view->ChangeBounds(r);
     }
   }
   DrawView();
@@ -149,8 +163,9 @@ void TGroup::ChangeBounds(const TRect& bounds) {
 void TGroup::SetState(std::uint16_t flags, bool enable) {
   TView::SetState(flags, enable);
   if (flags & (sfActive | sfDragging)) {
-    for (TView* v : FrontToBack(subviews_)) {
-      v->SetState(static_cast<std::uint16_t>(flags & (sfActive | sfDragging)), enable);
+    for (const Entry& e : FrontToBack(subviews_)) {
+      if (!Holds(e.view, e.serial)) continue;
+      e.view->SetState(static_cast<std::uint16_t>(flags & (sfActive | sfDragging)), enable);
     }
   }
   if ((flags & sfFocused) && current_ != nullptr) current_->SetState(sfFocused, enable);
@@ -168,44 +183,50 @@ void TGroup::HandleEvent(TEvent& event) {
   if (event.what == evNothing) return;
   if (event.what & focusedEvents) {
     phase_ = Phase::kPreProcess;
-    for (TView* v : FrontToBack(subviews_)) {
-      if (v->options & ofPreProcess) DoHandleEvent(v, event);
+    for (const Entry& e : FrontToBack(subviews_)) {
+      if (Holds(e.view, e.serial) && (e.view->options & ofPreProcess)) DoHandleEvent(e.view, event);
     }
     phase_ = Phase::kFocused;
     DoHandleEvent(current_, event);
     phase_ = Phase::kPostProcess;
-    for (TView* v : FrontToBack(subviews_)) {
-      if (v->options & ofPostProcess) DoHandleEvent(v, event);
+    for (const Entry& e : FrontToBack(subviews_)) {
+      if (Holds(e.view, e.serial) && (e.view->options & ofPostProcess)) {
+        DoHandleEvent(e.view, event);
+      }
     }
     phase_ = Phase::kFocused;
   } else if (event.what & positionalEvents) {
     phase_ = Phase::kFocused;
-    for (TView* v : FrontToBack(subviews_)) {
-      if (v->GetState(sfVisible) && v->MouseInView(event.mouse.where)) {
-        DoHandleEvent(v, event);
+    for (const Entry& e : FrontToBack(subviews_)) {
+      if (!Holds(e.view, e.serial)) continue;
+      if (e.view->GetState(sfVisible) && e.view->MouseInView(event.mouse.where)) {
+        DoHandleEvent(e.view, event);
         break;
       }
     }
   } else {
     phase_ = Phase::kFocused;
-    for (TView* v : FrontToBack(subviews_)) DoHandleEvent(v, event);
+    for (const Entry& e : FrontToBack(subviews_)) {
+      if (Holds(e.view, e.serial)) DoHandleEvent(e.view, event);
+    }
   }
 }
 
 std::uint16_t TGroup::Execute() {
-  TProgram* app = TProgram::application;
   do {
     endState_ = 0;
     do {
       TEvent e;
       GetEvent(e);
-      if (e.what == evNothing && app != nullptr && app->StopRequested()) {
+      if (e.what == evNothing && StopWaiting()) {
         endState_ = cmCancel;
         break;
       }
+      TRunState::Busy busy;
       HandleEvent(e);
     } while (endState_ == 0);
-  } while (!Valid(endState_) && !(app != nullptr && app->StopRequested()));
+    // A run that must end is not asked whether it may.
+  } while (!StopWaiting() && !Valid(endState_));
   return endState_;
 }
 
@@ -222,10 +243,8 @@ bool TGroup::Valid(std::uint16_t command) {
     if (current_ != nullptr && (current_->options & ofValidate)) return current_->Valid(command);
     return true;
   }
-  std::vector<TView*> list;
-  for (const auto& v : subviews_) list.push_back(v.get());
-  for (TView* v : list) {
-    if (Owns(v) && !v->Valid(command)) return false;
+  for (const Entry& e : FrontToBack(subviews_)) {
+    if (Holds(e.view, e.serial) && !e.view->Valid(command)) return false;
   }
   return true;
 }
@@ -233,6 +252,12 @@ bool TGroup::Valid(std::uint16_t command) {
 std::uint16_t TGroup::GetHelpCtx() const {
   std::uint16_t h = current_ != nullptr ? current_->GetHelpCtx() : hcNoContext;
   return h != hcNoContext ? h : TView::GetHelpCtx();
+}
+
+TWakeTime TGroup::WakeUpTime() const {
+  TWakeTime earliest = TView::WakeUpTime();
+  for (const auto& v : subviews_) earliest = std::min(earliest, v->WakeUpTime());
+  return earliest;
 }
 
 void TGroup::GetData(TDataRecord& record) const {
@@ -244,33 +269,43 @@ void TGroup::SetData(const TDataRecord& record, std::size_t& next) {
 }
 
 std::uint16_t TGroup::ExecView(TView& view) {
-  TProgram* app = TProgram::application;
+  return RunModal(view, false);
+}
+
+std::uint16_t TGroup::RunModal(TView& view, bool popup) {
   TView* saved_current = current_;
-  TCommandSet saved_commands = GetCommands();
+  const std::uint64_t saved_serial = saved_current != nullptr ? saved_current->serial() : 0;
   view.SetState(sfModal, true);
   if (&view != this && Owns(&view)) view.Select();
-  if (app != nullptr) app->PushModal(&view);
-  std::uint16_t result = view.Execute();
-  if (app != nullptr) app->PopModal();
+  RunState().BeginRun(&view, popup);
+  std::uint16_t result = cmCancel;
+  {
+    TRunState::Busy busy;
+    result = view.Execute();
+  }
+  RunState().EndRun(&view);
   view.SetState(sfModal, false);
+  // The command set is not put back as it was: what the run changed on
+  // purpose (a window closed, an editor's commands) stays, and the modal
+  // view's window commands go with its selection here.
   if (&view != this && saved_current != &view &&
-      (saved_current == nullptr || Owns(saved_current))) {
+      (saved_current == nullptr || Holds(saved_current, saved_serial))) {
     SetCurrent(saved_current);
   }
-  SetCommands(saved_commands);
   return result;
 }
 
 std::uint16_t TGroup::ExecOwned(std::unique_ptr<TView>& view) {
   if (!view) return cmCancel;
   TView* raw = view.get();
+  const std::uint64_t serial = raw->serial();
   TView* saved_current = current_;
+  const std::uint64_t saved_serial = saved_current != nullptr ? saved_current->serial() : 0;
   Insert(std::move(view));
-  std::uint16_t result = ExecView(*raw);
-  view = Remove(raw);
-  if (saved_current != nullptr && Owns(saved_current) && CanSelect(saved_current)) {
-    SetCurrent(saved_current);
-  }
+  std::uint16_t result = RunModal(*raw, true);
+  // Gone when it was destroyed (or taken) during its run.
+  if (Holds(raw, serial)) view = Remove(raw);
+  if (Holds(saved_current, saved_serial) && CanSelect(saved_current)) SetCurrent(saved_current);
   return result;
 }
 

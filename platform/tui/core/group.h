@@ -34,10 +34,14 @@ class TGroup : public TView {
     return ref;
   }
   // Takes the view out of the group and hands it back (nullptr when it is
-  // not a subview).
+  // not a subview). Events being delivered do not reach it any more, and a
+  // modal run of it (or of a view inside it) ends at once. Dropping the
+  // view while one of its own handlers or loops is still running is the
+  // caller's fault: use Destroy for that.
   std::unique_ptr<TView> Remove(TView* view);
-  // Removes the view and destroys it once the event being handled is done,
-  // so a view may destroy itself from its own HandleEvent.
+  // Removes the view and frees it once no event handler, idle pass or modal
+  // run is left on the stack, so a view may destroy itself (or a running
+  // modal view) from any handler.
   void Destroy(TView* view);
 
   // Subviews back to front.
@@ -65,14 +69,20 @@ class TGroup : public TView {
   void EndModal(std::uint16_t command) override;
   bool Valid(std::uint16_t command) override;
   std::uint16_t GetHelpCtx() const override;
+  // The earliest wake-up any subview asks for.
+  TWakeTime WakeUpTime() const override;
   void GetData(TDataRecord& record) const override;
   void SetData(const TDataRecord& record, std::size_t& next) override;
 
-  // Runs a subview (or this group) modally and returns its result; the
-  // current view and the command set are restored afterwards.
+  // Runs a subview (or this group) modally, in its place in the tree, and
+  // returns its result (cmCancel when the run was ended because the view
+  // left the tree). The current view is restored afterwards when it is still
+  // there; the command set is what the run left (the modal view's own
+  // window commands go with its selection).
   std::uint16_t ExecView(TView& view);
-  // Inserts the view, runs it modally, takes it out again and hands it back
-  // through the same pointer.
+  // Inserts the view, runs it modally as a pop-up (painted above the whole
+  // tree while it runs), takes it out again and hands it back through the
+  // same pointer: null when the view was destroyed or taken during the run.
   template <class T>
   std::uint16_t ExecView(std::unique_ptr<T>& view) {
     std::unique_ptr<TView> owned = std::move(view);
@@ -87,14 +97,21 @@ class TGroup : public TView {
  protected:
   std::uint16_t endState_ = 0;
 
-  // Hands the event to one subview if it may have it.
+  // Hands the event to one subview if it is still one and may have it.
   void DoHandleEvent(TView* view, TEvent& event);
 
  private:
   void InsertView(std::unique_ptr<TView> view, TView* target, bool on_top);
+  std::uint16_t RunModal(TView& view, bool popup);
   std::uint16_t ExecOwned(std::unique_ptr<TView>& view);
   TView* FindNext(bool forwards) const;
-  bool Owns(const TView* view) const { return view && view->owner() == this; }
+  // Membership by pointer value alone: never reads through the pointer
+  // unless the view is in the list (a removed view may be freed already).
+  bool Owns(const TView* view) const { return view != nullptr && IndexOf(view) >= 0; }
+  // The same, and the view there is the one that had this serial.
+  bool Holds(const TView* view, std::uint64_t serial) const {
+    return Owns(view) && view->serial() == serial;
+  }
 
   std::vector<std::unique_ptr<TView>> subviews_;
   TView* current_ = nullptr;

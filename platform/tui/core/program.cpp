@@ -1,10 +1,14 @@
 #include "platform/tui/core/program.h"
 
 #include <algorithm>
+#include <climits>
+#include <string>
 
 #include "platform/tui/core/desktop.h"
 #include "platform/tui/core/dialog.h"
+#include "platform/tui/core/glyphs.h"
 #include "platform/tui/core/keys.h"
+#include "platform/tui/core/run_state.h"
 #include "platform/tui/core/window.h"
 #include "platform/tui/menus/menu.h"
 #include "platform/tui/menus/status_line.h"
@@ -18,19 +22,14 @@ TStatusLine* TProgram::statusLine = nullptr;
 int TProgram::doubleDelay = 8;
 bool TProgram::mouseReverse = false;
 int TProgram::repeatDelay = 8;
-bool TProgram::repaintPending_ = true;
-
-namespace {
-
-// How long the loop waits for input before it calls Idle again.
-constexpr int kWaitMs = 50;
-
-}  // namespace
 
 TProgram::TProgram(term::Terminal& terminal)
     : TGroup(TRect(0, 0, terminal.size().cols, terminal.size().rows)),
       terminal_(terminal),
       start_(std::chrono::steady_clock::now()) {
+  RunState().Reset();
+  RunState().SetRoot(this);
+  RunState().BeginRun(this, false);
   application = this;
   desktop = nullptr;
   menuBar = nullptr;
@@ -43,11 +42,11 @@ TProgram::TProgram(term::Terminal& terminal)
   commands -= TCommandSet{cmZoom, cmClose, cmResize, cmNext, cmPrev};
   SetCommands(commands);
   ClearCommandSetChanged();
-  modal_.push_back(this);
   RequestRepaint();
 }
 
 TProgram::~TProgram() {
+  if (RunState().root() == this) RunState().Reset();  // frees the views kept for destruction
   if (application == this) {
     application = nullptr;
     desktop = nullptr;
@@ -57,7 +56,20 @@ TProgram::~TProgram() {
 }
 
 void TProgram::RequestRepaint() {
-  repaintPending_ = true;
+  RunState().RequestRepaint();
+}
+
+TView* TProgram::ModalView() const {
+  TView* v = RunState().ModalView();
+  return v != nullptr ? v : const_cast<TProgram*>(this);
+}
+
+bool TProgram::StopRequested() const {
+  return RunState().stopRequested() || RunState().RunEnded();
+}
+
+void TProgram::RequestStop() {
+  RunState().RequestStop();
 }
 
 void TProgram::InitViews() {
@@ -93,7 +105,7 @@ std::unique_ptr<TDesktop> TProgram::InitDesktop(TRect r) {
 
 void TProgram::Run() {
   InitViews();
-  stopRequested_ = false;
+  RunState().ClearStop();
   Execute();
   UpdateScreen();
 }
@@ -102,24 +114,28 @@ void TProgram::RunUntilIdle() {
   InitViews();
   bool saved = stopWhenIdle_;
   stopWhenIdle_ = true;
-  stopRequested_ = false;
+  TRunState& run = RunState();
+  run.ClearStop();
   endState_ = 0;
   for (;;) {
     TEvent e;
     GetEvent(e);
     if (e.what == evNothing) {
-      if (stopRequested_) break;
+      if (run.stopRequested() || run.RunEnded()) break;
       continue;
     }
-    HandleEvent(e);
+    {
+      TRunState::Busy busy;
+      HandleEvent(e);
+    }
     if (endState_ != 0) {
       if (Valid(endState_)) break;
       endState_ = 0;
     }
   }
-  stopRequested_ = false;
+  run.ClearStop();
   stopWhenIdle_ = saved;
-  FlushDestroyed();
+  run.FlushDestroyed();
   UpdateScreen();
 }
 
@@ -128,9 +144,12 @@ bool TProgram::RunPass() {
   TEvent e;
   GetEvent(e);
   const bool handled = e.what != evNothing;
-  if (handled) HandleEvent(e);
-  stopRequested_ = false;
-  FlushDestroyed();
+  if (handled) {
+    TRunState::Busy busy;
+    HandleEvent(e);
+  }
+  RunState().ClearStop();
+  RunState().FlushDestroyed();
   UpdateScreen();
   return handled;
 }
@@ -153,66 +172,92 @@ bool TProgram::CursorPosition(TPoint& where) const {
   }
   if (!modal_on_chain) return false;
   if (!v->GetExtent().Contains(v->cursor())) return false;
-  TPoint p = v->MakeGlobal(v->cursor());
-  for (const TView* w = v; w->owner() != nullptr; w = w->owner()) {
-    // Nothing in front of a modal view painted over the menus hides it.
-    if (w == ModalView() && OverMenu(w)) break;
-    const TGroup* g = w->owner();
-    if (!w->GetState(sfVisible) || !g->MouseInView(p)) return false;
-    const auto& list = g->subviews();
-    for (int i = g->IndexOf(w) + 1; i < static_cast<int>(list.size()); ++i) {
-      const TView* s = list[static_cast<std::size_t>(i)].get();
-      if (s->GetState(sfVisible) && s->MouseInView(p)) return false;
-    }
-  }
+  // Shown only on a cell the view itself painted: nothing in front of it,
+  // no pop-up, no shadow covers it.
+  const TPoint p = v->MakeGlobal(v->cursor());
+  if (writersCols_ <= 0 || p.x < 0 || p.y < 0 || p.x >= writersCols_) return false;
+  const auto i = static_cast<std::size_t>(p.y) * static_cast<std::size_t>(writersCols_) +
+                 static_cast<std::size_t>(p.x);
+  if (i >= writers_.size() || writers_[i] != v) return false;
   where = p;
   return true;
 }
 
-bool TProgram::OverMenu(const TView* view) const {
-  bool menu_below = false;
-  for (const TView* v : modal_) {
-    if (v == view) return menu_below && dynamic_cast<const TMenuView*>(v) == nullptr;
-    if (dynamic_cast<const TMenuView*>(v) != nullptr) menu_below = true;
+void TProgram::PaintViews(term::CellBuffer& screen) {
+  const TRunState& run = RunState();
+  auto is_popup = [&run](const TView* v) { return run.IsPopup(v); };
+  TPainter painter(screen);
+  painter.Paint(*this, is_popup);
+  // The pop-ups over everything, in the order their runs began: a message
+  // box opened from an open menu comes out over the menu's boxes.
+  std::vector<TView*> popups;
+  for (const TRunState::ModalRun& r : run.runs()) {
+    popups.insert(popups.end(), r.popups.begin(), r.popups.end());
   }
-  return false;
+  for (TView* p : popups) {
+    if (run.IsPopup(p) && !p->Detached()) painter.Paint(*p, is_popup);
+  }
+  writers_ = painter.TakeWriters();
+  writersCols_ = screen.cols();
 }
 
-// An open menu's boxes live in front of everything in the menu's owner, so a
-// modal view run while the menu is open (a message box on the desktop, say)
-// would be drawn behind them. Such views are painted once more on top, in
-// the order they were opened, with the boxes of any menu opened from them.
-void TProgram::PaintOverMenus(term::CellBuffer& screen) {
-  bool menu_below = false;
-  for (TView* v : modal_) {
-    if (auto* menu = dynamic_cast<TMenuView*>(v)) {
-      if (menu_below) {
-        for (TMenuView* box = menu->childMenu; box != nullptr; box = box->childMenu) {
-          box->DrawInto(screen);
-        }
-      }
-      menu_below = true;
-    } else if (menu_below) {
-      v->DrawInto(screen);
-    }
+// Lines of the notice, most important first, each with shorter forms for
+// narrow screens; a line that fits in none of them is cut at the right.
+void TProgram::PaintSizeNotice(term::CellBuffer& screen) const {
+  const int cols = screen.cols();
+  const int rows = screen.rows();
+  const std::string need_x = std::to_string(minSize_.x), need_y = std::to_string(minSize_.y);
+  const std::string have_x = std::to_string(cols), have_y = std::to_string(rows);
+  struct Line {
+    std::string text, narrow, tiny;
+  };
+  const Line title{"Terminal too small", "Too small", "Small"};
+  const Line need{"Needs " + need_x + " x " + need_y, "Need " + need_x + "x" + need_y,
+                  need_x + "x" + need_y};
+  const Line have{"Has " + have_x + " x " + have_y, "Has " + have_x + "x" + have_y,
+                  have_x + "x" + have_y};
+  std::vector<const Line*> lines;
+  if (rows >= 4) {
+    lines = {&title, nullptr, &need, &have};  // nullptr: a blank line
+  } else if (rows == 3) {
+    lines = {&title, &need, &have};
+  } else if (rows == 2) {
+    lines = {&need, &have};
+  } else {
+    lines = {&need};
+  }
+  const std::uint8_t text_attr = 0x07;
+  const std::uint8_t title_attr = 0x0F;
+  const int top = std::max(0, (rows - static_cast<int>(lines.size())) / 2);
+  for (std::size_t i = 0; i < lines.size() && top + static_cast<int>(i) < rows; ++i) {
+    if (lines[i] == nullptr) continue;
+    std::string text = lines[i]->text;
+    if (static_cast<int>(text.size()) > cols) text = lines[i]->narrow;
+    if (static_cast<int>(text.size()) > cols) text = lines[i]->tiny;
+    if (static_cast<int>(text.size()) > cols)
+      text.resize(static_cast<std::size_t>(std::max(cols, 0)));
+    const int x = (cols - static_cast<int>(text.size())) / 2;
+    screen.PutText(x, top + static_cast<int>(i), text, lines[i] == &title ? title_attr : text_attr);
   }
 }
 
 void TProgram::UpdateScreen() {
   term::CellBuffer& screen = terminal_.screen();
+  const bool small = ScreenTooSmall();
   bool drawn = false;
-  if (repaintPending_) {
-    repaintPending_ = false;
-    if (screen.size() != term::Size{size().x, size().y}) {
-      screen.Resize({size().x, size().y});
+  if (RunState().TakeRepaint() || small != noticeShown_) {
+    noticeShown_ = small;
+    screen.Fill(term::Cell{' ', 0x07});
+    if (small) {
+      PaintSizeNotice(screen);
+      writers_.clear();
+    } else {
+      PaintViews(screen);
     }
-    screen.Fill(term::Cell{});
-    DrawInto(screen);
-    PaintOverMenus(screen);
     drawn = true;
   }
   TPoint where;
-  bool shown = CursorPosition(where);
+  bool shown = !small && CursorPosition(where);
   bool cursor_changed = shown != cursorShown_ || (shown && where != cursorAt_);
   if (cursor_changed) {
     cursorShown_ = shown;
@@ -282,44 +327,46 @@ void TProgram::Translate(const term::InputEvent& input, TEvent& event) {
         break;
     }
   } else if (const auto* p = std::get_if<term::PasteEvent>(&input)) {
-    // Pasted text arrives as typed keys; a CR LF pair is one Enter.
-    const std::string& text = p->text;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      auto ch = static_cast<unsigned char>(text[i]);
-      if (ch == '\r' || ch == '\n') {
-        if (ch == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        pending_.push_back(TEvent::Key(kbEnter));
-      } else if (ch == '\t') {
-        pending_.push_back(TEvent::Key(kbTab));
-      } else if (ch >= 0x20 && ch < 0x7F) {
-        pending_.push_back(TEvent::Key(KeyCodeFor(static_cast<char>(ch))));
-      }
-    }
+    // One event for the focused view: pasted line ends and tabs must not
+    // press buttons or move the focus.
+    event = TEvent::Paste(PasteText(p->text));
+    if (event.paste.text.empty()) event.what = evNothing;
   } else if (const auto* r = std::get_if<term::ResizeEvent>(&input)) {
     SetScreenSize(r->size);
   }
 }
 
 void TProgram::GetEvent(TEvent& event) {
-  FlushDestroyed();
   event = TEvent{};
+  TRunState& run = RunState();
+  // A run whose view left the tree gets nothing and ends.
+  if (run.RunEnded()) return;
+  run.FlushDestroyed();
   if (pending_.empty()) {
     UpdateScreen();
-    std::optional<term::InputEvent> input = terminal_.ReadEvent(stopWhenIdle_ ? 0 : kWaitMs);
+    std::optional<term::InputEvent> input = terminal_.ReadEvent(0);
     if (!input) {
-      Idle();
-      if (pending_.empty()) input = terminal_.ReadEvent(0);
+      {
+        TRunState::Busy busy;
+        Idle();
+      }
+      if (run.RunEnded()) return;
+      if (pending_.empty()) {
+        UpdateScreen();
+        input = terminal_.ReadEvent(stopWhenIdle_ ? 0 : WaitTimeout());
+      }
     }
     if (input) {
       Translate(*input, event);
+      FilterWhileTooSmall(event);
     } else if (pending_.empty()) {
-      if (mouseButtons_ != 0 && !stopWhenIdle_ && Ticks() >= nextAutoTicks_) {
+      if (mouseButtons_ != 0 && !stopWhenIdle_ && !ScreenTooSmall() && Ticks() >= nextAutoTicks_) {
         event.what = evMouseAuto;
         event.mouse.where = mouseWhere_;
         event.mouse.buttons = mouseButtons_;
         nextAutoTicks_ = Ticks() + 1;
       } else if (stopWhenIdle_) {
-        stopRequested_ = true;
+        run.RequestStop();
       }
     }
   }
@@ -339,6 +386,30 @@ void TProgram::GetEvent(TEvent& event) {
       statusLine->HandleEvent(event);
     }
   }
+}
+
+int TProgram::WaitTimeout() {
+  TWakeTime wake = WakeUpTime();
+  if (mouseButtons_ != 0 && !ScreenTooSmall()) {
+    // Ticks are 1/18.2 s from the start.
+    const auto at = start_ + std::chrono::milliseconds(
+                                 (static_cast<std::int64_t>(nextAutoTicks_) * 10000 + 181) / 182);
+    wake = std::min(wake, at);
+  }
+  if (wake == kNoWakeUp) return -1;
+  const auto now = std::chrono::steady_clock::now();
+  if (wake <= now) return 0;
+  const auto ms = std::chrono::ceil<std::chrono::milliseconds>(wake - now).count();
+  return static_cast<int>(std::min<std::int64_t>(ms, INT_MAX));
+}
+
+void TProgram::FilterWhileTooSmall(TEvent& event) const {
+  if (!ScreenTooSmall()) return;
+  if (event.what == evKeyDown &&
+      (event.keyDown.keyCode == kbAltX || event.keyDown.keyCode == kbCtrlC)) {
+    return;
+  }
+  if (event.what & (evKeyDown | evMouse | evPaste)) event = TEvent{};
 }
 
 void TProgram::PutEvent(const TEvent& event) {
@@ -423,26 +494,18 @@ std::uint16_t TProgram::ExecuteDialog(std::unique_ptr<TDialog> dialog, TDataReco
 void TProgram::SetScreenSize(term::Size size) {
   term::CellBuffer& screen = terminal_.screen();
   if (screen.size() != size) screen.Resize(size);
-  ChangeBounds(TRect(0, 0, size.cols, size.rows));
+  ChangeBounds(TRect(0, 0, std::max(size.cols, minSize_.x), std::max(size.rows, minSize_.y)));
   RequestRepaint();
 }
 
-void TProgram::DestroyLater(std::unique_ptr<TView> view) {
-  destroyed_.emplace_back(modal_.size(), std::move(view));
+void TProgram::SetMinimumSize(TPoint size) {
+  minSize_ = {std::max(0, size.x), std::max(0, size.y)};
+  SetScreenSize(terminal_.size());
 }
 
-void TProgram::FlushDestroyed() {
-  std::size_t depth = modal_.size();
-  // Destroying a view may destroy more; take the due ones out first.
-  std::vector<std::unique_ptr<TView>> due;
-  for (auto it = destroyed_.begin(); it != destroyed_.end();) {
-    if (it->first >= depth) {
-      due.push_back(std::move(it->second));
-      it = destroyed_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+bool TProgram::ScreenTooSmall() const {
+  const term::Size s = terminal_.size();
+  return s.cols < minSize_.x || s.rows < minSize_.y;
 }
 
 }  // namespace tui

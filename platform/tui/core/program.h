@@ -2,6 +2,8 @@
 // TProgram: the root group on a terminal. It owns the desktop, the menu bar
 // and the status line, fetches events (GetEvent) for every modal loop, runs
 // Idle when nothing is waiting, and draws the screen before it waits again.
+// It waits for input, a resize or the moment a view's WakeUpTime() names,
+// nothing else: an idle desktop costs no processor time.
 //
 // A derived application builds its views by calling InitViews() from its own
 // constructor (so that its InitMenuBar/InitStatusLine/InitDesktop overrides
@@ -60,7 +62,9 @@ class TProgram : public TGroup {
   // event opens runs within it, until it ends (or, with SetStopWhenIdle,
   // until the input runs out).
   bool RunPass();
-  // Draws the screen if anything changed and shows it.
+  // Draws the screen if anything changed and shows it: the view tree, then
+  // the pop-ups of the modal runs in the order the runs began (or the size
+  // notice while the terminal is smaller than the minimum size).
   void UpdateScreen();
   // Draws everything anew (after palette changes or a shell).
   void Redraw();
@@ -70,6 +74,9 @@ class TProgram : public TGroup {
   void PutEvent(const TEvent& event) override;
   void HandleEvent(TEvent& event) override;
   // Called whenever no event is waiting: broadcasts command-set changes.
+  // Then the program waits for input, a resize or the earliest WakeUpTime()
+  // of its views (this one included: an application whose Idle has timed
+  // work of its own overrides it), and runs Idle again after that.
   virtual void Idle();
   // Called when a view could not be made for lack of memory.
   virtual void OutOfMemory();
@@ -106,47 +113,57 @@ class TProgram : public TGroup {
   // when the dialog was not valid).
   std::uint16_t ExecuteDialog(std::unique_ptr<TDialog> dialog, TDataRecord* data);
 
-  // Adapts the views to a new screen size.
+  // Adapts the views to a new screen size. The views never get less than
+  // the minimum size: below it the screen shows a notice instead.
   void SetScreenSize(term::Size size);
   term::Terminal& terminal() { return terminal_; }
 
-  // The stack of modal views being run; the program itself is at the bottom.
-  void PushModal(TView* view) { modal_.push_back(view); }
-  void PopModal() {
-    if (modal_.size() > 1) modal_.pop_back();
-  }
-  TView* ModalView() const { return modal_.back(); }
+  // The smallest screen the views are drawn on (0 x 0, none, unless set).
+  // On a smaller terminal the screen says what size is needed and what it
+  // has, and only resizes, Alt+X and Ctrl+C reach the views: other keys,
+  // the mouse and pastes are dropped, since the user cannot see where they
+  // would go.
+  void SetMinimumSize(TPoint size);
+  TPoint minimumSize() const { return minSize_; }
+  bool ScreenTooSmall() const;
 
-  // Keeps a removed view alive until the event being handled is finished.
-  void DestroyLater(std::unique_ptr<TView> view);
+  // The view of the innermost modal run; the program itself at the bottom.
+  TView* ModalView() const;
 
   // When set, running out of input (after Idle) makes every modal loop end
   // with cmCancel, so a scripted run cannot wait for ever.
   void SetStopWhenIdle(bool stop) { stopWhenIdle_ = stop; }
-  bool StopRequested() const { return stopRequested_; }
+  // True when the innermost modal loop must end: a stop, or its view left.
+  bool StopRequested() const;
   // Ends every modal loop with cmCancel and Run with it.
-  void RequestStop() { stopRequested_ = true; }
+  void RequestStop();
 
   // Timer ticks (18.2 a second) since the program started.
   virtual std::uint32_t Ticks() const;
 
  private:
   void Translate(const term::InputEvent& input, TEvent& event);
-  void FlushDestroyed();
+  // Drops what must not reach views the user cannot see (ScreenTooSmall).
+  void FilterWhileTooSmall(TEvent& event) const;
+  // Milliseconds to wait for input: until WakeUpTime or the next mouse
+  // repeat, -1 for no limit.
+  int WaitTimeout();
+  void PaintViews(term::CellBuffer& screen);
+  void PaintSizeNotice(term::CellBuffer& screen) const;
   bool CursorPosition(TPoint& where) const;
-  // True when view is a modal view run while a menu was open.
-  bool OverMenu(const TView* view) const;
-  void PaintOverMenus(term::CellBuffer& screen);
 
   term::Terminal& terminal_;
   std::vector<TPalette> palettes_;
   int paletteMode_ = apColor;
   bool viewsReady_ = false;
   std::deque<TEvent> pending_;
-  std::vector<TView*> modal_;
-  std::vector<std::pair<std::size_t, std::unique_ptr<TView>>> destroyed_;
   bool stopWhenIdle_ = false;
-  bool stopRequested_ = false;
+  TPoint minSize_{0, 0};
+  bool noticeShown_ = false;
+  // Who wrote each cell of the last frame (row by row, writersCols_ wide):
+  // the cursor shows only on a cell its view wrote.
+  std::vector<const TView*> writers_;
+  int writersCols_ = 0;
   bool presented_ = false;
   bool cursorShown_ = false;
   TPoint cursorAt_{-1, -1};
@@ -160,8 +177,6 @@ class TProgram : public TGroup {
   bool lastDownValid_ = false;
   std::uint32_t nextAutoTicks_ = 0;
   std::chrono::steady_clock::time_point start_;
-
-  static bool repaintPending_;
 };
 
 }  // namespace tui

@@ -6,7 +6,7 @@
 #include "platform/tui/core/glyphs.h"
 #include "platform/tui/core/group.h"
 #include "platform/tui/core/keys.h"
-#include "platform/tui/core/program.h"
+#include "platform/tui/core/run_state.h"
 
 namespace tui {
 
@@ -18,14 +18,14 @@ namespace {
 // Where the view being drawn writes: set only while its Draw() runs.
 struct DrawTarget {
   term::CellBuffer* buffer = nullptr;
+  std::vector<const TView*>* writers = nullptr;  // one per cell, row by row
   const TView* view = nullptr;
   TPoint origin;  // screen position of the view's (0, 0)
   TRect clip;     // screen cells the view may write
 };
 DrawTarget g_target;
 
-TCommandSet g_commands = TCommandSet::All();
-bool g_commands_changed = false;
+std::uint64_t g_next_serial = 1;
 
 const TPalette& EmptyPalette() {
   static const TPalette empty;
@@ -38,6 +38,7 @@ void PutCell(const TView* view, int x, int y, term::Cell cell) {
   TPoint p = g_target.origin + TPoint{x, y};
   if (!g_target.clip.Contains(p) || !g_target.buffer->Contains(p.x, p.y)) return;
   g_target.buffer->at(p.x, p.y) = cell;
+  (*g_target.writers)[static_cast<std::size_t>(p.y * g_target.buffer->cols() + p.x)] = view;
 }
 
 // Keeps a proposed position and size inside the drag limits.
@@ -56,8 +57,23 @@ void MoveGrow(TView& view, TPoint p, TPoint s, const TRect& limits, TPoint min_s
 
 }  // namespace
 
+TPainter::TPainter(term::CellBuffer& buffer)
+    : buffer_(buffer),
+      writers_(static_cast<std::size_t>(buffer.cols()) * static_cast<std::size_t>(buffer.rows()),
+               nullptr) {}
+
+void TPainter::Paint(TView& view, const std::function<bool(const TView*)>& leave_out) {
+  TRect clip(0, 0, buffer_.cols(), buffer_.rows());
+  for (const TView* v = view.owner_; v != nullptr; v = v->owner_) {
+    TPoint o = v->MakeGlobal({0, 0});
+    clip.Intersect(TRect(o, o + v->size_));
+  }
+  PaintTree(view, clip, leave_out);
+}
+
 // Draws the view and then its subviews back to front, then its shadow.
-void PaintView(TView& view, term::CellBuffer& buffer, const TRect& clip) {
+void TPainter::PaintTree(TView& view, const TRect& clip,
+                         const std::function<bool(const TView*)>& leave_out) {
   if (!view.GetState(sfVisible)) return;
   TPoint origin = view.MakeGlobal({0, 0});
   TRect bounds(origin, origin + view.size_);
@@ -65,14 +81,17 @@ void PaintView(TView& view, term::CellBuffer& buffer, const TRect& clip) {
   visible.Intersect(clip);
   if (!visible.Empty()) {
     DrawTarget saved = g_target;
-    g_target = {&buffer, &view, origin, visible};
+    g_target = {&buffer_, &writers_, &view, origin, visible};
     view.Draw();
     g_target = saved;
     if (auto* group = dynamic_cast<TGroup*>(&view)) {
       // Copy first: a Draw() must not change the tree, but be safe if it does.
       std::vector<TView*> children;
       for (const auto& v : group->subviews()) children.push_back(v.get());
-      for (TView* child : children) PaintView(*child, buffer, visible);
+      for (TView* child : children) {
+        if (group->IndexOf(child) < 0 || (leave_out && leave_out(child))) continue;
+        PaintTree(*child, visible, leave_out);
+      }
     }
   }
   if (view.state_ & sfShadow) {
@@ -85,7 +104,9 @@ void PaintView(TView& view, term::CellBuffer& buffer, const TRect& clip) {
       r.Intersect(clip);
       for (int y = r.a.y; y < r.b.y; ++y) {
         for (int x = r.a.x; x < r.b.x; ++x) {
-          if (buffer.Contains(x, y)) buffer.at(x, y).attr = TView::shadowAttr;
+          if (!buffer_.Contains(x, y)) continue;
+          buffer_.at(x, y).attr = TView::shadowAttr;
+          writers_[static_cast<std::size_t>(y * buffer_.cols() + x)] = nullptr;
         }
       }
     }
@@ -93,10 +114,10 @@ void PaintView(TView& view, term::CellBuffer& buffer, const TRect& clip) {
 }
 
 void RequestRepaint() {
-  TProgram::RequestRepaint();
+  RunState().RequestRepaint();
 }
 
-TView::TView(const TRect& bounds) {
+TView::TView(const TRect& bounds) : serial_(g_next_serial++) {
   SetBounds(bounds);
 }
 
@@ -246,12 +267,7 @@ void TView::WriteLine(int x, int y, int w, int h, const TDrawBuffer& buffer) {
 }
 
 void TView::DrawInto(term::CellBuffer& buffer) {
-  TRect clip(0, 0, buffer.cols(), buffer.rows());
-  for (const TView* v = owner_; v != nullptr; v = v->owner_) {
-    TPoint o = v->MakeGlobal({0, 0});
-    clip.Intersect(TRect(o, o + v->size_));
-  }
-  PaintView(*this, buffer, clip);
+  TPainter(buffer).Paint(*this);
 }
 
 // The program places the terminal cursor anew before every frame, so moving
@@ -346,8 +362,7 @@ bool TView::MouseEvent(TEvent& event, std::uint16_t mask) {
   for (;;) {
     GetEvent(event);
     if (event.what & (mask | evMouseUp)) break;
-    if (event.what == evNothing && TProgram::application != nullptr &&
-        TProgram::application->StopRequested()) {
+    if (event.what == evNothing && StopWaiting()) {
       event.what = evMouseUp;
       event.mouse.where = last;
       event.mouse.buttons = 0;
@@ -375,6 +390,10 @@ std::uint16_t TView::GetHelpCtx() const {
   return helpCtx;
 }
 
+TWakeTime TView::WakeUpTime() const {
+  return kNoWakeUp;
+}
+
 void TView::DragView(TEvent& event, std::uint8_t mode, TRect limits, TPoint min_size,
                      TPoint max_size) {
   SetState(sfDragging, true);
@@ -398,9 +417,8 @@ void TView::DragView(TEvent& event, std::uint8_t mode, TRect limits, TPoint min_
     const TRect saved = GetBounds();
     for (;;) {
       GetEvent(event);
-      if (event.what == evNothing && TProgram::application != nullptr &&
-          TProgram::application->StopRequested()) {
-        Locate(saved);
+      if (event.what == evNothing && StopWaiting()) {
+        if (!Detached()) Locate(saved);
         break;
       }
       if (event.what != evKeyDown) continue;
@@ -465,52 +483,47 @@ void TView::SetData(const TDataRecord& /*record*/, std::size_t& /*next*/) {}
 // --- Commands ---
 
 bool TView::CommandEnabled(std::uint16_t command) {
-  return g_commands.Has(command);
+  return RunState().commands().Has(command);
 }
 
 void TView::EnableCommand(std::uint16_t command) {
-  if (!g_commands.Has(command)) {
-    g_commands.EnableCmd(command);
-    g_commands_changed = true;
-  }
+  TCommandSet next = RunState().commands();
+  next.EnableCmd(command);
+  SetCommands(next);
 }
 
 void TView::DisableCommand(std::uint16_t command) {
-  if (command <= 255 && g_commands.Has(command)) {
-    g_commands.DisableCmd(command);
-    g_commands_changed = true;
-  }
+  TCommandSet next = RunState().commands();
+  next.DisableCmd(command);
+  SetCommands(next);
 }
 
 void TView::EnableCommands(const TCommandSet& commands) {
-  TCommandSet next = g_commands;
+  TCommandSet next = RunState().commands();
   next.EnableCmd(commands);
   SetCommands(next);
 }
 
 void TView::DisableCommands(const TCommandSet& commands) {
-  TCommandSet next = g_commands;
+  TCommandSet next = RunState().commands();
   next.DisableCmd(commands);
   SetCommands(next);
 }
 
 TCommandSet TView::GetCommands() {
-  return g_commands;
+  return RunState().commands();
 }
 
 void TView::SetCommands(const TCommandSet& commands) {
-  if (!(commands == g_commands)) {
-    g_commands = commands;
-    g_commands_changed = true;
-  }
+  RunState().SetCommands(commands);
 }
 
 bool TView::CommandSetChanged() {
-  return g_commands_changed;
+  return RunState().commandsChanged();
 }
 
 void TView::ClearCommandSetChanged() {
-  g_commands_changed = false;
+  RunState().ClearCommandsChanged();
 }
 
 // --- Tree ---
@@ -554,6 +567,15 @@ void TView::PutInFrontOf(TView* target) {
   }
   list.insert(list.begin() + to, std::move(self));
   RequestRepaint();
+}
+
+bool TView::Detached() const {
+  return RunState().Detached(this);
+}
+
+bool TView::StopWaiting() const {
+  const TRunState& run = RunState();
+  return run.stopRequested() || run.RunEnded() || run.Detached(this);
 }
 
 TView* Message(TView* receiver, std::uint16_t what, std::uint16_t command, void* info) {

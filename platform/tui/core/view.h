@@ -5,7 +5,9 @@
 // coordinates, clipped to what is visible) and reacts to events in
 // HandleEvent().
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -22,6 +24,10 @@
 namespace tui {
 
 class TGroup;
+
+// A moment on the steady clock; kNoWakeUp for never.
+using TWakeTime = std::chrono::steady_clock::time_point;
+inline constexpr TWakeTime kNoWakeUp = TWakeTime::max();
 
 // State flags (TView::state()).
 inline constexpr std::uint16_t sfVisible = 0x0001;
@@ -135,8 +141,8 @@ class TView {
   void WriteLine(int x, int y, int w, int h, const TDrawBuffer& buffer);
   void WriteBuf(int x, int y, int w, const TDrawBuffer& buffer) { WriteLine(x, y, w, 1, buffer); }
   // Paints this view (and its subviews) into a cell buffer at its screen
-  // position, clipped to its owners. The program does this for the whole
-  // screen; tests can do it for one view.
+  // position, clipped to its owners (a TPainter for one view). The program
+  // paints the whole screen; tests can paint one view.
   void DrawInto(term::CellBuffer& buffer);
 
   // --- Cursor (shown when the view is focused and has sfCursorVis) ---
@@ -170,7 +176,8 @@ class TView {
   // Marks the event as handled (what = evNothing, infoPtr = this).
   void ClearEvent(TEvent& event);
   // Reads events until one in mask or a mouse release arrives; false for the
-  // release (or when the program is stopping).
+  // release (or, with a made-up release, when the program is stopping, the
+  // modal run ends or the view left the tree).
   bool MouseEvent(TEvent& event, std::uint16_t mask);
   // Runs the view modally; TView itself returns cmCancel at once.
   virtual std::uint16_t Execute();
@@ -180,6 +187,11 @@ class TView {
   // it was built correctly.
   virtual bool Valid(std::uint16_t command);
   virtual std::uint16_t GetHelpCtx() const;
+  // The next moment this view needs the program awake without input (the
+  // clock's next second, say): the program then runs Idle and redraws.
+  // kNoWakeUp, the default, when input is all it waits for. A group answers
+  // for its subviews too.
+  virtual TWakeTime WakeUpTime() const;
   // Moves or resizes the view with the mouse (event is the mouse-down) or
   // with the keyboard (any other event): arrows move, Shift+arrows resize,
   // Enter keeps, Esc restores. The view stays inside limits as mode says.
@@ -216,6 +228,16 @@ class TView {
   void MakeFirst();
   // Moves the view directly in front of target (nullptr: to the back).
   void PutInFrontOf(TView* target);
+  // True when the view is not in the running program's tree: it gets no
+  // more events, and any loop of it waiting for input ends.
+  bool Detached() const;
+  // True when a loop of this view that waits for input must end now: the
+  // program is stopping, the innermost modal run was ended, or the view
+  // left the tree.
+  bool StopWaiting() const;
+  // A number no other view of this process has had; a pointer to a freed
+  // view can be told from a new view at the same address by it.
+  std::uint64_t serial() const { return serial_; }
 
   std::uint16_t options = 0;
   std::uint16_t eventMask = evMouseDown | evKeyDown | evCommand;
@@ -230,8 +252,9 @@ class TView {
  private:
   friend class TGroup;
   friend class TProgram;
-  friend void PaintView(TView& view, term::CellBuffer& buffer, const TRect& clip);
+  friend class TPainter;
 
+  std::uint64_t serial_;
   TGroup* owner_ = nullptr;
   TPoint origin_;
   TPoint size_;
@@ -248,6 +271,28 @@ class TView {
     bool valid = false;
   };
   Layout layout_;
+};
+
+// Paints views into a cell buffer for one frame and remembers which view
+// wrote each cell last, so that the cursor is shown only where its view can
+// be seen.
+class TPainter {
+ public:
+  explicit TPainter(term::CellBuffer& buffer);
+  // Paints the view with its subviews and shadow at its screen position,
+  // clipped to its owners. Views inside it for which leave_out is true are
+  // not painted, nor what they hold.
+  void Paint(TView& view, const std::function<bool(const TView*)>& leave_out = nullptr);
+  // Hands over, row by row, the view that wrote each cell last (nullptr
+  // where none did or a shadow fell); the painter is done then.
+  std::vector<const TView*> TakeWriters() { return std::move(writers_); }
+
+ private:
+  void PaintTree(TView& view, const TRect& clip,
+                 const std::function<bool(const TView*)>& leave_out);
+
+  term::CellBuffer& buffer_;
+  std::vector<const TView*> writers_;
 };
 
 // Sends an event straight to receiver's HandleEvent. Returns the view that

@@ -105,18 +105,28 @@ void TWindow::HandleEvent(TEvent& event) {
   }
 }
 
+TCommandSet TWindow::WindowCommands() const {
+  TCommandSet commands{cmNext, cmPrev};
+  if (flags & (wfMove | wfGrow)) commands += cmResize;
+  if (flags & wfClose) commands += cmClose;
+  if (flags & wfZoom) commands += cmZoom;
+  return commands;
+}
+
 void TWindow::SetState(std::uint16_t state_flags, bool enable) {
   TGroup::SetState(state_flags, enable);
   if (state_flags & sfSelected) {
     SetState(sfActive, enable);
-    TCommandSet commands{cmNext, cmPrev};
-    if (flags & (wfMove | wfGrow)) commands += cmResize;
-    if (flags & wfClose) commands += cmClose;
-    if (flags & wfZoom) commands += cmZoom;
     if (enable) {
-      EnableCommands(commands);
-    } else {
-      DisableCommands(commands);
+      EnableCommands(WindowCommands());
+      return;
+    }
+    DisableCommands(WindowCommands());
+    for (TGroup* g = owner(); g != nullptr; g = g->owner()) {
+      if (auto* w = dynamic_cast<TWindow*>(g); w != nullptr && w->GetState(sfSelected)) {
+        EnableCommands(w->WindowCommands());
+        break;
+      }
     }
   }
 }

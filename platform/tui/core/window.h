@@ -1,7 +1,8 @@
 #pragma once
 // TWindow: a movable, resizable group with a frame, a title and a shadow.
 // While selected it enables the window commands (close, zoom, resize, next,
-// previous) that its flags allow.
+// previous) that its flags allow; a window inside a selected window (a list
+// dropped from a dialog) hands them back to it when it is deselected.
 
 #include <memory>
 #include <string>
@@ -55,6 +56,10 @@ class TWindow : public TGroup {
   TFrame* frame = nullptr;  // the window's own subview
 
   static TPoint minWinSize;
+
+ private:
+  // The window commands its flags allow.
+  TCommandSet WindowCommands() const;
 };
 
 }  // namespace tui

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/tui/core/program.h"
+#include "platform/tui/core/run_state.h"
 #include "platform/tui/core/text.h"
 #include "platform/tui/menus/status_line.h"
 
@@ -13,7 +14,6 @@ namespace tui {
 TMenuItem::TMenuItem(const TMenuItem& other)
     : name(other.name),
       command(other.command),
-      disabled(other.disabled),
       keyCode(other.keyCode),
       helpCtx(other.helpCtx),
       param(other.param),
@@ -31,17 +31,7 @@ TMenuItem::~TMenuItem() = default;
 
 bool TMenuItem::Enabled() const {
   if (IsSeparator()) return false;
-  return subMenu != nullptr || !disabled;
-}
-
-void UpdateMenu(TMenu& menu) {
-  for (auto& item : menu.items) {
-    if (item.subMenu) {
-      UpdateMenu(*item.subMenu);
-    } else if (!item.IsSeparator()) {
-      item.disabled = !TView::CommandEnabled(item.command);
-    }
-  }
+  return subMenu != nullptr || TView::CommandEnabled(command);
 }
 
 TMenuItem MenuItem(std::string name, std::uint16_t command, std::uint16_t key_code,
@@ -134,7 +124,6 @@ void MenuSession::Open(std::size_t level, bool select_first) {
   CloseAbove(level);
   TGroup* host = Root().owner();
   if (host == nullptr) return;
-  UpdateMenu(*item->subMenu);
   TPoint size = TMenuBox::SizeFor(*item->subMenu);
   TRect limits = host->GetExtent();
   if (TProgram::statusLine != nullptr && TProgram::statusLine->owner() == host &&
@@ -153,6 +142,7 @@ void MenuSession::Open(std::size_t level, bool select_first) {
   at.y = std::max(limits.a.y, std::min(at.y, limits.b.y - size.y));
   auto box = std::make_unique<TMenuBox>(TRect(at, at + size), item->subMenu.get(), &v);
   TMenuBox& ref = host->Insert(std::move(box));
+  RunState().AddPopup(&Root(), &ref);
   v.childMenu = &ref;
   levels_.push_back(&ref);
   ref.current = -1;
@@ -345,7 +335,6 @@ void MenuSession::Key(const TEvent& e) {
 
 std::uint16_t MenuSession::Run() {
   TMenuView& root = Root();
-  TProgram* app = TProgram::application;
   switch (root.start_) {
     case TMenuView::Start::kHighlight:
       if (root.current < 0) First(root, false);
@@ -361,11 +350,9 @@ std::uint16_t MenuSession::Run() {
   while (!done_) {
     TEvent e;
     root.GetEvent(e);
-    // Whatever ran meanwhile may have changed the command set.
-    if (root.menu != nullptr) UpdateMenu(*root.menu);
     switch (e.what) {
       case evNothing:
-        if (app != nullptr && app->StopRequested()) done_ = true;
+        if (root.StopWaiting()) done_ = true;
         break;
       case evMouseDown:
         MouseAt(e, true);
@@ -470,7 +457,6 @@ TRect TMenuBar::GetItemRect(int index) const {
 }
 
 void TMenuBar::Draw() {
-  UpdateMenu(ownMenu_);
   const TAttrPair normal = GetColor(1, 3);
   const TAttrPair disabled = GetColor(2, 2);
   const TAttrPair selected = GetColor(4, 6);
@@ -518,7 +504,6 @@ void TMenuBar::HandleEvent(TEvent& event) {
           break;
         }
       }
-      UpdateMenu(ownMenu_);
       if (const TMenuItem* item = FindShortcut(ownMenu_, event.keyDown.keyCode)) {
         if (item->Enabled()) {
           std::uint16_t command = item->command;
@@ -567,7 +552,6 @@ TRect TMenuBox::GetItemRect(int index) const {
 }
 
 void TMenuBox::Draw() {
-  UpdateMenu(*menu);
   const TAttrPair normal = GetColor(1, 3);
   const TAttrPair disabled = GetColor(2, 2);
   const TAttrPair selected = GetColor(4, 6);

@@ -2,9 +2,10 @@
 // Menus: a tree of items (TMenu), shown by the menu bar along the top row
 // and by menu boxes that drop from it. Items show their command's state: an
 // item whose command is disabled is drawn dimmed and cannot be chosen. The
-// items' disabled flags are brought in line with the command set whenever a
-// menu is drawn, opened or looks up a key, so a flag given when the menu is
-// built only says how the item starts.
+// state is read from the command set each time an item is drawn or used.
+// The boxes of an open menu are pop-ups of its modal run: they are painted
+// over the whole tree, and a modal view opened while the menu is open is
+// painted over them.
 //
 // Keyboard: F10 (cmMenu) highlights the bar; Alt+letter opens the bar item
 // with that hot letter; arrows move, Enter chooses, Esc closes one level, a
@@ -27,7 +28,6 @@ struct TMenu;
 struct TMenuItem {
   std::string name;                 // with the ~hot~ letter; empty for a separator line
   std::uint16_t command = 0;        // 0 for a submenu
-  bool disabled = false;            // kept in step with the command set (UpdateMenu)
   std::uint16_t keyCode = kbNoKey;  // shortcut key
   std::uint16_t helpCtx = hcNoContext;
   std::string param;  // the key text shown at the right edge
@@ -41,7 +41,8 @@ struct TMenuItem {
   ~TMenuItem();
 
   bool IsSeparator() const { return name.empty(); }
-  // A submenu is always enabled; a command item when it is not disabled.
+  // A submenu is always enabled; a command item while its command is
+  // (always above 255).
   bool Enabled() const;
 };
 
@@ -55,10 +56,6 @@ TMenuItem MenuItem(std::string name, std::uint16_t command, std::uint16_t key_co
 // An item that opens a submenu.
 TMenuItem SubMenu(std::string name, std::uint16_t help_ctx, std::vector<TMenuItem> items);
 TMenuItem MenuSeparator();
-
-// Sets each command item's disabled flag from the command set, submenus
-// included: disabled exactly when its command is (never above 255).
-void UpdateMenu(TMenu& menu);
 
 // The item whose shortcut is key_code, searching submenus too; nullptr if none.
 const TMenuItem* FindShortcut(const TMenu& menu, std::uint16_t key_code);

@@ -236,23 +236,17 @@ TEST(App, DisabledMenuItemIsDimmedAndCannotBeChosen) {
   EXPECT_TRUE(app.commands.empty());
 }
 
-// The stored disabled flag only says how an item starts: every drawing and
-// every key follows the command set as it is then.
-TEST(App, MenuItemsFollowTheCommandSetNotTheirStoredFlags) {
-  constexpr std::uint16_t cmCopyText = 100;   // stored disabled, command enabled
-  constexpr std::uint16_t cmPasteText = 101;  // stored enabled, command disabled
-  constexpr std::uint16_t cmLarge = 1500;     // above 255: never disabled
+// Every drawing and every key follows the command set as it is then.
+TEST(App, MenuItemsFollowTheCommandSet) {
+  constexpr std::uint16_t cmCopyText = 100;
+  constexpr std::uint16_t cmPasteText = 101;
+  constexpr std::uint16_t cmLarge = 1500;  // above 255: never disabled
   term::HeadlessTerminal t;
   DemoApp app(t);
-  auto item = [](const char* name, std::uint16_t command, std::uint16_t key, bool disabled) {
-    TMenuItem i = MenuItem(name, command, key);
-    i.disabled = disabled;
-    return i;
-  };
-  TProgram::menuBar->SetMenu(TMenu{
-      {SubMenu("~E~dit", 0,
-               {item("~C~opy", cmCopyText, kbF2, true), item("~P~aste", cmPasteText, kbF3, false),
-                item("~L~arge", cmLarge, kbF4, true)})}});
+  TProgram::menuBar->SetMenu(
+      TMenu{{SubMenu("~E~dit", 0,
+                     {MenuItem("~C~opy", cmCopyText, kbF2), MenuItem("~P~aste", cmPasteText, kbF3),
+                      MenuItem("~L~arge", cmLarge, kbF4)})}});
   TView::DisableCommand(cmPasteText);
   // Row 2 of the screen is Copy (highlighted), 3 Paste, 4 Large.
   struct Shown {
@@ -282,10 +276,10 @@ TEST(App, MenuItemsFollowTheCommandSetNotTheirStoredFlags) {
   app.RunUntilIdle();
   EXPECT_EQ(app.commands, std::vector<std::uint16_t>{cmLarge});
 
-  // Shortcuts with the menu closed follow the set too (closing the menu put
-  // back the set it started with).
-  TView::DisableCommand(cmCopyText);
-  TView::EnableCommand(cmPasteText);
+  // Shortcuts with the menu closed follow the set too; closing the menu
+  // kept what changed while it was open.
+  EXPECT_FALSE(TView::CommandEnabled(cmCopyText));
+  EXPECT_TRUE(TView::CommandEnabled(cmPasteText));
   testing::Key(t, kbF2);
   testing::Key(t, kbF3);
   app.RunUntilIdle();
@@ -398,6 +392,8 @@ TEST(App, ModalViewOpenedFromAnOpenMenuIsShownOverIt) {
     EXPECT_EQ(rows[2].find("Single Variable"), std::string::npos) << app.Screen();
     EXPECT_EQ(rows[2].find("Bisection"), std::string::npos);
     EXPECT_NE(rows[3].find("Over the menus"), std::string::npos);
+    EXPECT_EQ(AttrAt(t, 38, 6), 0x2F);  // its OK button has the focus
+    EXPECT_FALSE(t.cursor_visible());
     testing::Key(t, kbEnter);
   });
   app.Then([&] {
@@ -408,6 +404,43 @@ TEST(App, ModalViewOpenedFromAnOpenMenuIsShownOverIt) {
   app.RunUntilIdle();
   EXPECT_FALSE(app.StepsLeft());
   EXPECT_EQ(result, cmOK);
+}
+
+TEST(App, DialogOpenedWhileAMenuIsOpenIsDrawnOverItWithItsCursor) {
+  term::HeadlessTerminal t;
+  DemoApp app(t);
+  testing::Key(t, kbAltA);
+  testing::Key(t, kbEnter);  // two boxes open, rows 1 to 5, columns 14 to 65
+  TDataRecord data = {std::string("ab")};
+  std::uint16_t result = 0;
+  app.Then([&] {
+    auto d = std::make_unique<TDialog>(TRect(10, 0, 70, 8), "Over");
+    d->Insert(std::make_unique<TInputLine>(TRect(3, 2, 40, 3), 20));  // screen row 3, x 13..49
+    d->Insert(std::make_unique<TButton>(TRect(45, 4, 55, 6), "O~K~", cmOK, bfDefault));
+    d->SelectNext(true);
+    testing::Key(t, kbEnd);
+    result = app.ExecuteDialog(std::move(d), &data);
+    testing::Key(t, kbDown);  // input for the menu, which is still open
+  });
+  app.Then([&] {
+    const auto rows = t.snapshot();
+    EXPECT_EQ(rows[2].find("Single Variable"), std::string::npos) << app.Screen();
+    EXPECT_TRUE(rows[3].starts_with("░░░░░░░░░░║   ab     ")) << app.Screen();
+    EXPECT_TRUE(t.cursor_visible());
+    EXPECT_EQ(t.cursor_x(), 16);  // after "ab", over where the menu box is
+    EXPECT_EQ(t.cursor_y(), 3);
+    testing::Type(t, "c");
+    testing::Key(t, kbEnter);
+  });
+  app.Then([&] {
+    EXPECT_NE(app.Screen().find("│ Bisection Method │"), std::string::npos) << app.Screen();
+    EXPECT_FALSE(t.cursor_visible());  // the menu has no cursor
+    for (int i = 0; i < 3; ++i) testing::Key(t, kbEsc);
+  });
+  app.RunUntilIdle();
+  EXPECT_FALSE(app.StepsLeft());
+  EXPECT_EQ(result, cmOK);
+  EXPECT_EQ(data, TDataRecord{std::string("abc")});
 }
 
 TEST(App, HotLettersInsideAnOpenMenu) {
@@ -528,15 +561,73 @@ TEST(App, ViewsThatFailValidationAreDropped) {
   EXPECT_EQ(app.desktop->subviews().size(), 1u);
 }
 
-TEST(App, PastedTextArrivesAsKeys) {
-  term::HeadlessTerminal t;
-  DemoApp app(t);
-  auto d = std::make_unique<TDialog>(TRect(0, 0, 40, 8), "Paste");
-  TInputLine& line = d->Insert(std::make_unique<TInputLine>(TRect(2, 2, 30, 3), 30));
-  app.desktop->Insert(std::move(d));
-  t.Feed(term::PasteEvent{"x^2-1"});
-  app.RunUntilIdle();
-  EXPECT_EQ(line.data, "x^2-1");
+// A paste reaches the focused view as one event, its text in code-page
+// bytes with plain line ends.
+TEST(App, PasteIsOneEventWithCodePageText) {
+  const struct {
+    const char* utf8;
+    const char* text;
+  } cases[] = {
+      {"a\r\nb\rc\nd", "a\nb\nc\nd"},
+      {"tab\tkept", "tab\tkept"},
+      {"\x1b[31mbell\x07", "[31mbell"},                                // controls dropped
+      {"\xC3\xA9t\xC3\xA9 \xCF\x80 \xC2\xB2", "\x82t\x82 \xE3 \xFD"},  // é, π, ²
+      {"\xE2\x82\xAC \xF0\x9F\x98\x80", "? ?"},  // € and an emoji: not in the code page
+      {"e\xCC\x81\xEF\xBB\xBF", "e"},            // a combining accent, a byte-order mark
+      {"\xC3\x28 \xE2\x82", "?( ??"},            // broken sequences
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.utf8);
+    term::HeadlessTerminal t;
+    DemoApp app(t);
+    // Records what reaches the focused view.
+    class Sink : public TView {
+     public:
+      explicit Sink(std::vector<TEvent>* got) : TView(TRect(0, 0, 5, 1)), got_(got) {
+        options |= ofSelectable;
+        eventMask |= evPaste;
+      }
+      void HandleEvent(TEvent& event) override {
+        if (event.what & (evPaste | evKeyDown)) got_->push_back(event);
+      }
+
+     private:
+      std::vector<TEvent>* got_;
+    };
+    std::vector<TEvent> got;
+    auto d = std::make_unique<TDialog>(TRect(0, 0, 40, 8), "Paste");
+    d->Insert(std::make_unique<Sink>(&got));
+    app.desktop->Insert(std::move(d));
+    t.Feed(term::PasteEvent{c.utf8});
+    app.RunUntilIdle();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].what, evPaste);
+    EXPECT_EQ(got[0].paste.text, c.text);
+  }
+}
+
+// An idle program waits for input without a time limit; while a mouse
+// button is held it wakes for the next auto-repeat.
+TEST(App, WaitsForInputOrTheNextMouseRepeatOnly) {
+  testing::WaitRecordingTerminal t;
+  TApplication app(t);
+  app.InitViews();
+  const int repeat_ms = TProgram::repeatDelay * 10000 / 182 + 1;
+  t.onWait = [&](int) {
+    if (t.waits.size() == 1) {
+      testing::Press(t.inner, 30, 10);
+    } else if (t.waits.size() == 2) {
+      testing::Release(t.inner, 30, 10);
+    } else {
+      app.RequestStop();
+    }
+  };
+  app.Run();
+  ASSERT_EQ(t.waits.size(), 3u);
+  EXPECT_EQ(t.waits[0], -1);  // nothing to do: no limit
+  EXPECT_GT(t.waits[1], 0);   // the button is down: until its first repeat
+  EXPECT_LE(t.waits[1], repeat_ms);
+  EXPECT_EQ(t.waits[2], -1);  // released
 }
 
 // A window that refuses to close while it holds unsaved work.

@@ -213,7 +213,8 @@ TEST(Controls, CheckBoxesAndRadioButtonsToggle) {
     testing::Click(t, 17, 13);  // "Whole words only" box off
     testing::Key(t, kbEnter);
   });
-  TDataRecord data;
+  // Iterations must hold a valid number for OK to close the dialog.
+  TDataRecord data = {std::string(), std::string("10"), std::int64_t{0}, std::int64_t{0}};
   EXPECT_EQ(app.ExecuteDialog(std::move(dialog), &data), cmOK);
   EXPECT_EQ(data[2], TFieldValue{std::int64_t{0b100}});
   EXPECT_EQ(data[3], TFieldValue{std::int64_t{0}});
@@ -229,7 +230,9 @@ struct LineCase {
 };
 
 TEST(Controls, InputLineEditing) {
-  constexpr std::uint16_t kShiftLeft = 0xFFFF;  // marker: Left with Shift held
+  constexpr std::uint16_t kShiftLeft = 0xFFFF;   // marker: Left with Shift held
+  constexpr std::uint16_t kTypeUmlaut = 0xFFFE;  // marker: "ü" typed (no key word of its own)
+  constexpr std::uint16_t kTypeArrow = 0xFFFD;   // marker: "→", which the code page lacks
   const LineCase cases[] = {
       {"typing replaces the selection", {KeyCodeFor('x')}, "x", 1, 0},
       {"End keeps the text", {kbEnd}, "hello world", 11, 1},
@@ -250,6 +253,7 @@ TEST(Controls, InputLineEditing) {
        10,
        0},
       {"Ctrl+Y clears", {kbCtrlY}, "", 0, 0},
+      {"a letter beyond ASCII", {kbHome, kTypeUmlaut, kTypeArrow}, "\x81hello world", 1, 0},
   };
   for (const LineCase& c : cases) {
     term::HeadlessTerminal t;
@@ -262,6 +266,8 @@ TEST(Controls, InputLineEditing) {
     for (auto k : c.keys) {
       if (k == kShiftLeft) {
         testing::Key(t, kbLeft, kbShift);
+      } else if (k == kTypeUmlaut || k == kTypeArrow) {
+        t.Feed(term::KeyEvent{0, 0, k == kTypeUmlaut ? U'\u00FC' : U'\u2192'});
       } else {
         testing::Key(t, k);
       }
@@ -271,6 +277,79 @@ TEST(Controls, InputLineEditing) {
     EXPECT_EQ(line.curPos, c.cursor) << c.what;
     EXPECT_EQ(line.firstPos, c.first) << c.what;
   }
+}
+
+// A paste is one edit: the line takes it as text and nothing else happens.
+TEST(Controls, PasteIntoAnInputLineIsOneEdit) {
+  struct Case {
+    const char* what;
+    std::vector<std::uint16_t> keys;  // after the text "hello world" (all selected)
+    std::string pasted;               // UTF-8, as the terminal gives it
+    bool digits_only;                 // the line has a range validator and starts empty
+    std::string text;
+    int cursor;
+  };
+  const Case cases[] = {
+      {"replaces the selection, line end a blank", {}, "x^2\r\n-1", false, "x^2 -1", 6},
+      {"at the cursor, tabs a blank", {kbEnd}, "\tA\nB", false, "hello world A B", 15},
+      {"a line end at the very end goes", {kbEnd}, " 42\r\n", false, "hello world 42", 14},
+      {"cut to the limit", {kbEnd}, "0123456789abc", false, "hello world012345678", 20},
+      {"accents kept, controls dropped",
+       {kbHome},
+       "\xC3\xA9\x07\xC3\xBC",
+       false,
+       "\x82\x81hello world",
+       2},
+      {"a character the code page lacks", {}, "\xE2\x86\x92x", false, "?x", 2},
+      {"the validator takes the whole paste", {}, "12", true, "12", 2},
+      {"or refuses it whole", {}, "12a", true, "", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    term::HeadlessTerminal t;
+    ControlsApp app(t);
+    auto dialog = std::make_unique<TDialog>(TRect(0, 0, 30, 8), "Edit");
+    TInputLine& line = dialog->Insert(std::make_unique<TInputLine>(
+        TRect(2, 2, 14, 3), 20,
+        c.digits_only ? std::make_unique<TRangeValidator>(0, 99999) : nullptr));
+    if (!c.digits_only) line.SetText("hello world");
+    app.desktop->Insert(std::move(dialog));
+    for (auto k : c.keys) testing::Key(t, k);
+    t.Feed(term::PasteEvent{c.pasted});
+    app.RunUntilIdle();
+    EXPECT_EQ(line.data, c.text);
+    EXPECT_EQ(line.curPos, c.cursor);
+  }
+}
+
+// Pasting "x^2", a line end and "-1" into a form field: the dialog stays
+// open with the text in the field; a paste on a button does nothing.
+TEST(Controls, MultiLinePasteNeverPressesTheDefaultButton) {
+  term::HeadlessTerminal t;
+  ControlsApp app(t);
+  TDataRecord data{std::string(), std::string("100"), std::int64_t{0}, std::int64_t{0}};
+  FormDialog* form = nullptr;
+  auto dialog = std::make_unique<FormDialog>();
+  form = dialog.get();
+  app.Then([&] {
+    t.Feed(term::PasteEvent{"x^2\r\n-1\tz\n"});
+    testing::Key(t, KeyCodeFor('!'));  // typing goes on in the same field
+  });
+  app.Then([&] {
+    EXPECT_EQ(form->name->data, "x^2 -1 z!");
+    EXPECT_EQ(form->current(), form->name);
+    EXPECT_NE(app.Screen().find(" Options "), std::string::npos);
+    testing::Key(t, kbShiftTab);  // Cancel has the focus now
+    t.Feed(term::PasteEvent{"\r\n"});
+  });
+  app.Then([&] {
+    EXPECT_NE(app.Screen().find(" Options "), std::string::npos);  // still open
+    testing::Key(t, kbTab);
+    testing::Key(t, kbEnter);  // now the default button
+  });
+  EXPECT_EQ(app.ExecuteDialog(std::move(dialog), &data), cmOK);
+  EXPECT_FALSE(app.StepsLeft());
+  EXPECT_EQ(std::get<std::string>(data[0]), "x^2 -1 z!");
 }
 
 TEST(Controls, InputLineScrollsSideways) {

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/terminal/terminal.h"
 #include "platform/tui/tui.h"
@@ -81,6 +82,36 @@ inline void Click(term::HeadlessTerminal& t, int x, int y) {
   Press(t, x, y);
   Release(t, x, y);
 }
+
+// A headless terminal that tells how long the program meant to wait each
+// time it waited for input (a timeout other than 0): onWait sees the
+// timeout and may feed input or stop the program before the wait returns.
+class WaitRecordingTerminal : public term::Terminal {
+ public:
+  explicit WaitRecordingTerminal(term::Size size = {80, 25}) : inner(size) {}
+
+  term::Size size() const override { return inner.size(); }
+  term::CellBuffer& screen() override { return inner.screen(); }
+  void SetCursor(int x, int y, bool visible) override { inner.SetCursor(x, y, visible); }
+  void Present() override {
+    inner.Present();
+    if (firstFrame.empty()) firstFrame = inner.text();
+  }
+  std::optional<term::InputEvent> ReadEvent(int timeout_ms) override {
+    if (timeout_ms != 0) {
+      waits.push_back(timeout_ms);
+      if (onWait) onWait(timeout_ms);
+    }
+    return inner.ReadEvent(timeout_ms);
+  }
+  void Suspend() override { inner.Suspend(); }
+  void Resume() override { inner.Resume(); }
+
+  term::HeadlessTerminal inner;
+  std::vector<int> waits;
+  std::function<void(int)> onWait;
+  std::string firstFrame;  // the text of the first frame presented
+};
 
 // An application whose Idle runs scripted steps, one each time the input
 // runs dry: a step looks at the screen and feeds the next input. Steps run
