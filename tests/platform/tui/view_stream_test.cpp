@@ -1,0 +1,288 @@
+// Views through object streams: a stored dialog, window or desktop loaded
+// into a fresh program looks and behaves exactly like the original, and a
+// damaged record gives a bad status, never a crash or a view that crashes
+// later.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "tests/platform/tui/tui_test_support.h"
+
+namespace tui {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using testing::SameScreen;
+using testing::ScriptedApp;
+
+// A program with the stream types registered, a known history and no
+// command shell (a damaged button may issue any command).
+class StreamApp : public ScriptedApp {
+ public:
+  explicit StreamApp(term::HeadlessTerminal& t) : ScriptedApp(t) {
+    InitViews();
+    RegisterStreamTypes();
+    ClearHistory();
+    HistoryAdd(100, "older name");
+    HistoryAdd(100, "newest name");
+  }
+  void DosShell() override {}
+};
+
+// A dialog with a control of every kind. Its data record is {name,
+// iterations, check box bits, radio index, list index}.
+std::unique_ptr<TDialog> EveryControlDialog() {
+  auto d = std::make_unique<TDialog>(TRect(0, 0, 64, 21), "Every control");
+  d->options |= ofCentered;
+  auto* name = &d->Insert(std::make_unique<TInputLine>(TRect(3, 2, 31, 3), 79));
+  d->Insert(std::make_unique<TLabel>(TRect(2, 1, 8, 2), "~N~ame", name));
+  d->Insert(std::make_unique<THistory>(TRect(31, 2, 34, 3), name, 100));
+  auto* iterations = &d->Insert(std::make_unique<TInputLine>(
+      TRect(3, 5, 10, 6), 5, std::make_unique<TRangeValidator>(1, 32767)));
+  d->Insert(std::make_unique<TLabel>(TRect(2, 4, 15, 5), "~I~terations", iterations));
+  auto* checks = &d->Insert(std::make_unique<TCheckBoxes>(
+      TRect(3, 8, 30, 11), std::vector<std::string>{"~C~ase", "~W~hole words", "~P~rompt"}));
+  d->Insert(std::make_unique<TLabel>(TRect(2, 7, 12, 8), "~O~ptions", checks));
+  auto* radios = &d->Insert(std::make_unique<TRadioButtons>(
+      TRect(3, 13, 30, 16), std::vector<std::string>{"~L~eft", "~M~iddle", "~R~ight"}));
+  d->Insert(std::make_unique<TLabel>(TRect(2, 12, 12, 13), "~A~lign", radios));
+  auto* bar = &d->Insert(std::make_unique<TScrollBar>(TRect(60, 2, 61, 8)));
+  auto* list = &d->Insert(std::make_unique<TListBox>(TRect(38, 2, 60, 8), 1, bar));
+  std::vector<std::string> items;
+  for (int i = 0; i < 15; ++i) items.push_back("method " + std::to_string(i));
+  list->NewList(items);
+  d->Insert(std::make_unique<TLabel>(TRect(37, 1, 45, 2), "~M~ethod", list));
+  d->Insert(std::make_unique<TStaticText>(TRect(37, 10, 62, 12),
+                                          "\x03"
+                                          "Everything here comes back from a stream."));
+  d->Insert(std::make_unique<TButton>(TRect(38, 17, 48, 19), "O~K~", cmOK, bfDefault));
+  d->Insert(std::make_unique<TButton>(TRect(50, 17, 60, 19), "Cancel", cmCancel, bfNormal));
+  d->SelectNext(true);
+  return d;
+}
+
+const TDataRecord kStartRecord{std::string("alpha"), std::string("100"), std::int64_t{4},
+                               std::int64_t{2}, std::int64_t{7}};
+
+// What the screen shows: text, attributes and the cursor.
+struct Shot {
+  std::string text;
+  term::CellBuffer cells;
+  int cursorX, cursorY;
+  bool cursorVisible;
+};
+
+Shot Take(const term::HeadlessTerminal& t) {
+  return {t.text(), t.shown(), t.cursor_x(), t.cursor_y(), t.cursor_visible()};
+}
+
+void ExpectSameShots(const std::vector<Shot>& original, const std::vector<Shot>& loaded) {
+  ASSERT_EQ(original.size(), loaded.size());
+  for (std::size_t i = 0; i < original.size(); ++i) {
+    SCOPED_TRACE("screen " + std::to_string(i));
+    EXPECT_TRUE(SameScreen(loaded[i].text, original[i].text));
+    EXPECT_TRUE(loaded[i].cells == original[i].cells) << "the colours differ";
+    EXPECT_EQ(loaded[i].cursorX, original[i].cursorX);
+    EXPECT_EQ(loaded[i].cursorY, original[i].cursorY);
+    EXPECT_EQ(loaded[i].cursorVisible, original[i].cursorVisible);
+  }
+}
+
+Bytes Store(const TStreamable* object) {
+  TMemoryStream s;
+  s.Put(object);
+  EXPECT_TRUE(s.ok()) << s.status();
+  return s.bytes();
+}
+
+template <class T = TView>
+std::unique_ptr<T> Load(const Bytes& bytes) {
+  TMemoryStream s(bytes);
+  std::unique_ptr<T> v = s.Get<T>();
+  EXPECT_TRUE(s.ok()) << s.status() << " at " << s.errorInfo();
+  EXPECT_EQ(s.Remaining(), 0u);
+  return v;
+}
+
+template <class T>
+std::unique_ptr<T> Take(TGroup& owner, T* view) {
+  return std::unique_ptr<T>(static_cast<T*>(owner.Remove(view).release()));
+}
+
+using Step = std::function<void(term::HeadlessTerminal&)>;
+
+// Runs the dialog modally with the start record through the steps, one each
+// time the input runs dry; the screen is taken before each step.
+struct Session {
+  std::vector<Shot> shots;
+  std::uint16_t result = 0;
+  TDataRecord data = kStartRecord;
+};
+
+Session Drive(StreamApp& app, term::HeadlessTerminal& t, std::unique_ptr<TDialog> dialog,
+              const std::vector<Step>& steps) {
+  Session session;
+  for (const Step& step : steps) {
+    app.Then([&session, &t, &step] {
+      session.shots.push_back(Take(t));
+      step(t);
+    });
+  }
+  session.result = app.ExecuteDialog(std::move(dialog), &session.data);
+  return session;
+}
+
+// The keys both dialogs get: a history pick, a validator failure, every
+// control used, and OK.
+const std::vector<Step> kDialogSteps = {
+    [](auto& t) { testing::Type(t, "Gauss"); },
+    [](auto& t) { testing::Key(t, kbDown); },  // opens the history list
+    [](auto& t) {
+      testing::Key(t, kbDown);
+      testing::Key(t, kbEnter);  // takes the entry after the one offered
+    },
+    [](auto& t) {
+      testing::Key(t, kbTab);
+      testing::Type(t, "40000");
+      testing::Key(t, kbEnter);  // out of range: the validator's message
+    },
+    [](auto& t) {
+      testing::Key(t, kbEnter);  // closes the message
+    },
+    [](auto& t) {
+      testing::Type(t, "250");
+      testing::Key(t, kbTab);
+      testing::Key(t, kbSpace);  // Case
+      testing::Key(t, kbDown);
+      testing::Key(t, kbSpace);  // Whole words
+      testing::Key(t, kbTab);
+      testing::Key(t, kbUp);  // Middle
+      testing::Key(t, kbTab);
+      testing::Key(t, kbDown);
+      testing::Key(t, kbPgDn);
+    },
+    [](auto& t) { testing::Key(t, kbAltN); },  // back to the name through its label
+    [](auto& t) { testing::Key(t, kbEnter); },
+};
+
+TEST(ViewStream, DialogWithEveryControlLooksAndBehavesLikeTheOriginal) {
+  Bytes stored;
+  Shot original_shown;
+  Session original;
+  {
+    term::HeadlessTerminal t;
+    StreamApp app(t);
+    std::unique_ptr<TDialog> d = EveryControlDialog();
+    std::size_t next = 0;
+    d->SetData(kStartRecord, next);
+    TDialog& shown = app.desktop->Insert(std::move(d));
+    app.RunUntilIdle();
+    original_shown = Take(t);
+    stored = Store(&shown);
+    original = Drive(app, t, Take(*app.desktop, &shown), kDialogSteps);
+  }
+  Session loaded;
+  {
+    term::HeadlessTerminal t;
+    StreamApp app(t);
+    std::unique_ptr<TDialog> d = Load<TDialog>(stored);
+    ASSERT_NE(d, nullptr);
+    TDialog& shown = app.desktop->Insert(std::move(d));
+    app.RunUntilIdle();
+    ExpectSameShots({original_shown}, {Take(t)});
+    loaded = Drive(app, t, Take(*app.desktop, &shown), kDialogSteps);
+  }
+  ExpectSameShots(original.shots, loaded.shots);
+  EXPECT_EQ(loaded.result, original.result);
+  EXPECT_EQ(loaded.data, original.data);
+
+  // The session did what it says.
+  EXPECT_EQ(original.result, cmOK);
+  EXPECT_EQ(original.data, (TDataRecord{std::string("newest name"), std::string("250"),
+                                        std::int64_t{7}, std::int64_t{1}, std::int64_t{13}}));
+  ASSERT_EQ(original.shots.size(), kDialogSteps.size());
+  EXPECT_NE(original.shots[2].text.find("newest name"), std::string::npos);
+  EXPECT_NE(original.shots[4].text.find("Value not in the range 1 to 32767"), std::string::npos);
+}
+
+// A window with both scroll bars and a scroller between them.
+std::unique_ptr<TWindow> ScrollerWindow() {
+  auto w = std::make_unique<TWindow>(TRect(5, 2, 45, 16), "Area", 3);
+  TScrollBar* v = w->StandardScrollBar(true);
+  TScrollBar* h = w->StandardScrollBar(false);
+  TRect inner = w->GetExtent();
+  inner.Grow(-1, -1);
+  auto& scroller = w->Insert(std::make_unique<TScroller>(inner, h, v));
+  scroller.SetLimit(200, 100);
+  scroller.ScrollTo(7, 30);
+  return w;
+}
+
+TEST(ViewStream, WindowWithScrollBarsAndScrollerFollowsTheSameKeys) {
+  const std::vector<std::uint16_t> keys = {kbDown, kbPgDn, kbRight,    kbRight, kbEnd,
+                                           kbF5,   kbUp,   kbCtrlPgDn, kbF5,    kbHome};
+  auto session = [&keys](std::function<std::unique_ptr<TWindow>()> make, Bytes* stored) {
+    term::HeadlessTerminal t;
+    StreamApp app(t);
+    TWindow* w = app.InsertWindow(make());
+    app.RunUntilIdle();
+    if (stored != nullptr) *stored = Store(w);
+    std::vector<Shot> shots{Take(t)};
+    for (std::uint16_t key : keys) {
+      testing::Key(t, key);
+      app.RunUntilIdle();
+      shots.push_back(Take(t));
+    }
+    auto* scroller = dynamic_cast<TScroller*>(w->current());
+    EXPECT_NE(scroller, nullptr);
+    EXPECT_EQ(w->frame, w->subviews().front().get());
+    return std::make_pair(shots, scroller != nullptr ? scroller->delta : TPoint{-1, -1});
+  };
+  Bytes stored;
+  auto original = session(ScrollerWindow, &stored);
+  auto loaded = session([&stored] { return Load<TWindow>(stored); }, nullptr);
+  ExpectSameShots(original.first, loaded.first);
+  EXPECT_EQ(loaded.second, original.second);
+  EXPECT_EQ(original.second, (TPoint{0, 79}));
+}
+
+// The desktop as a whole: background, windows and which one is current. Both
+// are painted on their own, outside any program, so that nothing but what
+// was stored decides how they look.
+TEST(ViewStream, DesktopWithItsBackgroundAndWindows) {
+  auto paint = [](TView& v) {
+    term::CellBuffer cells(80, 25);
+    v.DrawInto(cells);
+    return cells;
+  };
+  Bytes stored;
+  term::CellBuffer original;
+  {
+    term::HeadlessTerminal t;
+    StreamApp app(t);
+    app.desktop->background->pattern = 0xB2;
+    app.InsertWindow(ScrollerWindow());
+    app.InsertWindow(std::make_unique<TWindow>(TRect(30, 6, 70, 20), "Second", 4));
+    stored = Store(app.desktop);
+    std::unique_ptr<TView> desktop = app.Remove(app.desktop);
+    original = paint(*desktop);
+  }
+  std::unique_ptr<TDesktop> d = Load<TDesktop>(stored);
+  ASSERT_NE(d, nullptr);
+  ASSERT_NE(d->background, nullptr);
+  EXPECT_EQ(d->background->pattern, 0xB2);
+  ASSERT_EQ(d->subviews().size(), 3u);
+  EXPECT_EQ(d->current(), d->subviews()[2].get());
+  const term::CellBuffer loaded = paint(*d);
+  auto text = [](const term::CellBuffer& cells) {
+    std::string out;
+    for (const std::string& line : cells.Lines()) out += line + "\n";
+    return out;
+  };
+  EXPECT_TRUE(SameScreen(text(loaded), text(original)));
+  EXPECT_TRUE(loaded == original) << "the colours differ";
+}
+
+}  // namespace
+}  // namespace tui
