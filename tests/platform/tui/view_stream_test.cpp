@@ -284,5 +284,263 @@ TEST(ViewStream, DesktopWithItsBackgroundAndWindows) {
   EXPECT_TRUE(loaded == original) << "the colours differ";
 }
 
+// --- Damage ---
+
+// Loads what it can from bytes; whatever loads is shown on the desktop and
+// gets a few keys, and must neither crash nor hang.
+void LoadAndUse(StreamApp& app, term::HeadlessTerminal& t, const Bytes& bytes) {
+  TMemoryStream s(bytes);
+  std::unique_ptr<TView> v = s.Get();
+  if (!s.ok()) {
+    EXPECT_EQ(v, nullptr);
+    return;
+  }
+  if (v == nullptr) return;
+  TView* shown = &app.desktop->Insert(std::move(v));
+  for (std::uint16_t key :
+       {kbTab, kbDown, std::uint16_t{'x'}, kbSpace, kbShiftTab, kbEnter, kbEsc}) {
+    testing::Key(t, key);
+  }
+  app.RunUntilIdle();
+  // A damaged button may have closed its window already.
+  if (app.desktop->IndexOf(shown) >= 0) app.desktop->Remove(shown);
+  app.RunUntilIdle();
+}
+
+class DamagedStream : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::unique_ptr<TDialog> d = EveryControlDialog();
+    std::size_t next = 0;
+    d->SetData(kStartRecord, next);
+    stored = Store(d.get());
+  }
+  term::HeadlessTerminal t;
+  StreamApp app{t};
+  Bytes stored;
+};
+
+TEST_F(DamagedStream, EveryPrefixOfAStoredDialogFails) {
+  ASSERT_NE(Load(stored), nullptr);
+  for (std::size_t n = 0; n < stored.size(); ++n) {
+    TMemoryStream s(Bytes(stored.begin(), stored.begin() + static_cast<long>(n)));
+    ASSERT_EQ(s.Get(), nullptr) << n;
+    ASSERT_EQ(s.status(), stReadError) << n;
+  }
+}
+
+TEST_F(DamagedStream, FlippedBytesGiveABadStatusOrAUsableView) {
+  int refused = 0, loaded = 0;
+  for (std::size_t i = 0; i < stored.size(); ++i) {
+    for (std::uint8_t mask : {std::uint8_t{0xFF}, std::uint8_t{0x01}}) {
+      Bytes damaged = stored;
+      damaged[i] ^= mask;
+      TMemoryStream probe(damaged);
+      probe.Get();
+      ++(probe.ok() ? loaded : refused);
+      LoadAndUse(app, t, damaged);
+      if (::testing::Test::HasFatalFailure()) return;
+    }
+  }
+  // Both ways were taken: damage to ids, counts, lengths, indices and
+  // bounds is refused; damage to texts and flags loads.
+  EXPECT_GT(refused, 0);
+  EXPECT_GT(loaded, 0);
+}
+
+// Records written field by field, each damaged in one way that would crash
+// or mislead the program if it were believed.
+void ViewRecord(TStream& s, TRect r = TRect(0, 0, 10, 1)) {
+  TView(r).TView::Store(s);
+}
+
+void GroupOf(TStream& s, std::uint16_t id, const std::vector<std::function<void(TStream&)>>& kids,
+             std::uint16_t current = TStream::kNoIndex) {
+  s.WriteU16(id);
+  ViewRecord(s, TRect(0, 0, 40, 10));
+  s.WriteCount(kids.size());
+  for (const auto& kid : kids) kid(s);
+  s.WriteU16(current);
+}
+
+void Button(TStream& s) {
+  TButton b(TRect(1, 1, 11, 3), "O~K~", cmOK, bfDefault);
+  s.Put(&b);
+}
+
+void Label(TStream& s, std::uint16_t link) {
+  s.WriteU16(idLabel);
+  ViewRecord(s);
+  s.WriteLongString("~N~ame");
+  s.WriteU16(link);
+}
+
+void ListViewer(TStream& s, std::int16_t columns, std::uint16_t v_bar) {
+  s.WriteU16(idListViewer);
+  ViewRecord(s);
+  s.WriteI16(columns);
+  for (int v : {0, 0, 5}) s.WriteI32(v);  // topItem, focused, range
+  s.WriteU16(TStream::kNoIndex);
+  s.WriteU16(v_bar);
+}
+
+void WindowTail(TStream& s, std::uint16_t frame) {
+  s.WriteU8(wfMove | wfClose);
+  s.WriteRect(TRect(0, 0, 40, 10));
+  s.WriteI16(0);
+  s.WriteI16(wpBlueWindow);
+  s.WriteLongString("Title");
+  s.WriteU16(frame);
+}
+
+TEST_F(DamagedStream, HandMadeDamageIsRefused) {
+  const struct {
+    const char* what;
+    std::function<void(TStream&)> write;
+    int status;
+  } cases[] = {
+      {"an unknown type id", [](TStream& s) { s.WriteU16(12345); }, stGetError},
+      {"an unknown type id inside a dialog",
+       [](TStream& s) { GroupOf(s, idGroup, {[](TStream& s) { s.WriteU16(999); }}); }, stGetError},
+      {"a view with a negative width",
+       [](TStream& s) {
+         s.WriteU16(idView);
+         for (int v : {5, 0, 4, 1}) s.WriteI16(static_cast<std::int16_t>(v));
+         for (int i = 0; i < 12; ++i) s.WriteU8(0);
+       },
+       stBadData},
+      {"a group with an absurd count",
+       [](TStream& s) {
+         s.WriteU16(idGroup);
+         ViewRecord(s);
+         s.WriteU16(5000);
+       },
+       stBadData},
+      {"a group with more subviews than the input holds",
+       [](TStream& s) {
+         s.WriteU16(idGroup);
+         ViewRecord(s);
+         s.WriteU16(100);
+         Button(s);
+       },
+       stReadError},
+      {"an empty record as a subview",
+       [](TStream& s) { GroupOf(s, idGroup, {[](TStream& s) { s.Put(nullptr); }}); }, stBadData},
+      {"a current view past the subviews", [](TStream& s) { GroupOf(s, idGroup, {Button}, 1); },
+       stBadData},
+      {"a label linked past the subviews",
+       [](TStream& s) { GroupOf(s, idGroup, {[](TStream& s) { Label(s, 5); }}); }, stBadData},
+      {"a label link outside any group", [](TStream& s) { Label(s, 0); }, stBadData},
+      {"a list viewer whose scroll bar is a button",
+       [](TStream& s) {
+         GroupOf(s, idGroup, {Button, [](TStream& s) { ListViewer(s, 1, 0); }});
+       },
+       stBadData},
+      {"a list viewer without columns", [](TStream& s) { ListViewer(s, 0, TStream::kNoIndex); },
+       stBadData},
+      {"a window whose frame is a button",
+       [](TStream& s) {
+         GroupOf(s, idWindow, {Button});
+         WindowTail(s, 0);
+       },
+       stBadData},
+      {"a history window without its viewer",
+       [](TStream& s) {
+         GroupOf(s, idHistoryWindow, {});
+         WindowTail(s, TStream::kNoIndex);
+         s.WriteU16(TStream::kNoIndex);
+       },
+       stBadData},
+      {"an input line whose validator is a view",
+       [](TStream& s) {
+         s.WriteU16(idInputLine);
+         ViewRecord(s);
+         s.WriteI32(10);
+         s.WriteLongString("abc");
+         for (int i = 0; i < 4; ++i) s.WriteI32(0);
+         Button(s);
+       },
+       stBadData},
+      {"check boxes whose selection is past their items",
+       [](TStream& s) {
+         s.WriteU16(idCheckBoxes);
+         ViewRecord(s);
+         s.WriteU32(0);
+         s.WriteI32(5);
+         s.WriteU32(0xFFFFFFFF);
+         s.WriteCount(2);
+         s.WriteString("~A~");
+         s.WriteString("~B~");
+       },
+       stBadData},
+      {"a scroll bar whose value is outside its range",
+       [](TStream& s) {
+         s.WriteU16(idScrollBar);
+         ViewRecord(s, TRect(0, 0, 1, 10));
+         for (int v : {50, 0, 10, 1, 1}) s.WriteI32(v);
+       },
+       stBadData},
+      {"a scroll bar whose steps would overflow",
+       [](TStream& s) {
+         s.WriteU16(idScrollBar);
+         ViewRecord(s, TRect(0, 0, 1, 10));
+         for (int v : {0, 0, 10, 1, 0x7FFFFFFF}) s.WriteI32(v);
+       },
+       stBadData},
+      {"a scroller scrolled past its limit",
+       [](TStream& s) {
+         s.WriteU16(idScroller);
+         ViewRecord(s);
+         for (int v : {0, 500, 10, 10}) s.WriteI32(v);
+         s.WriteU16(TStream::kNoIndex);
+         s.WriteU16(TStream::kNoIndex);
+       },
+       stBadData},
+  };
+  for (const auto& c : cases) {
+    TMemoryStream s;
+    c.write(s);
+    // Bytes after the record, so that only the damage can stop it.
+    for (int i = 0; i < 64; ++i) s.WriteU8(0);
+    ASSERT_TRUE(s.ok()) << c.what;
+    s.Seek(0);
+    EXPECT_EQ(s.Get(), nullptr) << c.what;
+    EXPECT_EQ(s.status(), c.status) << c.what;
+  }
+}
+
+TEST_F(DamagedStream, NestingIsBounded) {
+  // Groups inside groups: as deep as a stream allows, and one level more.
+  auto nest = [](int depth) {
+    auto outer = std::make_unique<TGroup>(TRect(0, 0, 10, 10));
+    TGroup* inner = outer.get();
+    for (int i = 1; i < depth; ++i) {
+      inner = &inner->Insert(std::make_unique<TGroup>(TRect(0, 0, 10, 10)));
+    }
+    return outer;
+  };
+  TMemoryStream deepest;
+  deepest.Put(nest(TStream::kMaxNesting).get());
+  ASSERT_TRUE(deepest.ok());
+  deepest.Seek(0);
+  EXPECT_NE(deepest.Get(), nullptr);
+  EXPECT_TRUE(deepest.ok());
+
+  TMemoryStream too_deep;
+  too_deep.Put(nest(TStream::kMaxNesting + 1).get());
+  EXPECT_EQ(too_deep.status(), stBadData);
+
+  // A file nesting thousands deep is refused without running out of stack.
+  TMemoryStream s;
+  for (int i = 0; i < 5000; ++i) {
+    s.WriteU16(idGroup);
+    ViewRecord(s);
+    s.WriteCount(1);
+  }
+  s.Seek(0);
+  EXPECT_EQ(s.Get(), nullptr);
+  EXPECT_EQ(s.status(), stBadData);
+}
+
 }  // namespace
 }  // namespace tui
