@@ -23,7 +23,7 @@ constexpr std::uint16_t kStoredState = static_cast<std::uint16_t>(
 // Most subviews a loaded group may have. Each stored one takes at least its
 // id and a view record.
 constexpr std::size_t kMaxSubviews = 4096;
-constexpr std::size_t kMinViewRecord = 2 + 20;
+constexpr std::size_t kMinViewRecord = 2 + 22;
 
 std::int16_t ClampToI16(int v) {
   return static_cast<std::int16_t>(std::clamp<int>(v, std::numeric_limits<std::int16_t>::min(),

@@ -406,7 +406,7 @@ TEST_F(DamagedStream, HandMadeDamageIsRefused) {
        [](TStream& s) {
          s.WriteU16(idView);
          for (int v : {5, 0, 4, 1}) s.WriteI16(static_cast<std::int16_t>(v));
-         for (int i = 0; i < 12; ++i) s.WriteU8(0);
+         for (int i = 0; i < 14; ++i) s.WriteU8(0);
        },
        stBadData},
       {"a group with an absurd count",
