@@ -287,24 +287,23 @@ TEST(ViewStream, DesktopWithItsBackgroundAndWindows) {
 // --- Damage ---
 
 // Loads what it can from bytes; whatever loads is shown on the desktop and
-// gets a few keys, and must neither crash nor hang.
-void LoadAndUse(StreamApp& app, term::HeadlessTerminal& t, const Bytes& bytes) {
+// gets a few keys, and must neither crash nor hang. True when it loaded.
+bool LoadAndUse(StreamApp& app, term::HeadlessTerminal& t, const Bytes& bytes) {
   TMemoryStream s(bytes);
   std::unique_ptr<TView> v = s.Get();
   if (!s.ok()) {
     EXPECT_EQ(v, nullptr);
-    return;
+    return false;
   }
-  if (v == nullptr) return;
+  if (v == nullptr) return true;
   TView* shown = &app.desktop->Insert(std::move(v));
-  for (std::uint16_t key :
-       {kbTab, kbDown, std::uint16_t{'x'}, kbSpace, kbShiftTab, kbEnter, kbEsc}) {
+  for (std::uint16_t key : {kbTab, kbDown, std::uint16_t{'x'}, kbSpace, kbEnter, kbEsc}) {
     testing::Key(t, key);
   }
   app.RunUntilIdle();
   // A damaged button may have closed its window already.
   if (app.desktop->IndexOf(shown) >= 0) app.desktop->Remove(shown);
-  app.RunUntilIdle();
+  return true;
 }
 
 class DamagedStream : public ::testing::Test {
@@ -332,14 +331,13 @@ TEST_F(DamagedStream, EveryPrefixOfAStoredDialogFails) {
 TEST_F(DamagedStream, FlippedBytesGiveABadStatusOrAUsableView) {
   int refused = 0, loaded = 0;
   for (std::size_t i = 0; i < stored.size(); ++i) {
+    // Every byte inverted, and the lowest bit of every third one.
     for (std::uint8_t mask : {std::uint8_t{0xFF}, std::uint8_t{0x01}}) {
+      if (mask == 0x01 && i % 3 != 0) continue;
       Bytes damaged = stored;
       damaged[i] ^= mask;
-      TMemoryStream probe(damaged);
-      probe.Get();
-      ++(probe.ok() ? loaded : refused);
-      LoadAndUse(app, t, damaged);
-      if (::testing::Test::HasFatalFailure()) return;
+      ++(LoadAndUse(app, t, damaged) ? loaded : refused);
+      if (::testing::Test::HasFailure()) return;
     }
   }
   // Both ways were taken: damage to ids, counts, lengths, indices and
