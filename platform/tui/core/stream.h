@@ -248,8 +248,9 @@ class TMemoryStream : public TStream {
 };
 
 // A buffered stream over a file: read-only on an existing regular file, or
-// created (an existing file is truncated) for writing. Failures to open set
-// stInitError.
+// created (an existing file is truncated) for writing. A failure to open
+// sets stInitError (from the constructor, so a derived stream's Error does
+// not see it: check the status).
 class TBufStream : public TStream {
  public:
   enum class Mode { kRead, kCreate };
