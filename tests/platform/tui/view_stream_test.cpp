@@ -507,6 +507,18 @@ TEST_F(DamagedStream, HandMadeDamageIsRefused) {
   }
 }
 
+// The history drop-down chooses with Enter and ends its modal run; loaded
+// onto the desktop, outside any such run, it must not end the program.
+TEST_F(DamagedStream, AHistoryListOutsideItsDropDownEndsNothing) {
+  THistoryWindow original(TRect(0, 0, 30, 8), 100);
+  std::unique_ptr<TView> loaded = Load(Store(&original));
+  ASSERT_NE(loaded, nullptr);
+  app.desktop->Insert(std::move(loaded));
+  for (std::uint16_t key : {kbEnter, kbEsc, kbDown, kbEnter}) testing::Key(t, key);
+  app.RunUntilIdle();
+  EXPECT_EQ(app.endState(), 0);
+}
+
 TEST_F(DamagedStream, NestingIsBounded) {
   // Groups inside groups: as deep as a stream allows, and one level more.
   auto nest = [](int depth) {
