@@ -1,7 +1,9 @@
 #include "app/calculator.h"
 
+#include "app/calculator_text.h"
 #include "platform/tui/controls/static_text.h"
 #include "platform/tui/core/group.h"
+#include "platform/tui/core/stream.h"
 
 namespace sumvelta {
 
@@ -54,6 +56,39 @@ TCalculatorDialog::TCalculatorDialog() : tui::TDialog(tui::TRect(15, 2, 64, 20),
                                             "\n"
                                             "<ESC> to Clear, Backspace <\x1b> to delete,\n"
                                             "<=> or <enter> to execute."));
+}
+
+// --- Streams ---
+
+TCalculatorDisplay::TCalculatorDisplay(tui::TStreamableInit) : tui::TView(tui::streamableInit) {}
+
+void TCalculatorDisplay::Store(tui::TStream& s) const {
+  tui::TView::Store(s);
+  s.WriteU8(static_cast<std::uint8_t>(model_.state()));
+  s.WriteFixedString(model_.text(), kCalculatorTextLength);
+  s.WriteReal(model_.value().value());
+}
+
+void TCalculatorDisplay::Load(tui::TStream& s) {
+  tui::TView::Load(s);
+  const std::uint8_t state = s.ReadU8();
+  std::string text = s.ReadFixedString(kCalculatorTextLength);
+  const Real value(static_cast<long double>(s.ReadReal()));
+  if (!s.Check(state <= static_cast<std::uint8_t>(CalcState::kFailed))) return;
+  model_.Restore(static_cast<CalcState>(state), std::move(text), value);
+}
+
+TCalculatorDialog::TCalculatorDialog(tui::TStreamableInit) : tui::TDialog(tui::streamableInit) {}
+
+void TCalculatorDialog::Load(tui::TStream& s) {
+  tui::TDialog::Load(s);
+  display = nullptr;
+  for (const auto& v : subviews()) {
+    if (auto* d = dynamic_cast<TCalculatorDisplay*>(v.get())) {
+      display = d;
+      break;
+    }
+  }
 }
 
 }  // namespace sumvelta

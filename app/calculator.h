@@ -25,6 +25,12 @@ class TCalculatorDisplay : public tui::TView {
 
   const CalculatorDisplayModel& model() const { return model_; }
 
+  // --- Streams: the view, then the state (1 byte), the text (a length byte
+  // and 37 characters) and the value (the 6-byte real) ---
+  explicit TCalculatorDisplay(tui::TStreamableInit);
+  void Store(tui::TStream& s) const override;
+  void Load(tui::TStream& s) override;
+
  private:
   CalculatorDisplayModel model_;
 };
@@ -34,6 +40,10 @@ class TCalculatorDialog : public tui::TDialog {
   // A 49 by 18 window titled "Calculator", centred on the desktop when it
   // is inserted, its display focused and empty.
   TCalculatorDialog();
+
+  // Stored exactly as a dialog; loading finds the display among the subviews.
+  explicit TCalculatorDialog(tui::TStreamableInit);
+  void Load(tui::TStream& s) override;
 
   TCalculatorDisplay* display = nullptr;  // its own subview
 };

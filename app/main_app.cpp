@@ -5,6 +5,7 @@
 #include "app/calculator.h"
 #include "app/help.h"
 #include "app/messages.h"
+#include "app/stream_types.h"
 #include "platform/tui/core/desktop.h"
 #include "platform/tui/core/dialog.h"
 #include "platform/tui/core/program.h"
@@ -72,6 +73,7 @@ bool IsLaterCommand(std::uint16_t command) {
 }  // namespace
 
 TMainApp::TMainApp(term::Terminal& terminal, MainAppOptions options) : tui::TApplication(terminal) {
+  RegisterStreamTypes();
   SetMinimumSize({80, 25});
   InitViews();
   const tui::TRect r = GetExtent();

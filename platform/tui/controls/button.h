@@ -32,6 +32,11 @@ class TButton : public TView {
   // Drawn (and pressed by Enter) as the default button just now.
   bool IsDefaultNow() const { return amDefault_; }
 
+  // --- Streams: the view, then title, command and flags ---
+  explicit TButton(TStreamableInit);
+  void Store(TStream& s) const override;
+  void Load(TStream& s) override;
+
   std::string title;
   std::uint16_t command;
   std::uint16_t flags;

@@ -37,6 +37,11 @@ class TCluster : public TView {
   void SetButtonState(std::uint32_t mask, bool enable);
   bool ButtonState(int item) const;
 
+  // --- Streams: the view, then value, sel, enableMask and the items ---
+  explicit TCluster(TStreamableInit);
+  void Store(TStream& s) const override;
+  void Load(TStream& s) override;
+
   std::uint32_t value = 0;
   int sel = 0;
   std::uint32_t enableMask = 0xFFFFFFFF;

@@ -167,6 +167,13 @@ std::string THistoryViewer::GetText(int item, int max_len) const {
 }
 
 void THistoryViewer::HandleEvent(TEvent& event) {
+  // Choosing ends the drop-down's own modal run. A viewer whose window does
+  // not run modally (one loaded from a stream) must not end whatever runs
+  // around it, the program included.
+  if (owner() == nullptr || !owner()->GetState(sfModal)) {
+    TListViewer::HandleEvent(event);
+    return;
+  }
   if ((event.what == evMouseDown && event.mouse.doubleClick) ||
       (event.what == evKeyDown && event.keyDown.keyCode == kbEnter)) {
     if (event.what == evMouseDown) TListViewer::HandleEvent(event);

@@ -47,6 +47,11 @@ class THistory : public TView {
   // Records the line's text in the list.
   void RecordHistory();
 
+  // --- Streams: the view, then the link and the history id ---
+  explicit THistory(TStreamableInit);
+  void Store(TStream& s) const override;
+  void Load(TStream& s) override;
+
   TInputLine* link;  // observed
   std::uint8_t historyId;
 
@@ -63,6 +68,11 @@ class THistoryViewer : public TListViewer {
   void HandleEvent(TEvent& event) override;
   const TPalette& GetPalette() const override;
 
+  // --- Streams: the list viewer, then the history id ---
+  explicit THistoryViewer(TStreamableInit);
+  void Store(TStream& s) const override;
+  void Load(TStream& s) override;
+
   std::uint8_t historyId;
 };
 
@@ -74,6 +84,12 @@ class THistoryWindow : public TWindow {
   const TPalette& GetPalette() const override;
   // The focused entry.
   std::string GetSelection() const;
+
+  // --- Streams: the window, then which subview is the viewer (it must be
+  // there) ---
+  explicit THistoryWindow(TStreamableInit);
+  void Store(TStream& s) const override;
+  void Load(TStream& s) override;
 
   THistoryViewer* viewer;
 };

@@ -41,6 +41,12 @@ class TInputLine : public TView {
   void SelectAll(bool enable);
   void SetValidator(std::unique_ptr<TValidator> v) { validator = std::move(v); }
 
+  // --- Streams: the view, then maxLen, the text, the cursor and selection
+  // and the validator (through Put) ---
+  explicit TInputLine(TStreamableInit);
+  void Store(TStream& s) const override;
+  void Load(TStream& s) override;
+
   std::string data;
   int maxLen;
   int curPos = 0;

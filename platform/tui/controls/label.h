@@ -18,6 +18,11 @@ class TLabel : public TStaticText {
   // 1 normal, 2 highlighted, 3 shortcut, 4 shortcut highlighted.
   const TPalette& GetPalette() const override;
 
+  // --- Streams: the static text, then the link ---
+  explicit TLabel(TStreamableInit);
+  void Store(TStream& s) const override;
+  void Load(TStream& s) override;
+
   TView* link;  // observed: the control the label names
 };
 

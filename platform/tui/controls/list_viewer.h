@@ -33,6 +33,12 @@ class TListViewer : public TView {
   virtual void FocusItem(int item);
   void SetRange(int count);
 
+  // --- Streams: the view, then numCols, topItem, focused, range and the
+  // two scroll-bar links ---
+  explicit TListViewer(TStreamableInit);
+  void Store(TStream& s) const override;
+  void Load(TStream& s) override;
+
   int numCols;
   int topItem = 0;
   int focused = 0;
@@ -55,6 +61,11 @@ class TListBox : public TListViewer {
   std::string GetText(int item, int max_len) const override;
   void GetData(TDataRecord& record) const override;
   void SetData(const TDataRecord& record, std::size_t& next) override;
+
+  // --- Streams: the list viewer, then the items ---
+  explicit TListBox(TStreamableInit);
+  void Store(TStream& s) const override;
+  void Load(TStream& s) override;
 
  private:
   std::vector<std::string> items_;

@@ -42,6 +42,11 @@ class TScrollBar : public TView {
   void SetValue(int v) { SetParams(v, minVal, maxVal, pgStep, arStep); }
   bool Vertical() const { return size().x == 1; }
 
+  // --- Streams: the view, then value, minVal, maxVal, pgStep, arStep ---
+  explicit TScrollBar(TStreamableInit);
+  void Store(TStream& s) const override;
+  void Load(TStream& s) override;
+
   int value = 0;
   int minVal = 0;
   int maxVal = 0;

@@ -25,6 +25,11 @@ class TScroller : public TView {
   // Called after delta changed (draws the view).
   virtual void ScrollDraw();
 
+  // --- Streams: the view, then delta, limit and the two scroll-bar links ---
+  explicit TScroller(TStreamableInit);
+  void Store(TStream& s) const override;
+  void Load(TStream& s) override;
+
   TPoint delta;
   TPoint limit;
   TScrollBar* hScrollBar;  // observed, owned by the same group

@@ -18,6 +18,11 @@ class TStaticText : public TView {
   const TPalette& GetPalette() const override;  // {6}: the dialog's static text
   virtual std::string GetText() const { return text; }
 
+  // --- Streams: the view, then the text ---
+  explicit TStaticText(TStreamableInit);
+  void Store(TStream& s) const override;
+  void Load(TStream& s) override;
+
   std::string text;
 };
 

@@ -5,13 +5,16 @@
 
 #include <string>
 
+#include "platform/tui/core/streamable.h"
+
 namespace tui {
 
 inline constexpr int vsOk = 0;
 inline constexpr int vsSyntax = 1;  // the validator itself was built wrongly
 
-class TValidator {
+class TValidator : public TStreamable {
  public:
+  TValidator() = default;
   virtual ~TValidator() = default;
 
   // Is the whole value acceptable?
@@ -22,6 +25,11 @@ class TValidator {
   virtual void Error() const;
   // IsValid; otherwise Error() and false.
   bool Validate(const std::string& s) const;
+
+  // --- Streams: nothing of its own; the status is worked out again ---
+  explicit TValidator(TStreamableInit) {}
+  void Store(TStream& s) const override;
+  void Load(TStream& s) override;
 
   int status = vsOk;
 };
@@ -35,6 +43,11 @@ class TFilterValidator : public TValidator {
   bool IsValidInput(std::string& s, bool suppress_fill) const override;
   void Error() const override;  // "Invalid character in input"
 
+  // --- Streams: the valid characters ---
+  explicit TFilterValidator(TStreamableInit);
+  void Store(TStream& s) const override;
+  void Load(TStream& s) override;
+
   std::string validChars;
 };
 
@@ -46,6 +59,11 @@ class TRangeValidator : public TFilterValidator {
 
   bool IsValid(const std::string& s) const override;
   void Error() const override;  // "Value not in the range <min> to <max>"
+
+  // --- Streams: the filter, then min and max (32 bits each) ---
+  explicit TRangeValidator(TStreamableInit);
+  void Store(TStream& s) const override;
+  void Load(TStream& s) override;
 
   long min;
   long max;

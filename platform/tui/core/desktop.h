@@ -15,6 +15,11 @@ class TBackground : public TView {
   void Draw() override;
   const TPalette& GetPalette() const override;  // {1}: the desktop colour
 
+  // --- Streams: the view, then the pattern byte ---
+  explicit TBackground(TStreamableInit);
+  void Store(TStream& s) const override;
+  void Load(TStream& s) override;
+
   std::uint8_t pattern;
 };
 
@@ -31,6 +36,11 @@ class TDesktop : public TGroup {
   void Cascade(const TRect& r);
   virtual void TileError();
   void HandleEvent(TEvent& event) override;
+
+  // --- Streams: the group, then which subview is the background ---
+  explicit TDesktop(TStreamableInit);
+  void Store(TStream& s) const override;
+  void Load(TStream& s) override;
 
   TBackground* background = nullptr;
   static std::uint8_t defaultBackground;  // code-page pattern byte

@@ -22,6 +22,9 @@ class TDialog : public TWindow {
   void HandleEvent(TEvent& event) override;
   bool Valid(std::uint16_t command) override;
   const TPalette& GetPalette() const override;
+
+  // Stored as a window.
+  explicit TDialog(TStreamableInit);
 };
 
 }  // namespace tui

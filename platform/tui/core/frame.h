@@ -15,6 +15,9 @@ class TFrame : public TView {
   void HandleEvent(TEvent& event) override;
   // 1 passive frame, 2 passive title, 3 active frame, 4 active title, 5 icons.
   const TPalette& GetPalette() const override;
+
+  // Stored as a plain view.
+  explicit TFrame(TStreamableInit);
 };
 
 }  // namespace tui

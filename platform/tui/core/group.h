@@ -94,6 +94,14 @@ class TGroup : public TView {
   // The command that ends the modal run (0 while it goes on).
   std::uint16_t endState() const { return endState_; }
 
+  // --- Streams ---
+  explicit TGroup(TStreamableInit);
+  // The view, then the subviews back to front (each through Put) and the
+  // index of the current one. Links between subviews are indices among
+  // them, set once all are loaded.
+  void Store(TStream& s) const override;
+  void Load(TStream& s) override;
+
  protected:
   std::uint16_t endState_ = 0;
 

@@ -20,6 +20,7 @@
 #include "platform/tui/core/event.h"
 #include "platform/tui/core/geometry.h"
 #include "platform/tui/core/palette.h"
+#include "platform/tui/core/streamable.h"
 
 namespace tui {
 
@@ -84,7 +85,7 @@ inline constexpr std::uint8_t dmLimitAll = 0xF0;
 using TFieldValue = std::variant<std::int64_t, std::string>;
 using TDataRecord = std::vector<TFieldValue>;
 
-class TView {
+class TView : public TStreamable {
  public:
   explicit TView(const TRect& bounds);
   virtual ~TView();
@@ -238,6 +239,15 @@ class TView {
   // A number no other view of this process has had; a pointer to a freed
   // view can be told from a new view at the same address by it.
   std::uint64_t serial() const { return serial_; }
+
+  // --- Streams ---
+  // An empty view for Load to fill.
+  explicit TView(TStreamableInit);
+  // Bounds, cursor, the lasting state flags (not focus, selection,
+  // activity, dragging or modality), options, event mask, grow and drag
+  // modes and help context.
+  void Store(TStream& s) const override;
+  void Load(TStream& s) override;
 
   std::uint16_t options = 0;
   std::uint16_t eventMask = evMouseDown | evKeyDown | evCommand;

@@ -48,6 +48,13 @@ class TWindow : public TGroup {
   void SizeLimits(TPoint& min, TPoint& max) override;
   const TPalette& GetPalette() const override;
 
+  // --- Streams ---
+  explicit TWindow(TStreamableInit);
+  // The group, then flags, zoom bounds, number, palette, title and which
+  // subview is the frame.
+  void Store(TStream& s) const override;
+  void Load(TStream& s) override;
+
   std::uint8_t flags = wfMove | wfGrow | wfClose | wfZoom;
   TRect zoomRect;
   int number;

@@ -1,0 +1,15 @@
+#include "app/stream_types.h"
+
+#include "app/calculator.h"
+#include "platform/tui/core/stream.h"
+#include "platform/tui/stream_types.h"
+
+namespace sumvelta {
+
+void RegisterStreamTypes() {
+  tui::RegisterStreamTypes();
+  tui::RegisterType<TCalculatorDisplay>(idCalculatorDisplay);
+  tui::RegisterType<TCalculatorDialog>(idCalculatorDialog);
+}
+
+}  // namespace sumvelta
