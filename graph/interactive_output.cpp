@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/gfx/png.h"
+#include "platform/terminal/cell_buffer.h"
 
 namespace sumvelta {
 
@@ -17,24 +18,6 @@ constexpr int kMaxSaveNumber = 99999;
 std::string KeysHelp(bool printable) {
   return printable ? "Return: close   P Return: print   S Return: save as PNG"
                    : "Return: close   S Return: save as PNG";
-}
-
-void AppendUtf8(std::string& out, char32_t ch) {
-  if (ch < 0x80) {
-    out += static_cast<char>(ch);
-  } else if (ch < 0x800) {
-    out += static_cast<char>(0xC0 | (ch >> 6));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  } else if (ch < 0x10000) {
-    out += static_cast<char>(0xE0 | (ch >> 12));
-    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (ch >> 18));
-    out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  }
 }
 
 bool Exists(const std::string& path) {
@@ -102,7 +85,7 @@ void InteractiveGraphOutput::Finish(gfx::Device& device, bool printable) {
         typed.clear();
         break;
       case gfx::Key::Kind::kCharacter:
-        if (typed.size() < kMaxTyped && key->ch >= 0x20) AppendUtf8(typed, key->ch);
+        if (typed.size() < kMaxTyped && key->ch >= 0x20) term::AppendUtf8(typed, key->ch);
         break;
       case gfx::Key::Kind::kReturn: {
         const char first = typed.empty() ? '\0' : typed[0];
