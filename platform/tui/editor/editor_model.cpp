@@ -143,7 +143,8 @@ void EditorModel::SelectAll() {
 void EditorModel::SelectWord(Pos p) {
   p = UnitStart(buffer_, std::min(p, buffer_.size()));
   CharClass kind = ClassAt(buffer_, p);
-  if (kind != CharClass::kWord && p > 0 &&
+  // A click past the end of a line lands on its line end: the word it ends.
+  if ((kind == CharClass::kLineEnd || kind == CharClass::kNone) && p > 0 &&
       ClassAt(buffer_, PreviousUnit(buffer_, p)) == CharClass::kWord) {
     p = PreviousUnit(buffer_, p);
     kind = CharClass::kWord;

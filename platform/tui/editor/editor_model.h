@@ -130,7 +130,8 @@ class EditorModel {
   void SetCursorAt(std::size_t line, int column, bool extend = false);
   void SetSelection(Pos anchor, Pos cursor);
   // A double click: selects the word at p (or the run of blanks or of other
-  // characters there); the word just before p when p ends one.
+  // characters there); at a line end or the end of the text, the word that
+  // ends there.
   void SelectWord(Pos p);
   void SelectAll();
   void Move(Motion motion, bool extend = false);
