@@ -554,6 +554,17 @@ void EditorModel::ReadLine(std::size_t line, int left, int width,
   const int right = left + width;
   int column = 0;
   for (Pos p = buffer_.LineStart(line); p < line_end && column < right;) {
+    const auto byte = static_cast<unsigned char>(buffer_[p]);
+    if (byte >= 0x20 && byte < 0x7F) {
+      // Most text is printable ASCII: one byte, one cell.
+      if (column >= left) {
+        cells[static_cast<std::size_t>(column - left)] = {static_cast<char32_t>(byte),
+                                                          CellKind::kText, p >= start && p < end};
+      }
+      ++column;
+      ++p;
+      continue;
+    }
     const TextUnit unit = UnitAt(buffer_, p);
     const int unit_width = unit.Width(column);
     const bool selected = p >= start && p < end;

@@ -1,8 +1,13 @@
 #include "platform/tui/editor/text_buffer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace tui {
 
@@ -31,6 +36,43 @@ std::unique_ptr<char[]> AllocateText(std::size_t old_capacity, std::size_t need,
 
 std::size_t CountLf(std::string_view text) {
   return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// Appends the offset of every LF in text to out, in order. Loading a file
+// spends most of its time here: with SSE2, 64 bytes are compared at once and
+// their first four LFs stored without a branch (lines are rarely shorter
+// than 16 bytes), so the loop does not stall on where the lines end.
+void AppendLfPositions(std::string_view text, std::vector<std::size_t>& out) {
+  std::size_t n = out.size();
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n');
+  const auto block_mask = [&](std::size_t at) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+    return static_cast<std::uint64_t>(
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lf))));
+  };
+  for (; i + 64 <= text.size(); i += 64) {
+    std::uint64_t mask = block_mask(i) | block_mask(i + 16) << 16 | block_mask(i + 32) << 32 |
+                         block_mask(i + 48) << 48;
+    if (out.size() < n + 64) out.resize(std::max({out.capacity(), out.size() * 2, n + 64}));
+    std::size_t* slot = out.data() + n;
+    for (int k = 0; k < 4; ++k) {
+      // Past the last LF the slot is written with a value that the next
+      // block overwrites.
+      slot[k] = i + static_cast<std::size_t>(__builtin_ctzll(mask | (std::uint64_t{1} << 63)));
+      n += mask != 0;
+      mask &= mask - 1;
+    }
+    for (; mask != 0; mask &= mask - 1) {
+      out[n++] = i + static_cast<std::size_t>(__builtin_ctzll(mask));
+    }
+  }
+#endif
+  out.resize(n);
+  for (; i < text.size(); ++i) {
+    if (text[i] == '\n') out.push_back(i);
+  }
 }
 
 }  // namespace
@@ -151,15 +193,14 @@ void TextBuffer::Replace(Pos p, std::size_t count, std::string_view text) {
 
 void TextBuffer::Adopt(std::unique_ptr<char[]> data, std::size_t size, std::size_t capacity) {
   if (size > max_size_) throw std::bad_alloc();
-  const std::string_view text(data.get(), size);
-  const std::size_t count = CountLf(text);
-  std::vector<Pos> lf(GrownCapacity(0, count + count / 16));
-  std::size_t n = 0;
-  for (const char* at = text.data(); at != nullptr;) {
-    const std::size_t offset = static_cast<std::size_t>(at - text.data());
-    at = static_cast<const char*>(std::memchr(at, '\n', size - offset));
-    if (at != nullptr) lf[n++] = static_cast<std::size_t>(at++ - text.data());
-  }
+  std::vector<Pos> lf;
+  // A guess of one line end per 32 bytes; push_back grows it when short.
+  lf.reserve(size / 32 + 16);
+  AppendLfPositions(std::string_view(data.get(), size), lf);
+  const std::size_t count = lf.size();
+  const std::size_t slack = count / 16 + 64;  // the line gap, for lines typed later
+  if (lf.capacity() < count + slack) lf.reserve(count + slack);
+  lf.resize(count + slack);
   data_ = std::move(data);
   capacity_ = capacity;
   size_ = size;

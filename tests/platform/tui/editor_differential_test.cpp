@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -625,6 +626,39 @@ TEST(EditorDifferential, BufferMatchesAStringOverLargeEdits) {
       ASSERT_EQ(buffer.LineOf(p),
                 static_cast<std::size_t>(std::count(expected.begin(), expected.begin() + p, '\n')));
     }
+  }
+}
+
+// A loaded text is indexed in blocks of 64 bytes: runs of line ends, one at
+// every block's last byte, long lines and a short tail all come out whole.
+TEST(EditorDifferential, ALoadedTextIndexesEveryLineEnd) {
+  std::mt19937 random(5);
+  std::string text(130, '\n');  // more line ends in a block than it stores at once
+  text += std::string(63, 'a') + "\n" + std::string(63, 'b') + "\n";
+  for (int line = 0; line < 3000; ++line) {
+    text.append(std::uniform_int_distribution<std::size_t>(0, line % 7 == 0 ? 200 : 12)(random),
+                'x');
+    text += line % 5 == 0 ? "\r\n" : "\n";
+  }
+  text += "tail";
+  for (std::size_t size : {text.size(), text.size() - 1, std::size_t{70}, std::size_t{5}}) {
+    const std::string part = text.substr(0, size);
+    auto data = std::make_unique_for_overwrite<char[]>(size + 10);
+    std::copy(part.begin(), part.end(), data.get());
+    TextBuffer buffer;
+    buffer.Adopt(std::move(data), size, size + 10);
+    std::vector<std::size_t> starts{0};
+    for (std::size_t i = 0; i < part.size(); ++i) {
+      if (part[i] == '\n') starts.push_back(i + 1);
+    }
+    ASSERT_EQ(buffer.LineCount(), starts.size()) << "size " << size;
+    for (std::size_t line = 0; line < starts.size(); ++line) {
+      ASSERT_EQ(buffer.LineStart(line), starts[line]) << "size " << size << " line " << line;
+    }
+    // And it edits like any other text afterwards.
+    buffer.Insert(size / 2, "\n\n");
+    ASSERT_EQ(buffer.LineCount(), starts.size() + 2);
+    ASSERT_EQ(buffer.Text(), part.substr(0, size / 2) + "\n\n" + part.substr(size / 2));
   }
 }
 
