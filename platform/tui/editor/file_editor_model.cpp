@@ -213,30 +213,19 @@ FileResult FileEditorModel::Load(const std::string& path) {
   const auto size = static_cast<std::size_t>(st.st_size);
   if (size > editor_.max_size()) return Failed(EditorDialog::kFileTooLarge, path, 0);
   try {
-    // Room to type into from the start, without moving the text at once.
-    std::size_t capacity = size + std::max<std::size_t>(4096, size / 64);
-    auto data = std::make_unique_for_overwrite<char[]>(capacity);
-    std::size_t used = 0;
-    for (;;) {
-      if (used == capacity) {
-        // The file grew while it was read.
-        const std::size_t grown = capacity + capacity / 2;
-        auto larger = std::make_unique_for_overwrite<char[]>(grown);
-        std::memcpy(larger.get(), data.get(), used);
-        data = std::move(larger);
-        capacity = grown;
-      }
-      const ssize_t n = ::read(fd.get(), data.get() + used, capacity - used);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) return Failed(EditorDialog::kReadError, path, errno);
-      if (n == 0) break;
-      used += static_cast<std::size_t>(n);
-    }
-    if (used > editor_.max_size()) return Failed(EditorDialog::kFileTooLarge, path, 0);
-    if (::fstat(fd.get(), &st) != 0) return Failed(EditorDialog::kReadError, path, errno);
     TextBuffer text;
     text.set_max_size(editor_.max_size());
-    text.Adopt(std::move(data), used, capacity);
+    const std::ptrdiff_t failed = text.ReadFrom(
+        [&](char* at, std::size_t room) -> std::ptrdiff_t {
+          for (;;) {
+            const ssize_t n = ::read(fd.get(), at, room);
+            if (n >= 0) return n;
+            if (errno != EINTR) return -errno;
+          }
+        },
+        size);
+    if (failed != 0) return Failed(EditorDialog::kReadError, path, static_cast<int>(-failed));
+    if (::fstat(fd.get(), &st) != 0) return Failed(EditorDialog::kReadError, path, errno);
     editor_.Adopt(std::move(text));
   } catch (const std::bad_alloc&) {
     return Failed(EditorDialog::kFileTooLarge, path, ENOMEM);

@@ -1,6 +1,7 @@
 #include "platform/tui/editor/text_buffer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -38,12 +39,17 @@ std::size_t CountLf(std::string_view text) {
   return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
 }
 
-// Appends the offset of every LF in text to out, in order. Loading a file
-// spends most of its time here: with SSE2, 64 bytes are compared at once and
-// their first four LFs stored without a branch (lines are rarely shorter
-// than 16 bytes), so the loop does not stall on where the lines end.
-void AppendLfPositions(std::string_view text, std::vector<std::size_t>& out) {
-  std::size_t n = out.size();
+// Stores base plus the offset of every LF in text into out from entry n on,
+// in order, and returns the entry after the last; out may be left longer
+// than that. Loading a file spends most of its time here: with SSE2, 64
+// bytes are compared at once and their first four LFs stored without a
+// branch (lines are rarely shorter than 16 bytes), so the loop does not
+// stall on where the lines end.
+template <typename Index>
+std::size_t StoreLfPositions(std::string_view text, std::size_t base, Index& out, std::size_t n) {
+  const auto make_room = [&](std::size_t entries) {
+    if (out.size() < n + entries) out.resize(std::max({out.capacity(), out.size() * 2, n + 64}));
+  };
   std::size_t i = 0;
 #if defined(__SSE2__)
   const __m128i lf = _mm_set1_epi8('\n');
@@ -55,24 +61,41 @@ void AppendLfPositions(std::string_view text, std::vector<std::size_t>& out) {
   for (; i + 64 <= text.size(); i += 64) {
     std::uint64_t mask = block_mask(i) | block_mask(i + 16) << 16 | block_mask(i + 32) << 32 |
                          block_mask(i + 48) << 48;
-    if (out.size() < n + 64) out.resize(std::max({out.capacity(), out.size() * 2, n + 64}));
+    make_room(64);
     std::size_t* slot = out.data() + n;
-    for (int k = 0; k < 4; ++k) {
-      // Past the last LF the slot is written with a value that the next
-      // block overwrites.
-      slot[k] = i + static_cast<std::size_t>(__builtin_ctzll(mask | (std::uint64_t{1} << 63)));
+    const std::size_t at = base + i;
+    // Past the last LF a slot is written with a value that the next block
+    // overwrites; the top bit keeps the bit scan defined on an empty mask.
+    const auto next = [&](std::size_t*& to) {
+      *to++ = at + static_cast<std::size_t>(std::countr_zero(mask | (std::uint64_t{1} << 63)));
       n += mask != 0;
       mask &= mask - 1;
-    }
+    };
+    next(slot);
+    next(slot);
+    next(slot);
+    next(slot);
     for (; mask != 0; mask &= mask - 1) {
-      out[n++] = i + static_cast<std::size_t>(__builtin_ctzll(mask));
+      out[n++] = at + static_cast<std::size_t>(std::countr_zero(mask));
     }
   }
 #endif
-  out.resize(n);
   for (; i < text.size(); ++i) {
-    if (text[i] == '\n') out.push_back(i);
+    if (text[i] == '\n') {
+      make_room(1);
+      out[n++] = base + i;
+    }
   }
+  return n;
+}
+
+// Cuts the index to its count entries and adds room for lines typed after a
+// load.
+template <typename Index>
+void AddLineSlack(Index& lf, std::size_t count) {
+  const std::size_t want = count + count / 16 + 64;
+  if (lf.capacity() < want) lf.reserve(want);
+  lf.resize(want);
 }
 
 }  // namespace
@@ -112,7 +135,7 @@ void TextBuffer::Reserve(std::size_t bytes, std::size_t lf_count) {
   std::unique_ptr<char[]> text;
   std::size_t text_capacity = capacity_;
   if (GapSize() < bytes) text = AllocateText(capacity_, size_ + bytes, text_capacity);
-  std::vector<Pos> lf;
+  LineIndex lf;
   const std::size_t lf_gap = lf_gap_end_ - lf_gap_begin_;
   if (lf_gap < lf_count) lf.resize(GrownCapacity(lf_.size(), LfCount() + lf_count));
 
@@ -191,16 +214,8 @@ void TextBuffer::Replace(Pos p, std::size_t count, std::string_view text) {
   size_ += text.size();
 }
 
-void TextBuffer::Adopt(std::unique_ptr<char[]> data, std::size_t size, std::size_t capacity) {
-  if (size > max_size_) throw std::bad_alloc();
-  std::vector<Pos> lf;
-  // A guess of one line end per 32 bytes; push_back grows it when short.
-  lf.reserve(size / 32 + 16);
-  AppendLfPositions(std::string_view(data.get(), size), lf);
-  const std::size_t count = lf.size();
-  const std::size_t slack = count / 16 + 64;  // the line gap, for lines typed later
-  if (lf.capacity() < count + slack) lf.reserve(count + slack);
-  lf.resize(count + slack);
+void TextBuffer::Commit(std::unique_ptr<char[]> data, std::size_t size, std::size_t capacity,
+                        LineIndex& lf, std::size_t count) noexcept {
   data_ = std::move(data);
   capacity_ = capacity;
   size_ = size;
@@ -208,6 +223,49 @@ void TextBuffer::Adopt(std::unique_ptr<char[]> data, std::size_t size, std::size
   lf_.swap(lf);
   lf_gap_begin_ = count;
   lf_gap_end_ = lf_.size();
+}
+
+void TextBuffer::Adopt(std::unique_ptr<char[]> data, std::size_t size, std::size_t capacity) {
+  if (size > max_size_) throw std::bad_alloc();
+  LineIndex lf;
+  // A guess of one line end per 32 bytes; the index grows when it is short.
+  lf.reserve(size / 32 + 64);
+  const std::size_t count = StoreLfPositions(std::string_view(data.get(), size), 0, lf, 0);
+  AddLineSlack(lf, count);
+  Commit(std::move(data), size, capacity, lf, count);
+}
+
+std::ptrdiff_t TextBuffer::ReadFrom(const std::function<std::ptrdiff_t(char*, std::size_t)>& read,
+                                    std::size_t expected_size) {
+  // Pieces that fit the second-level cache, so that indexing a piece reads
+  // bytes that were just written there.
+  constexpr std::size_t kPiece = std::size_t{256} << 10;
+  std::size_t capacity = expected_size + std::max<std::size_t>(4096, expected_size / 64);
+  auto data = std::make_unique_for_overwrite<char[]>(capacity);
+  LineIndex lf;
+  lf.reserve(expected_size / 32 + 64);
+  std::size_t size = 0;
+  std::size_t count = 0;
+  for (;;) {
+    if (size == capacity) {
+      // The file grew while it was read.
+      const std::size_t grown = capacity + capacity / 2;
+      auto larger = std::make_unique_for_overwrite<char[]>(grown);
+      std::memcpy(larger.get(), data.get(), size);
+      data = std::move(larger);
+      capacity = grown;
+    }
+    const std::ptrdiff_t n = read(data.get() + size, std::min(kPiece, capacity - size));
+    if (n < 0) return n;
+    if (n == 0) break;
+    const auto got = static_cast<std::size_t>(n);
+    if (got > max_size_ - size) throw std::bad_alloc();
+    count = StoreLfPositions(std::string_view(data.get() + size, got), size, lf, count);
+    size += got;
+  }
+  AddLineSlack(lf, count);
+  Commit(std::move(data), size, capacity, lf, count);
+  return 0;
 }
 
 std::size_t TextBuffer::LineOf(Pos p) const {

@@ -16,6 +16,7 @@
 // (CR LF files keep their pairs). Any other CR is an ordinary byte.
 
 #include <cstddef>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -73,6 +74,15 @@ class TextBuffer {
   // with the buffer unchanged, when the line index cannot be built or the
   // text is longer than max_size().
   void Adopt(std::unique_ptr<char[]> data, std::size_t size, std::size_t capacity);
+  // Replaces the whole text by what read supplies, piece by piece: read(at,
+  // room) writes at most room bytes at at and returns how many, 0 at the
+  // end, or a negative value when reading fails. Each piece is indexed while
+  // it is still in the cache; expected_size sizes the block (a file that
+  // grows meanwhile is read whole all the same). Returns 0, or the negative
+  // value read gave with the buffer unchanged. Throws std::bad_alloc, with
+  // the buffer unchanged, when memory runs out or the text passes max_size().
+  std::ptrdiff_t ReadFrom(const std::function<std::ptrdiff_t(char*, std::size_t)>& read,
+                          std::size_t expected_size);
 
   // The most bytes the text may hold; a memo caps its text, a file editor
   // holds whatever memory allows.
@@ -103,6 +113,24 @@ class TextBuffer {
   Pos LfAt(std::size_t i) const {
     return i < lf_gap_begin_ ? lf_[i] : size_ - lf_[i + (lf_gap_end_ - lf_gap_begin_)];
   }
+  // Index entries are always written before they are read, so growing the
+  // index leaves new entries unset rather than zeroing them.
+  template <typename T>
+  struct UnsetAllocator : std::allocator<T> {
+    template <typename U>
+    void construct(U* p) noexcept {
+      ::new (static_cast<void*>(p)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* p, Args&&... args) {
+      ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+  };
+  using LineIndex = std::vector<Pos, UnsetAllocator<Pos>>;
+
+  // Takes text and its index, the index's gap after its count entries.
+  void Commit(std::unique_ptr<char[]> data, std::size_t size, std::size_t capacity, LineIndex& lf,
+              std::size_t count) noexcept;
   void MoveGap(Pos p) noexcept;
   // Puts the line gap between the LFs before p and those at or after it.
   void MoveLineGap(Pos p) noexcept;
@@ -112,7 +140,7 @@ class TextBuffer {
   std::size_t size_ = 0;
   Pos gap_begin_ = 0;  // the gap is [gap_begin_, gap_begin_ + GapSize()) in data_
 
-  std::vector<Pos> lf_;
+  LineIndex lf_;
   std::size_t lf_gap_begin_ = 0;
   std::size_t lf_gap_end_ = 0;
 
