@@ -2,6 +2,8 @@
 
 namespace tui {
 
+using Pos = TextBuffer::Pos;
+
 namespace {
 
 bool IsContinuation(int byte) {

@@ -22,8 +22,6 @@
 
 namespace tui {
 
-using Pos = TextBuffer::Pos;
-
 enum class CellKind : std::uint8_t {
   kText,     // a character: ch is its code point
   kTab,      // part of a tab's blanks: ch is a blank
@@ -45,19 +43,19 @@ struct TextUnit {
 };
 
 // The unit that starts at p (p < size(), not at a line end).
-TextUnit UnitAt(const TextBuffer& text, Pos p);
+TextUnit UnitAt(const TextBuffer& text, TextBuffer::Pos p);
 // The length of the well-formed UTF-8 character at the start of bytes, or 0.
 std::size_t Utf8Length(std::string_view bytes);
 // The number of units in bytes (a CR LF counts once).
 std::size_t CountUnits(std::string_view bytes);
 
 // The start of the unit after the one at p (p < size()); a CR LF is one.
-Pos NextUnit(const TextBuffer& text, Pos p);
+TextBuffer::Pos NextUnit(const TextBuffer& text, TextBuffer::Pos p);
 // The start of the unit before p (p > 0).
-Pos PreviousUnit(const TextBuffer& text, Pos p);
+TextBuffer::Pos PreviousUnit(const TextBuffer& text, TextBuffer::Pos p);
 // The start of the unit that holds p: p itself unless p falls inside a UTF-8
 // character or between the CR and LF of a line end.
-Pos UnitStart(const TextBuffer& text, Pos p);
+TextBuffer::Pos UnitStart(const TextBuffer& text, TextBuffer::Pos p);
 
 enum class CharClass : std::uint8_t { kWord, kBlank, kLineEnd, kOther, kNone };
 
@@ -67,6 +65,6 @@ inline bool IsWordByte(int byte) {
          (byte >= 'a' && byte <= 'z') || byte == '_';
 }
 // The class of the unit at p; kNone at the end of the text.
-CharClass ClassAt(const TextBuffer& text, Pos p);
+CharClass ClassAt(const TextBuffer& text, TextBuffer::Pos p);
 
 }  // namespace tui
