@@ -12,6 +12,11 @@ std::size_t CountLf(std::string_view text) {
   return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
 }
 
+// Most text is printable ASCII: one byte, one cell, no decoding.
+bool IsPlainAscii(char c) {
+  return c >= 0x20 && c < 0x7F;
+}
+
 // The cell a unit shows as its index-th cell.
 ScreenCell CellOf(const TextUnit& unit, int index, bool selected) {
   switch (unit.kind) {
@@ -94,6 +99,11 @@ int EditorModel::ColumnOf(Pos p) const {
   const Pos end = std::min(p, buffer_.LineEnd(line));
   int column = 0;
   for (Pos q = buffer_.LineStart(line); q < end;) {
+    if (IsPlainAscii(buffer_[q])) {
+      ++column;
+      ++q;
+      continue;
+    }
     const TextUnit unit = UnitAt(buffer_, q);
     column += unit.Width(column);
     q += unit.length;
@@ -106,6 +116,12 @@ EditorModel::Pos EditorModel::PosAt(std::size_t line, int column) const {
   const Pos end = buffer_.LineEnd(line);
   Pos q = buffer_.LineStart(line);
   for (int at = 0; q < end;) {
+    if (IsPlainAscii(buffer_[q])) {
+      if (at + 1 > column) break;
+      ++at;
+      ++q;
+      continue;
+    }
     const TextUnit unit = UnitAt(buffer_, q);
     const int width = unit.Width(at);
     if (at + width > column) break;
@@ -554,11 +570,9 @@ void EditorModel::ReadLine(std::size_t line, int left, int width,
   const int right = left + width;
   int column = 0;
   for (Pos p = buffer_.LineStart(line); p < line_end && column < right;) {
-    const auto byte = static_cast<unsigned char>(buffer_[p]);
-    if (byte >= 0x20 && byte < 0x7F) {
-      // Most text is printable ASCII: one byte, one cell.
+    if (IsPlainAscii(buffer_[p])) {
       if (column >= left) {
-        cells[static_cast<std::size_t>(column - left)] = {static_cast<char32_t>(byte),
+        cells[static_cast<std::size_t>(column - left)] = {static_cast<char32_t>(buffer_[p]),
                                                           CellKind::kText, p >= start && p < end};
       }
       ++column;

@@ -307,6 +307,17 @@ TEST(EditorUndo, AnEditBeyondTheSizeLimitFailsAndChangesNothing) {
   ASSERT_TRUE(model.Undo());
   EXPECT_EQ(model.Text(), "abc");
   EXPECT_FALSE(model.CanUndo());
+
+  // A redo (or undo) that cannot make room fails whole and can be tried again.
+  model.set_max_size(4);
+  EXPECT_FALSE(model.Redo());
+  EXPECT_EQ(model.Text(), "abc");
+  EXPECT_EQ(model.cursor(), 3u);
+  EXPECT_EQ(model.history().redo_count(), 2u);
+  model.set_max_size(5);
+  ASSERT_TRUE(model.Redo());
+  ASSERT_TRUE(model.Redo());
+  EXPECT_EQ(model.Text(), "12345");
 }
 
 TEST(EditorSelection, DoubleClickSelectsTheWordOrRunAtThePoint) {
