@@ -309,8 +309,8 @@ TEST(FileDialog, TheFocusedEntryFillsTheNameFieldAndThePane) {
                // The first entry before anything is focused.
                EXPECT_EQ(PaneRow(t), " ../              Directory  2024-03-05  14:30 ");
                EXPECT_EQ(d->fileName->data, "*.*");  // the field has the focus and keeps its text
-               testing::Key(t, kbTab);
-               testing::Type(t, "b");  // jumps to Beta.IN
+               testing::Key(t, kbAltF);              // the list, by its label
+               testing::Type(t, "b");                // jumps to Beta.IN
              },
              [&] {
                EXPECT_EQ(d->fileName->data, "Beta.IN");
@@ -320,6 +320,11 @@ TEST(FileDialog, TheFocusedEntryFillsTheNameFieldAndThePane) {
              [&] {
                EXPECT_EQ(d->fileName->data, "zeta.in");
                EXPECT_EQ(PaneRow(t), " zeta.in                  7  2024-03-05  14:30 ");
+               testing::Key(t, kbAltN);  // back to the name field
+             },
+             [&] {
+               EXPECT_EQ(d->current(), d->fileName);
+               EXPECT_EQ(d->fileName->data, "zeta.in");
                testing::Key(t, kbEsc);
              }});
   (void)fixture;
