@@ -8,9 +8,9 @@
 #include "platform/tui/controls/button.h"
 #include "platform/tui/controls/history.h"
 #include "platform/tui/controls/label.h"
-#include "platform/tui/controls/message_box.h"
 #include "platform/tui/controls/scroll_bar.h"
 #include "platform/tui/dialogs/dialog_commands.h"
+#include "platform/tui/dialogs/error_box.h"
 #include "platform/tui/dialogs/file_system.h"
 
 namespace tui {
@@ -135,10 +135,10 @@ std::string TChDirDialog::ChosenDirectory() const {
 // dir is taken by value: it may be a path of the tree that this replaces.
 bool TChDirDialog::ShowDirectory(std::string dir) {
   if (const int error = CanEnter(dir); error != 0) {
-    MessageBox(PathMessage("\x03"
-                           "Cannot change to the directory %s: %s.",
-                           dir, error),
-               mfError | mfOKButton);
+    ShowErrorBox(
+        PathMessage("\x03"
+                    "Cannot change to the directory %s: %s.",
+                    dir, error));
     return false;
   }
   shown_ = dir;
@@ -176,10 +176,10 @@ bool TChDirDialog::Valid(std::uint16_t command) {
   int error = CanEnter(dir);
   if (error == 0 && ::chdir(dir.c_str()) != 0) error = errno;
   if (error != 0) {
-    MessageBox(PathMessage("\x03"
-                           "Cannot change to the directory %s: %s.",
-                           dir, error),
-               mfError | mfOKButton);
+    ShowErrorBox(
+        PathMessage("\x03"
+                    "Cannot change to the directory %s: %s.",
+                    dir, error));
     return false;
   }
   return true;

@@ -5,12 +5,12 @@
 #include "platform/tui/controls/button.h"
 #include "platform/tui/controls/history.h"
 #include "platform/tui/controls/label.h"
-#include "platform/tui/controls/message_box.h"
 #include "platform/tui/controls/scroll_bar.h"
 #include "platform/tui/core/glyphs.h"
 #include "platform/tui/core/keys.h"
 #include "platform/tui/core/text.h"
 #include "platform/tui/dialogs/dialog_commands.h"
+#include "platform/tui/dialogs/error_box.h"
 
 namespace tui {
 namespace {
@@ -236,10 +236,10 @@ int TFileDialog::Refill(const std::string& dir, const std::string& pattern) {
 bool TFileDialog::ReadDirectory(const std::string& dir, const std::string& pattern) {
   const int error = Refill(dir, pattern);
   if (error == 0) return true;
-  MessageBox(PathMessage("\x03"
-                         "Cannot read the directory %s: %s.",
-                         dir, error),
-             mfError | mfOKButton);
+  ShowErrorBox(
+      PathMessage("\x03"
+                  "Cannot read the directory %s: %s.",
+                  dir, error));
   return false;
 }
 
@@ -285,17 +285,17 @@ bool TFileDialog::Choose() {
   }
   if (dialogOptions_ & fdMustExist) {
     if (!Exists(full)) {
-      MessageBox(FormatStr("\x03"
-                           "Cannot find the file %s.",
-                           {DisplayName(full)}),
-                 mfError | mfOKButton);
+      ShowErrorBox(
+          FormatStr("\x03"
+                    "Cannot find the file %s.",
+                    {DisplayName(full)}));
       return false;
     }
   } else if (const std::string parent = ParentPath(full); !IsDirectory(parent)) {
-    MessageBox(FormatStr("\x03"
-                         "Cannot find the directory %s.",
-                         {DisplayName(parent)}),
-               mfError | mfOKButton);
+    ShowErrorBox(
+        FormatStr("\x03"
+                  "Cannot find the directory %s.",
+                  {DisplayName(parent)}));
     return false;
   }
   return true;

@@ -380,6 +380,33 @@ TEST(FileDialog, WhatCannotBeOpenedGivesAMessageAndTheDialogStays) {
   EXPECT_EQ(record, TDataRecord{fixture.work() + "/docs/new.txt"});
 }
 
+TEST(FileDialog, AMessageAboutALongPathShowsAllOfIt) {
+  FileFixture fixture;
+  const std::string name(130, 'd');
+  term::HeadlessTerminal t;
+  DialogApp app(t);
+  TDataRecord record{std::string("*.*")};
+  std::string shown;  // the box's text without its blanks and frame
+  RunDialog(app, OpenDialog(), &record,
+            {[&] {
+               testing::Type(t, name + "/");
+               testing::Key(t, kbEnter);
+             },
+             [&] {
+               // A box 76 wide, centred on the desktop.
+               for (int y = 1; y < 24; ++y) {
+                 for (int x = 3; x < 77; ++x) {
+                   const char32_t c = t.shown().at(x, y).ch;
+                   if (c > U' ' && c < 0x80) shown += static_cast<char>(c);
+                 }
+               }
+               testing::Key(t, kbEnter);
+             },
+             [&] { testing::Key(t, kbEsc); }});
+  EXPECT_NE(shown.find(fixture.work() + "/" + name + ":Nosuchfileordirectory."), std::string::npos)
+      << shown;
+}
+
 TEST(FileDialog, TheRecordTakesPathsAndKeepsThemWhole) {
   FileFixture fixture;
   // A path far longer than the field: the dialog opens in its directory with
