@@ -17,6 +17,10 @@
 #include "platform/tui/core/stream.h"
 #include "platform/tui/core/stream_ids.h"
 #include "platform/tui/core/window.h"
+#include "platform/tui/dialogs/chdir_dialog.h"
+#include "platform/tui/dialogs/color_dialog.h"
+#include "platform/tui/dialogs/file_dialog.h"
+#include "platform/tui/dialogs/mouse_dialog.h"
 
 namespace tui {
 
@@ -46,6 +50,20 @@ void RegisterStreamTypes() {
   RegisterType<TValidator>(idValidator);
   RegisterType<TFilterValidator>(idFilterValidator);
   RegisterType<TRangeValidator>(idRangeValidator);
+
+  RegisterType<TFileDialog>(idFileDialog);
+  RegisterType<TFileList>(idFileList);
+  RegisterType<TFileInfoPane>(idFileInfoPane);
+  RegisterType<TDirListBox>(idDirListBox);
+  RegisterType<TChDirDialog>(idChDirDialog);
+  RegisterType<TColorDialog>(idColorDialog);
+  RegisterType<TColorSelector>(idColorSelector);
+  RegisterType<TMonoSelector>(idMonoSelector);
+  RegisterType<TColorDisplay>(idColorDisplay);
+  RegisterType<TColorGroupList>(idColorGroupList);
+  RegisterType<TColorItemList>(idColorItemList);
+  RegisterType<TMouseOptionsDialog>(idMouseOptionsDialog);
+  RegisterType<TDoubleClickTester>(idDoubleClickTester);
 }
 
 }  // namespace tui
