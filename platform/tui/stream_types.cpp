@@ -17,6 +17,8 @@
 #include "platform/tui/core/stream.h"
 #include "platform/tui/core/stream_ids.h"
 #include "platform/tui/core/window.h"
+#include "platform/tui/help/help_viewer.h"
+#include "platform/tui/help/help_window.h"
 
 namespace tui {
 
@@ -42,6 +44,9 @@ void RegisterStreamTypes() {
   RegisterType<THistory>(idHistory);
   RegisterType<THistoryViewer>(idHistoryViewer);
   RegisterType<THistoryWindow>(idHistoryWindow);
+
+  RegisterType<THelpWindow>(idHelpWindow);
+  RegisterType<THelpViewer>(idHelpViewer);
 
   RegisterType<TValidator>(idValidator);
   RegisterType<TFilterValidator>(idFilterValidator);

@@ -32,6 +32,8 @@
 #include "platform/tui/core/text.h"
 #include "platform/tui/core/view.h"
 #include "platform/tui/core/window.h"
+#include "platform/tui/help/help_viewer.h"
+#include "platform/tui/help/help_window.h"
 #include "platform/tui/menus/menu.h"
 #include "platform/tui/menus/status_line.h"
 #include "platform/tui/stream_types.h"
