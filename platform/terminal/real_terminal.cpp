@@ -240,8 +240,8 @@ class RealTerminal final : public Terminal {
 
   bool RequestSize(Size size) override {
     if (suspended_ || dead_ || size.cols <= 0 || size.rows <= 0) return false;
-    WriteAll(tty_.get(), "\x1b[8;" + std::to_string(size.rows) + ";" +
-                             std::to_string(size.cols) + "t");
+    WriteAll(tty_.get(),
+             "\x1b[8;" + std::to_string(size.rows) + ";" + std::to_string(size.cols) + "t");
     return true;
   }
 

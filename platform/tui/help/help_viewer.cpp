@@ -32,8 +32,20 @@ void THelpViewer::UpdateLimits() {
 }
 
 void THelpViewer::ShowTopic(int anchor) {
+  relayout_ = true;
   UpdateLimits();
   ScrollTo(0, browser_.LineOf(anchor));
+  relayout_ = false;
+  topAnchor_ = anchor;
+  anchoredTop_ = delta.y;
+  DrawView();
+}
+
+void THelpViewer::ScrollDraw() {
+  if (!relayout_ && delta.y != anchoredTop_) {
+    topAnchor_ = browser_.AnchorOf(delta.y);
+    anchoredTop_ = delta.y;
+  }
   DrawView();
 }
 
@@ -41,16 +53,18 @@ void THelpViewer::SetFile(const THelpFile* file) {
   browser_.SetFile(file);
   browser_.Layout(TextWidth());
   browser_.Select(restoreSelected_);
-  ShowTopic(restoreAnchor_);
+  ShowTopic(topAnchor_);
 }
 
 void THelpViewer::ChangeBounds(const TRect& bounds) {
-  const int anchor = browser_.AnchorOf(delta.y);
   const int width = TextWidth();
   TView::ChangeBounds(bounds);
+  relayout_ = true;
   if (TextWidth() != width) browser_.Layout(TextWidth());
   UpdateLimits();
-  ScrollTo(delta.x, browser_.LineOf(anchor));
+  ScrollTo(delta.x, browser_.LineOf(topAnchor_));
+  relayout_ = false;
+  anchoredTop_ = delta.y;
 }
 
 void THelpViewer::Draw() {
@@ -111,7 +125,7 @@ void THelpViewer::SelectNext(bool forwards) {
 }
 
 bool THelpViewer::FollowSelected() {
-  if (!browser_.Follow(browser_.AnchorOf(delta.y))) return false;
+  if (!browser_.Follow(topAnchor_)) return false;
   ShowTopic(0);
   return true;
 }
@@ -131,7 +145,7 @@ void THelpViewer::ShowContents() {
     ShowTopic(0);
     return;
   }
-  browser_.Go(contents, browser_.AnchorOf(delta.y));
+  browser_.Go(contents, topAnchor_);
   ShowTopic(0);
 }
 
@@ -215,7 +229,7 @@ void THelpViewer::Store(TStream& s) const {
   const bool shown = browser_.file() != nullptr;
   s.WriteU16(browser_.context());
   s.WriteI32(shown ? browser_.selected() : restoreSelected_);
-  s.WriteI32(shown ? browser_.AnchorOf(delta.y) : restoreAnchor_);
+  s.WriteI32(topAnchor_);
   const std::vector<THelpPlace>& history = browser_.history();
   s.WriteCount(history.size());
   for (const THelpPlace& place : history) {
@@ -229,8 +243,9 @@ void THelpViewer::Load(TStream& s) {
   TScroller::Load(s);
   const std::uint16_t context = s.ReadU16();
   restoreSelected_ = s.ReadI32();
-  restoreAnchor_ = s.ReadI32();
-  s.Check(GoodSelection(restoreSelected_) && GoodAnchor(restoreAnchor_));
+  topAnchor_ = s.ReadI32();
+  anchoredTop_ = delta.y;
+  s.Check(GoodSelection(restoreSelected_) && GoodAnchor(topAnchor_));
   const std::size_t count = s.ReadCount(THelpBrowser::kMaxHistory, 10);
   std::vector<THelpPlace> history;
   for (std::size_t i = 0; i < count && s.ok(); ++i) {

@@ -29,8 +29,10 @@ class THelpViewer : public TScroller {
 
   void Draw() override;
   void HandleEvent(TEvent& event) override;
-  // Wraps the text again for a new width; the line at the top stays in view.
+  // Wraps the text again for a new width; the text at the top stays in view.
   void ChangeBounds(const TRect& bounds) override;
+  // Remembers where the user scrolled to, in text rather than lines.
+  void ScrollDraw() override;
   // 1 text, 2 reference, 3 selected reference (the help window's 6, 7 and 8).
   const TPalette& GetPalette() const override;
 
@@ -65,9 +67,14 @@ class THelpViewer : public TScroller {
   int RefUnder(TPoint global) const;
 
   THelpBrowser browser_;
-  // What a loaded viewer shows once it has a file.
+  // Where the user scrolled to (see THelpBrowser::AnchorOf). It changes only
+  // when the user scrolls, not when the text is wrapped again, so that
+  // narrowing a window and widening it again comes back to the same place.
+  int topAnchor_ = 0;
+  int anchoredTop_ = 0;  // the top line topAnchor_ was taken from
+  bool relayout_ = false;
+  // The selection a loaded viewer shows once it has a file.
   int restoreSelected_ = -1;
-  int restoreAnchor_ = 0;
 };
 
 }  // namespace tui
