@@ -29,40 +29,9 @@ namespace tt = tui::testing;
 using testing::AttrAt;
 using testing::DesktopApp;
 using testing::FirstRows;
+using testing::NoHelpFile;
 using testing::SameScreen;
-
-// A fresh directory that is the current one while the object lives.
-class ScratchDirectory {
- public:
-  explicit ScratchDirectory(const std::string& name)
-      : path_(fs::temp_directory_path() / ("sumvelta-" + name + "-" + std::to_string(::getpid()))),
-        saved_(fs::current_path()) {
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-    fs::current_path(path_);
-  }
-  ~ScratchDirectory() {
-    fs::current_path(saved_);
-    fs::remove_all(path_);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-  fs::path saved_;
-};
-
-// The help file is looked for in the current directory and beside ExePath:
-// point both at an empty scratch directory so that no help file is found.
-class NoHelpFile {
- public:
-  NoHelpFile() : dir_("nohelp") { ExePath = (dir_.path() / "sumvelta").string(); }
-  ~NoHelpFile() { ExePath.clear(); }
-  const fs::path& path() const { return dir_.path(); }
-
- private:
-  ScratchDirectory dir_;
-};
+using testing::ScratchDirectory;
 
 // A tileable window, as the editor windows will be.
 void InsertTileable(const char* title, tui::TRect bounds) {
@@ -551,7 +520,7 @@ TEST(Help, F1InAMenuClosesItAndSaysSoOnce) {
   app.RunUntilIdle();
 }
 
-TEST(Help, WithAHelpFileShowsTheNoticeForAContextWithoutTopic) {
+TEST(Help, AFileThatIsNoHelpFileCannotBeOpened) {
   NoHelpFile none;
   std::ofstream(none.path() / kHelpFileName) << "help";
   term::HeadlessTerminal t;
@@ -560,8 +529,8 @@ TEST(Help, WithAHelpFileShowsTheNoticeForAContextWithoutTopic) {
   tt::Key(t, tui::kbF4);
   tt::Key(t, tui::kbF1);
   app.Then([&] {
-    EXPECT_NE(app.Screen().find(" Information "), std::string::npos) << app.Screen();
-    EXPECT_NE(app.Screen().find("No help available in this context."), std::string::npos);
+    EXPECT_NE(app.Screen().find(" Error "), std::string::npos) << app.Screen();
+    EXPECT_NE(app.Screen().find("Could not open help file."), std::string::npos);
     tt::Key(t, tui::kbEnter);
   });
   app.RunUntilIdle();
