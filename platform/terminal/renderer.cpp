@@ -129,7 +129,7 @@ class FrameWriter {
     const int fg = attr & 0x0F;
     const int bg = (attr >> 4) & 0x07;
     std::string codes = "0";
-    if (fg >= 8) codes += ";1";
+    if (fg > 8) codes += ";1";  // dark grey is no brighter than grey
     if (bg == 0 && (fg & 7) == 1) codes += ";4";
     if (bg != 0) codes += ";7";
     return codes;

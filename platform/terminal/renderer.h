@@ -18,8 +18,8 @@ struct RenderOptions {
   // a bright foreground is drawn bold and a bright background blinking.
   bool bright_colors = true;
   // A terminal without colours: no colour codes; a background other than
-  // black is reverse video, a bright foreground bold, and blue on black
-  // (the monochrome underline attribute) underlined.
+  // black is reverse video, a bright foreground (not dark grey) bold, and
+  // blue on black (the monochrome underline attribute) underlined.
   bool monochrome = false;
 };
 

@@ -266,6 +266,52 @@ TEST(Desktop, ApplicationsMenuWithItsFirstSubmenu) {
   EXPECT_TRUE(SameScreen(app.Screen(), kEmptyDesktop));
 }
 
+// Options, Toggle video.
+void ToggleVideo(term::HeadlessTerminal& t) {
+  tt::Key(t, tui::kbAltO);
+  tt::Type(t, "t");
+}
+
+TEST(ToggleVideo, AsksForFiftyRowsAndBackAndTheDesktopFollows) {
+  term::HeadlessTerminal t;
+  t.set_honour_size_requests(true);
+  DesktopApp app(t);
+  tt::Key(t, tui::kbEnter);
+  ToggleVideo(t);
+  app.Then([&] {
+    ASSERT_EQ(t.size_requests(), (std::vector<term::Size>{{80, 50}}));
+    const std::vector<std::string> rows = t.snapshot();
+    ASSERT_EQ(rows.size(), 50u);
+    EXPECT_TRUE(rows[0].starts_with("  File  Tools")) << rows[0];
+    EXPECT_TRUE(rows[48].starts_with("░░░░")) << rows[48];
+    EXPECT_TRUE(rows[49].starts_with(" Alt-X Exit  F1 Help")) << rows[49];
+    EXPECT_EQ(app.desktop->size(), (tui::TPoint{80, 48}));
+    ToggleVideo(t);
+  });
+  app.RunUntilIdle();
+  EXPECT_EQ(t.size_requests(), (std::vector<term::Size>{{80, 50}, {80, 25}}));
+  EXPECT_TRUE(SameScreen(app.Screen(), kEmptyDesktop));
+}
+
+TEST(ToggleVideo, ATerminalThatKeepsItsSizeKeepsTheDesktop) {
+  struct Case {
+    int rows;       // of the terminal
+    int requested;  // by Toggle video
+  };
+  for (const Case c : {Case{25, 50}, Case{30, 50}, Case{49, 50}, Case{50, 25}, Case{60, 25}}) {
+    term::HeadlessTerminal t({100, c.rows});
+    DesktopApp app(t);
+    tt::Key(t, tui::kbEnter);
+    app.RunUntilIdle();
+    const std::string before = app.Screen();
+    ToggleVideo(t);
+    app.RunUntilIdle();
+    EXPECT_EQ(t.size_requests(), (std::vector<term::Size>{{100, c.requested}})) << c.rows;
+    EXPECT_TRUE(SameScreen(app.Screen(), before)) << c.rows;
+    EXPECT_EQ(app.size(), (tui::TPoint{100, c.rows}));
+  }
+}
+
 TEST(Desktop, OnlyTheLeftButtonActs) {
   struct Case {
     const char* what;
