@@ -52,16 +52,20 @@ tui::THelpWindow* HelpWindow() {
 TEST(HelpCommand, OpensTheTopicOfWhereTheUserIsAndF1InsideShowsTheContents) {
   struct Case {
     const char* where;
-    std::vector<std::uint16_t> keys;  // after the About box is closed
+    std::vector<std::uint16_t> keys;  // from start-up, where the About box shows
     const char* title;
     const char* text;
   };
   const Case cases[] = {
-      {"the desktop, no context", {}, "Help Contents", "Start with the calculator"},
-      {"a calculator", {tui::kbF4}, "Calculator", "Type a formula"},
-      {"File, New in its menu", {tui::kbAltF}, "New", "Opens an empty editor window."},
+      {"the desktop, no context", {tui::kbEnter}, "Help Contents", "Start with the calculator"},
+      {"the About box, a dialog without a context", {}, "Help Contents", "Start with"},
+      {"a calculator", {tui::kbEnter, tui::kbF4}, "Calculator", "Type a formula"},
+      {"File, New in its menu",
+       {tui::kbEnter, tui::kbAltF},
+       "New",
+       "Opens an empty editor window."},
       {"Options, Toggle video: no topic",
-       {tui::kbAltO, tui::kbEnd},
+       {tui::kbEnter, tui::kbAltO, tui::kbEnd},
        "Help",
        " No help available in this context."},
   };
@@ -71,7 +75,6 @@ TEST(HelpCommand, OpensTheTopicOfWhereTheUserIsAndF1InsideShowsTheContents) {
     WriteFixture(dir.path());
     term::HeadlessTerminal t;
     DesktopApp app(t);
-    tt::Key(t, tui::kbEnter);
     for (std::uint16_t key : c.keys) tt::Key(t, key);
     tt::Key(t, tui::kbF1);
     std::size_t views = 0;
@@ -93,6 +96,7 @@ TEST(HelpCommand, OpensTheTopicOfWhereTheUserIsAndF1InsideShowsTheContents) {
     app.Then([&] {
       EXPECT_EQ(HelpWindow(), nullptr);
       EXPECT_FALSE(HelpActive);
+      tt::Key(t, tui::kbEsc);  // the About box, if it is still there
     });
     app.RunUntilIdle();
     EXPECT_FALSE(app.StepsLeft());
