@@ -43,7 +43,6 @@ bool IsLaterCommand(std::uint16_t command) {
     case cmNew:
     case cmOpen:
     case cmChangeDir:
-    case cmToggleVideo:
     case cmMouseOptions:
     case cmColors:
     case cmSaveDesktop:
@@ -123,6 +122,8 @@ void TMainApp::HandleEvent(tui::TEvent& event) {
     OpenCalculator();
   } else if (command == cmAbout) {
     ExecuteResourceDialog("AboutDialog", nullptr);
+  } else if (command == cmToggleVideo) {
+    ToggleVideo();
   } else if (!IsLaterCommand(command)) {
     return;
   }
@@ -145,6 +146,10 @@ void TMainApp::OutOfMemory() {
 
 void TMainApp::WriteShellMsg() {
   std::printf("Type EXIT to return to Sumvelta...\n");
+}
+
+void TMainApp::ToggleVideo() {
+  RequestScreenRows(terminal().size().rows < kTallScreenRows ? kTallScreenRows : kShortScreenRows);
 }
 
 void TMainApp::OpenCalculator() {

@@ -21,6 +21,8 @@
 #include "platform/tui/dialogs/color_dialog.h"
 #include "platform/tui/dialogs/file_dialog.h"
 #include "platform/tui/dialogs/mouse_dialog.h"
+#include "platform/tui/help/help_viewer.h"
+#include "platform/tui/help/help_window.h"
 
 namespace tui {
 
@@ -46,6 +48,9 @@ void RegisterStreamTypes() {
   RegisterType<THistory>(idHistory);
   RegisterType<THistoryViewer>(idHistoryViewer);
   RegisterType<THistoryWindow>(idHistoryWindow);
+
+  RegisterType<THelpWindow>(idHelpWindow);
+  RegisterType<THelpViewer>(idHelpViewer);
 
   RegisterType<TValidator>(idValidator);
   RegisterType<TFilterValidator>(idFilterValidator);

@@ -38,6 +38,8 @@
 #include "platform/tui/dialogs/file_dialog.h"
 #include "platform/tui/dialogs/file_system.h"
 #include "platform/tui/dialogs/mouse_dialog.h"
+#include "platform/tui/help/help_viewer.h"
+#include "platform/tui/help/help_window.h"
 #include "platform/tui/menus/menu.h"
 #include "platform/tui/menus/status_line.h"
 #include "platform/tui/stream_types.h"
