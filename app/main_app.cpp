@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/calculator.h"
+#include "app/desktop_file.h"
 #include "app/help.h"
 #include "app/messages.h"
 #include "app/stream_types.h"
@@ -45,8 +46,6 @@ bool IsLaterCommand(std::uint16_t command) {
     case cmChangeDir:
     case cmMouseOptions:
     case cmColors:
-    case cmSaveDesktop:
-    case cmRetrieveDesktop:
     case cmShowClipboard:
     case cmPrintFile:
     case cmBisection:
@@ -124,6 +123,10 @@ void TMainApp::HandleEvent(tui::TEvent& event) {
     ExecuteResourceDialog("AboutDialog", nullptr);
   } else if (command == cmToggleVideo) {
     ToggleVideo();
+  } else if (command == cmSaveDesktop) {
+    SaveDesktop();
+  } else if (command == cmRetrieveDesktop) {
+    RetrieveDesktop();
   } else if (!IsLaterCommand(command)) {
     return;
   }
