@@ -233,6 +233,10 @@ int ReadDesktop(tui::TStream& s) {
 }
 
 int RetrieveDesktop(const std::string& path) {
+  // Only a regular file is opened: opening a named pipe would wait for a
+  // writer that may never come.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return Show(kMsgCannotOpen);
   tui::TBufStream s(path, tui::TBufStream::Mode::kRead, 1024);
   if (tui::TProgram::application->LowMemory()) return OutOfMemory();
   if (!s.ok()) return Show(kMsgCannotOpen);
