@@ -25,7 +25,9 @@ void ClearVariables() {
 namespace expr {
 namespace {
 
-bool IsInteger(long double v) { return std::trunc(v) == v; }
+bool IsInteger(long double v) {
+  return std::trunc(v) == v;
+}
 
 // The natural logarithm with a memory of its last argument, so that a
 // statement raising one base to several powers (x^3+4*x^2) takes its
@@ -175,6 +177,7 @@ bool Call(Function fn, long double x, long double& r) {
 
 long double Run(const Program& program, long double* variables, bool& ok) {
   ok = false;
+  if (!program.runnable()) return 0;
   // The top of the stack is kept apart in `top`, so that most operations
   // touch no memory; below it, element k of the stack is below[k + 1].
   long double below[Program::kMaxOps + 1];
@@ -191,8 +194,8 @@ long double Run(const Program& program, long double* variables, bool& ok) {
     if (op.source == Operand::kStack) {
       if (op.code >= OpCode::kAdd && op.code <= OpCode::kPow) left = below[--depth];
     } else {
-      right = op.source == Operand::kConstant ? program.constant(op.operand)
-                                              : variables[op.operand];
+      right =
+          op.source == Operand::kConstant ? program.constant(op.operand) : variables[op.operand];
       left = top;
       if (op.code == OpCode::kNeg || op.code == OpCode::kCall) below[depth++] = top;
     }
@@ -356,6 +359,5 @@ Real EvaluateParsingAnew(bool& ok) {
   const long double value = expr::Run(program, g_variables, run_ok);
   return Finish(run_ok, value, ok);
 }
-
 
 }  // namespace sumvelta

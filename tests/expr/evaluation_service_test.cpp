@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "expr/evaluator.h"
 
 namespace sumvelta {
@@ -36,6 +38,18 @@ TEST(EvaluateAtX, LeavesYAsItWasAndReportsFailures) {
   EXPECT_FALSE(ok);
 }
 
+TEST(EvaluateAtX, AFormulaThatFillsTheBufferEvaluatesInFull) {
+  std::string formula = "x";
+  while (formula.size() < EvalBuffer::kCapacity) formula += "+x";
+  ASSERT_EQ(formula.size(), 255u);  // 128 terms
+  bool ok;
+  Real x = 0.5;
+  EXPECT_EQ(EvaluateAtX(x, formula, ok).value(), 64.0);
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(EvaluateAtXByText(x, formula, ok).value(), 64.0);
+  EXPECT_TRUE(ok);
+}
+
 TEST(EvaluateAtXY, AssignsBoth) {
   bool ok;
   Real x = 1.5, y = -2;
@@ -49,10 +63,9 @@ TEST(CheckedPower, FollowsTheLanguageDomain) {
     bool ok;
     long double value;
   };
-  for (const C& c : {C{0, 0, false, 0}, C{0, 2, true, 0}, C{-8, 1.0L / 3.0L, true, -2},
-                     C{-2, 0.5L, false, 0}, C{10, 40, false, 0}, C{2, -3, true, 0.125L},
-                     C{5, 0, true, 1},
-                     C{1E30L, 1E30L, false, 0}}) {
+  for (const C& c :
+       {C{0, 0, false, 0}, C{0, 2, true, 0}, C{-8, 1.0L / 3.0L, true, -2}, C{-2, 0.5L, false, 0},
+        C{10, 40, false, 0}, C{2, -3, true, 0.125L}, C{5, 0, true, 1}, C{1E30L, 1E30L, false, 0}}) {
     bool ok = !c.ok;
     const Real r = CheckedPower(c.base, c.exponent, ok);
     EXPECT_EQ(ok, c.ok) << c.base << "^" << c.exponent;
@@ -69,8 +82,14 @@ TEST(CheckedPower, FollowsTheLanguageDomain) {
 TEST(MultiplyMatrices, ProductAndAliasing) {
   Matrix a, b, c;
   // A = [1 2; 3 4], B = [5 6; 7 8]
-  a(1, 1) = 1; a(1, 2) = 2; a(2, 1) = 3; a(2, 2) = 4;
-  b(1, 1) = 5; b(1, 2) = 6; b(2, 1) = 7; b(2, 2) = 8;
+  a(1, 1) = 1;
+  a(1, 2) = 2;
+  a(2, 1) = 3;
+  a(2, 2) = 4;
+  b(1, 1) = 5;
+  b(1, 2) = 6;
+  b(2, 1) = 7;
+  b(2, 2) = 8;
   MultiplyMatrices(2, 2, a, 2, b, a);  // result into A itself
   EXPECT_EQ(a(1, 1).value(), 19.0);
   EXPECT_EQ(a(1, 2).value(), 22.0);
@@ -84,9 +103,13 @@ TEST(MultiplyMatrices, ProductAndAliasing) {
 
 TEST(MultiplyMatrixVector, ResultMayOverwriteTheInput) {
   Matrix a;
-  a(1, 1) = 2; a(1, 2) = 1; a(2, 1) = 0; a(2, 2) = 3;
+  a(1, 1) = 2;
+  a(1, 2) = 1;
+  a(2, 1) = 0;
+  a(2, 2) = 3;
   Vector x;
-  x[1] = 1; x[2] = 2;
+  x[1] = 1;
+  x[2] = 2;
   MultiplyMatrixVector(2, a, x, x);
   EXPECT_EQ(x[1].value(), 4.0);
   EXPECT_EQ(x[2].value(), 6.0);
