@@ -34,13 +34,14 @@ test-asan: setup
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b; done
 
-# Short fuzzing runs of the evaluator and the input readers (clang's libFuzzer).
+# Short fuzzing runs of the evaluator, the compiler and the input readers (clang's libFuzzer).
 fuzz: setup
 	@CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	    -DSUMVELTA_FUZZ=ON -DSUMVELTA_TESTS=OFF -DSUMVELTA_BENCH=OFF >/dev/null
-	@cmake --build build-fuzz -j $(JOBS) --target evaluator_fuzz readers_fuzz
+	@cmake --build build-fuzz -j $(JOBS) --target evaluator_fuzz readers_fuzz compile_fuzz
 	build-fuzz/evaluator_fuzz -max_total_time=60 -max_len=300
 	build-fuzz/readers_fuzz -max_total_time=60 -max_len=4096
+	build-fuzz/compile_fuzz -max_total_time=60 -max_len=4096
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
