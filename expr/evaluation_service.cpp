@@ -4,6 +4,7 @@
 
 #include "core/decimal.h"
 #include "expr/evaluator.h"
+#include "expr/is_integer.h"
 
 namespace sumvelta {
 
@@ -76,10 +77,12 @@ Real CheckedPower(Real base, Real exponent, bool& ok) {
     return Real();
   }
   if (exponent == 0) return Real(1.0L);
+  // One logarithm serves both uses: rounded to real it is t, the power's
+  // domain test, and a positive base takes the extended product itself.
+  const long double product = exponent * std::log(std::fabs(static_cast<long double>(base)));
   double t;
   // A product beyond the real range fails like any |t| > 86.
-  if (!TryRoundToReal(exponent * std::log(std::fabs(static_cast<long double>(base))), t) ||
-      std::fabs(t) > 86) {
+  if (!TryRoundToReal(product, t) || std::fabs(t) > 86) {
     ok = false;
     return Real();
   }
@@ -87,17 +90,19 @@ Real CheckedPower(Real base, Real exponent, bool& ok) {
     ok = false;
     return Real();
   }
-  if (base > 0) return Real(std::exp(std::log(static_cast<long double>(base)) * exponent));
+  if (base > 0) return Real(std::exp(product));
+  // Halving a real is exact, so an integer is even exactly when its half is
+  // an integer too.
   const long double e = exponent;
-  const bool integer = std::trunc(e) == e;
+  const bool integer = expr::IsInteger(e);
   double root;
-  const bool odd_root = TryRoundToReal(1.0L / e, root) && std::trunc(root) == root &&
-                        std::fmod(static_cast<long double>(root), 2.0L) != 0;
+  const bool odd_root = TryRoundToReal(1.0L / e, root) && expr::IsInteger(root) &&
+                        !expr::IsInteger(static_cast<long double>(root) / 2);
   if (!integer && !odd_root) {
     ok = false;
     return Real();
   }
-  const bool even = integer && std::fmod(e, 2.0L) == 0;
+  const bool even = integer && expr::IsInteger(e / 2);
   const long double magnitude = std::exp(static_cast<long double>(t));
   return Real(even ? magnitude : -magnitude);
 }

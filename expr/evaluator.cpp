@@ -25,10 +25,6 @@ void ClearVariables() {
 namespace expr {
 namespace {
 
-bool IsInteger(long double v) {
-  return std::trunc(v) == v;
-}
-
 // The natural logarithm with a memory of its last argument, so that a
 // statement raising one base to several powers (x^3+4*x^2) takes its
 // logarithm once. The same argument gives the same value: nothing changes.
@@ -47,47 +43,59 @@ class Logarithm {
   long double value_ = 0;
 };
 
-// base ^ exponent with the language's domain rules.
-bool Power(long double a, long double e, long double& result, Logarithm& ln) {
-  if (a == 0) {
-    if (e > 0) {
-      result = 0;
-      return true;
-    }
+// base ^ exponent with the language's domain rules, the exponent (not 0)
+// already classified. The tests that depend on the exponent alone are its
+// class; they are pure, so testing them before t changes no outcome.
+[[gnu::always_inline]] inline bool PowerOfClass(long double a, long double e, ExponentClass c,
+                                                long double& result, Logarithm& ln) {
+  if (c == ExponentClass::kRefused) return false;
+  const long double t = ln(std::fabs(a)) * e;
+  if (std::fabs(t) > 86) return false;
+  if (a > 0 || c == ExponentClass::kEven) {
+    result = std::exp(t);  // for a > 0, ln(a) * e is t itself: |a| = a
+  } else if (c == ExponentClass::kOdd) {
+    result = -std::exp(t);
+  } else {
     return false;
   }
+  return InRealRange(result);
+}
+
+// The cases that come before the exponent's class: a zero base or exponent.
+// False when they do not settle the power.
+[[gnu::always_inline]] inline bool PowerOfZero(long double a, long double e, bool& ok,
+                                               long double& result) {
+  if (a == 0) {
+    ok = e > 0;
+    if (ok) result = 0;
+    return true;
+  }
   if (e == 0) {
+    ok = true;
     result = 1;
     return true;
   }
-  if (!InRealRange(e)) return false;
-  const long double t = ln(std::fabs(a)) * e;
-  if (std::fabs(t) > 86) return false;
-  if (e / 2 <= -2147483649.0L || e / 2 >= 2147483648.0L) return false;
+  return false;
+}
+
+// base ^ exponent with the language's domain rules.
+bool Power(long double a, long double e, long double& result, Logarithm& ln) {
+  bool ok;
+  if (PowerOfZero(a, e, ok, result)) return ok;
+  // A positive base needs only the tests that refuse an exponent outright.
   if (a > 0) {
-    result = std::exp(t);  // ln(a) * e is t itself: |a| = a
-  } else {
-    // A negative base takes integer exponents and odd roots such as 1/3.
-    // Halving is exact, so an integer v is even exactly when v/2 is an
-    // integer too.
-    double e_real;
-    double inverse;
-    if (!TryRoundToReal(e, e_real) || e_real == 0) return false;
-    if (!TryRoundToReal(1.0L / e_real, inverse)) return false;
-    auto in_bounds = [](long double v) { return v >= -2147483647.0L && v <= 2147483646.0L; };
-    if (!in_bounds(e_real) || !in_bounds(inverse)) return false;
-    bool even = false;
-    if (IsInteger(e_real)) {
-      even = IsInteger(e_real / 2.0L);
-    } else {
-      double root;
-      const bool odd_root =
-          TryRoundToReal(1.0L / e, root) && IsInteger(root) && !IsInteger(root / 2.0L);
-      if (!odd_root) return false;
-    }
-    result = even ? std::exp(t) : -std::exp(t);
+    if (!InRealRange(e) || e / 2 <= -2147483649.0L || e / 2 >= 2147483648.0L) return false;
+    return PowerOfClass(a, e, ExponentClass::kPositiveBases, result, ln);
   }
-  return InRealRange(result);
+  return PowerOfClass(a, e, ClassifyExponent(e), result, ln);
+}
+
+// base ^ constant exponent, classified when the program was built.
+[[gnu::always_inline]] inline bool PowerOfConstant(long double a, long double e, ExponentClass c,
+                                                   long double& result, Logarithm& ln) {
+  bool ok;
+  if (PowerOfZero(a, e, ok, result)) return ok;
+  return PowerOfClass(a, e, c, result, ln);
 }
 
 bool Call(Function fn, long double x, long double& r) {
@@ -232,7 +240,11 @@ long double Run(const Program& program, long double* variables, bool& ok) {
         top = -right;
         break;
       case OpCode::kPow:
-        if (!Power(left, right, top, ln)) return 0;
+        if (op.source == Operand::kConstant) {
+          if (!PowerOfConstant(left, right, static_cast<ExponentClass>(op.arg), top, ln)) return 0;
+        } else if (!Power(left, right, top, ln)) {
+          return 0;
+        }
         break;
       case OpCode::kCall:
         if (!Call(static_cast<Function>(op.arg), right, top)) return 0;
@@ -257,30 +269,36 @@ namespace {
 // 32 sets of 8 entries; a miss replaces the least recently used entry of its
 // set. 256 entries hold every formula of the largest method (a system of 9
 // equations with its 81 derivatives) beside the one-off statements that
-// assign its variables between two uses of each formula.
+// assign its variables between two uses of each formula. An entry (a few
+// kilobytes) is allocated when its slot is first filled: a run that
+// evaluates a handful of formulas holds a handful of programs.
 class ParseCache {
  public:
   const expr::Program& Find(std::string_view text) {
     // Most calls repeat the statement of the call before.
-    if (Matches(*last_, text)) return last_->program;
-    const std::size_t set = static_cast<std::size_t>(Hash(text) % kSets) * kWays;
+    if (last_ != nullptr && Matches(*last_, text)) return last_->program;
+    const std::uint64_t hash = Hash(text);
+    const std::size_t set = static_cast<std::size_t>(hash % kSets) * kWays;
     ++clock_;
-    Entry* victim = &entries_[set];
+    Slot* victim = &slots_[set];
     for (std::size_t i = set; i < set + kWays; ++i) {
-      Entry& e = entries_[i];
-      if (Matches(e, text)) {
-        e.last_use = clock_;
-        last_ = &e;
-        return e.program;
+      Slot& slot = slots_[i];
+      if (slot.hash == hash && slot.entry != nullptr && Matches(*slot.entry, text)) {
+        slot.last_use = clock_;
+        last_ = slot.entry.get();
+        return last_->program;
       }
-      if (e.last_use < victim->last_use) victim = &e;
+      if (slot.last_use < victim->last_use) victim = &slot;
     }
-    text.copy(victim->text.data(), text.size());
-    victim->length = text.size();
+    if (victim->entry == nullptr) victim->entry = std::make_unique<Entry>();
+    Entry& e = *victim->entry;
+    text.copy(e.text.data(), text.size());
+    e.length = text.size();
+    victim->hash = hash;
     victim->last_use = clock_;
-    expr::Compile(text, victim->program);
-    last_ = victim;
-    return victim->program;
+    expr::Compile(text, e.program);
+    last_ = &e;
+    return e.program;
   }
 
  private:
@@ -290,14 +308,18 @@ class ParseCache {
   struct Entry {
     std::array<char, EvalBuffer::kCapacity> text;
     std::size_t length = 0;
-    std::uint64_t last_use = 0;  // 0: never filled
     expr::Program program;
+  };
+  struct Slot {
+    std::uint64_t last_use = 0;  // 0: never filled
+    std::uint64_t hash = 0;
+    std::unique_ptr<Entry> entry;
   };
 
   // Compared here eight bytes at a time: a library call costs more than the
   // comparison of a short formula.
   static bool Matches(const Entry& e, std::string_view text) {
-    if (e.length != text.size() || e.last_use == 0) return false;
+    if (e.length != text.size()) return false;
     const char* a = e.text.data();
     const char* b = text.data();
     std::size_t i = 0;
@@ -330,10 +352,13 @@ class ParseCache {
     return h ^ (h >> 32);
   }
 
-  std::array<Entry, kSets * kWays> entries_;
+  std::array<Slot, kSets * kWays> slots_{};
   std::uint64_t clock_ = 0;
-  Entry* last_ = &entries_[0];
+  Entry* last_ = nullptr;
 };
+
+// Constant-initialised, so no call pays for a first-use test.
+constinit ParseCache g_cache;
 
 // Inline: the value stays in a register rather than passing through memory.
 [[gnu::always_inline]] inline Real Finish(bool run_ok, long double value, bool& ok) {
@@ -345,10 +370,8 @@ class ParseCache {
 }  // namespace
 
 Real Evaluate(bool& ok) {
-  // Made once, on first use: it is too large for the stack and never freed.
-  static const std::unique_ptr<ParseCache> cache = std::make_unique<ParseCache>();
   bool run_ok;
-  const long double value = expr::Run(cache->Find(EvalText.view()), g_variables, run_ok);
+  const long double value = expr::Run(g_cache.Find(EvalText.view()), g_variables, run_ok);
   return Finish(run_ok, value, ok);
 }
 

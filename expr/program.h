@@ -48,10 +48,23 @@ enum class Function : std::uint8_t {
 
 struct Op {
   OpCode code = OpCode::kFail;
-  std::uint8_t arg = 0;  // constant, variable or function
+  // The constant, variable or function; for kPow with a constant exponent,
+  // the ExponentClass of that exponent.
+  std::uint8_t arg = 0;
   Operand source = Operand::kStack;
   std::uint8_t operand = 0;  // the fused constant or variable
 };
+
+// What the power rules make of a non-zero exponent before they look at the
+// base: refused for every base, or the power of a negative base. A constant
+// exponent is classified once, when its program is built.
+enum class ExponentClass : std::uint8_t {
+  kRefused,        // out of range, or |e|/2 beyond the 32-bit integers
+  kPositiveBases,  // a negative base is refused (e = 0.5)
+  kEven,           // a negative base gives exp(t) (e = 2)
+  kOdd,            // a negative base gives -exp(t) (e = 3, 1/3)
+};
+ExponentClass ClassifyExponent(long double e);
 
 // Kept small (a few kilobytes), so that many compiled statements can be held
 // at once by the evaluator's parse cache.
@@ -74,6 +87,7 @@ class Program {
 
   int size() const { return size_; }
   const Op& operator[](int i) const { return ops_[static_cast<std::size_t>(i)]; }
+  const Op* ops() const { return ops_.data(); }
   long double constant(int i) const { return constants_[static_cast<std::size_t>(i)]; }
   // True when the program ends in kFail: the text is wrong or too long.
   bool failed() const { return failed_; }
@@ -81,104 +95,23 @@ class Program {
   // kFail or leaving exactly the statement's value on the stack.
   bool runnable() const { return !malformed_ && (failed_ || depth_ == 1); }
 
-  void Clear() {
-    size_ = 0;
-    constant_count_ = 0;
-    depth_ = 0;
-    failed_ = false;
-    malformed_ = false;
-  }
+  void Clear();
   // Appends op, given as the text reads (its operand on the stack). Nothing
   // is appended after kFail: a program ends at its first failure. An
   // operation whose right operand (or argument) is one constant or variable
   // is fused with its push: the same arithmetic and tests in the same order,
   // with less work between them.
-  void Emit(Op op) {
-    if (failed_ || malformed_) return;
-    if (op.code == OpCode::kFail) return EmitFail();
-    if (!Account(op)) {
-      malformed_ = true;
-      return;
-    }
-    if (fuse_ && size_ > 0 && Fuse(ops_[static_cast<std::size_t>(size_ - 1)], op)) return;
-    // The last slot is kept for the kFail that ends a program out of room.
-    if (size_ >= kMaxOps - 1) return EmitFail();
-    ops_[static_cast<std::size_t>(size_++)] = op;
-  }
+  void Emit(Op op);
+  // Emits a push of value; a program out of room for constants fails there.
+  void EmitPush(long double value);
   // Every operation on its own, as the text reads: the reference that the
   // fused form is tested against.
   void DisableFusion() { fuse_ = false; }
 
-  // Emits a push of value; a program out of room for constants fails there.
-  void EmitPush(long double value) {
-    if (failed_ || malformed_) return;
-    if (constant_count_ >= kMaxConstants) return EmitFail();
-    constants_[static_cast<std::size_t>(constant_count_)] = value;
-    Emit({OpCode::kPush, static_cast<std::uint8_t>(constant_count_++)});
-  }
-
  private:
-  void EmitFail() {
-    ops_[static_cast<std::size_t>(size_++)] = Op{OpCode::kFail};
-    failed_ = true;
-  }
-
-  // Checks op's indices and its operands on the stack, and records what it
-  // leaves there; false for an operation that cannot run at this point.
-  bool Account(const Op& op) {
-    if (op.source != Operand::kStack) return false;  // fusion is Emit's own
-    switch (op.code) {
-      case OpCode::kPush:
-        if (op.arg >= constant_count_) return false;
-        ++depth_;
-        return true;
-      case OpCode::kLoad:
-        if (op.arg >= kVariables) return false;
-        ++depth_;
-        return true;
-      case OpCode::kStore:
-        return op.arg < kVariables && depth_ >= 1;
-      case OpCode::kAdd:
-      case OpCode::kSub:
-      case OpCode::kMul:
-      case OpCode::kDiv:
-      case OpCode::kPow:
-        if (depth_ < 2) return false;
-        --depth_;
-        return true;
-      case OpCode::kNeg:
-        return depth_ >= 1;
-      case OpCode::kCall:
-        return op.arg <= static_cast<std::uint8_t>(Function::kTan) && depth_ >= 1;
-      case OpCode::kFail:
-        break;
-    }
-    return false;
-  }
-
-  // A push of one constant or variable right before an operation is its
-  // whole right operand (or argument): postfix code puts it last.
-  static bool Fuse(Op& last, Op op) {
-    if (last.code != OpCode::kPush && last.code != OpCode::kLoad) return false;
-    switch (op.code) {
-      case OpCode::kAdd:
-      case OpCode::kSub:
-      case OpCode::kMul:
-      case OpCode::kDiv:
-      case OpCode::kPow:
-      case OpCode::kNeg:
-      case OpCode::kCall:
-        break;
-      default:
-        return false;
-    }
-    op.source = last.code == OpCode::kPush ? Operand::kConstant : Operand::kVariable;
-    op.operand = last.arg;
-    last = op;
-    return true;
-  }
-
-  static constexpr int kVariables = 12;  // X, Y, Z, Q1 to Q9
+  void EmitFail();
+  bool Account(const Op& op);
+  bool Fuse(Op& last, Op op) const;
 
   std::array<Op, kMaxOps> ops_;
   std::array<long double, kMaxConstants> constants_;
