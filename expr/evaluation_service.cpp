@@ -34,8 +34,7 @@ void AssignPointByText(std::string_view name, Real& point) {
 }
 
 [[gnu::always_inline]] inline Real EvaluateFormula(std::string_view formula, bool& ok) {
-  EvalText.Set(formula);
-  EvalText.Append(";");
+  EvalText.SetStatement(formula);
   return Evaluate(ok);
 }
 

@@ -43,215 +43,258 @@ class Logarithm {
   long double value_ = 0;
 };
 
+// The power and function helpers return their value and report through ok,
+// rather than write a result through a reference: Run's top of stack then
+// never has its address taken and stays in a register.
+
 // base ^ exponent with the language's domain rules, the exponent (not 0)
 // already classified. The tests that depend on the exponent alone are its
 // class; they are pure, so testing them before t changes no outcome.
-[[gnu::always_inline]] inline bool PowerOfClass(long double a, long double e, ExponentClass c,
-                                                long double& result, Logarithm& ln) {
-  if (c == ExponentClass::kRefused) return false;
+[[gnu::always_inline]] inline long double PowerOfClass(long double a, long double e,
+                                                       ExponentClass c, Logarithm& ln, bool& ok) {
+  ok = false;
+  if (c == ExponentClass::kRefused) return 0;
   const long double t = ln(std::fabs(a)) * e;
-  if (std::fabs(t) > 86) return false;
+  if (std::fabs(t) > 86) return 0;
+  long double result;
   if (a > 0 || c == ExponentClass::kEven) {
     result = std::exp(t);  // for a > 0, ln(a) * e is t itself: |a| = a
   } else if (c == ExponentClass::kOdd) {
     result = -std::exp(t);
   } else {
-    return false;
+    return 0;
   }
-  return InRealRange(result);
-}
-
-// The cases that come before the exponent's class: a zero base or exponent.
-// False when they do not settle the power.
-[[gnu::always_inline]] inline bool PowerOfZero(long double a, long double e, bool& ok,
-                                               long double& result) {
-  if (a == 0) {
-    ok = e > 0;
-    if (ok) result = 0;
-    return true;
-  }
-  if (e == 0) {
-    ok = true;
-    result = 1;
-    return true;
-  }
-  return false;
+  ok = InRealRange(result);
+  return result;
 }
 
 // base ^ exponent with the language's domain rules.
-bool Power(long double a, long double e, long double& result, Logarithm& ln) {
-  bool ok;
-  if (PowerOfZero(a, e, ok, result)) return ok;
+long double Power(long double a, long double e, Logarithm& ln, bool& ok) {
+  if (a == 0) {
+    ok = e > 0;
+    return 0;
+  }
+  if (e == 0) {
+    ok = true;
+    return 1;
+  }
   // A positive base needs only the tests that refuse an exponent outright.
   if (a > 0) {
-    if (!InRealRange(e) || e / 2 <= -2147483649.0L || e / 2 >= 2147483648.0L) return false;
-    return PowerOfClass(a, e, ExponentClass::kPositiveBases, result, ln);
+    if (!InRealRange(e) || e / 2 <= -2147483649.0L || e / 2 >= 2147483648.0L) {
+      ok = false;
+      return 0;
+    }
+    return PowerOfClass(a, e, ExponentClass::kPositiveBases, ln, ok);
   }
-  return PowerOfClass(a, e, ClassifyExponent(e), result, ln);
+  return PowerOfClass(a, e, ClassifyExponent(e), ln, ok);
 }
 
 // base ^ constant exponent, classified when the program was built.
-[[gnu::always_inline]] inline bool PowerOfConstant(long double a, long double e, ExponentClass c,
-                                                   long double& result, Logarithm& ln) {
-  bool ok;
-  if (PowerOfZero(a, e, ok, result)) return ok;
-  return PowerOfClass(a, e, c, result, ln);
+[[gnu::always_inline]] inline long double PowerOfConstant(long double a, long double e,
+                                                          ExponentClass c, Logarithm& ln,
+                                                          bool& ok) {
+  if (a == 0) {
+    ok = e > 0;
+    return 0;
+  }
+  if (e == 0) {
+    ok = true;
+    return 1;
+  }
+  return PowerOfClass(a, e, c, ln, ok);
 }
 
-bool Call(Function fn, long double x, long double& r) {
+// The function fn at x; ok false where the language refuses the argument or
+// the result.
+long double Call(Function fn, long double x, bool& ok) {
+  ok = true;
+  auto refuse = [&ok] {
+    ok = false;
+    return 0.0L;
+  };
   // Tested only by the functions it bounds.
-  auto trig_ok = [x] { return x > -kTrigLimit && x < kTrigLimit; };
+  const bool trig_ok = x > -kTrigLimit && x < kTrigLimit;
   switch (fn) {
     case Function::kAbs:
-      if (!InRealRange(x)) return false;
-      r = std::fabs(x);
-      return true;
-    case Function::kArccos:
-      if (x < -1 || x > 1) return false;
-      if (x == 0) {
-        r = kPi / 2;
-      } else if (x == 1) {
-        r = 0;
-      } else if (x == -1) {
-        r = kPi;
-      } else {
-        r = std::atan(std::sqrt(1 - x * x) / x);
-        if (r < 0) r += kPi;
-      }
-      return true;
-    case Function::kArcsin:
-      if (x < -1 || x > 1) return false;
-      if (x == 1) {
-        r = kPi / 2;
-      } else if (x == -1) {
-        r = -kPi / 2;
-      } else {
-        r = std::atan(x / std::sqrt(1 - x * x));
-      }
-      return true;
-    case Function::kArctan:
-      if (!trig_ok()) return false;
-      r = std::atan(x);
-      return true;
-    case Function::kCos:
-      if (!trig_ok()) return false;
-      r = std::cos(x);
-      return true;
-    case Function::kCot: {
-      if (!trig_ok()) return false;
-      const long double s = std::sin(x);
-      if (s == 0) return false;
-      r = std::cos(x) / s;
-      return true;
+      if (!InRealRange(x)) return refuse();
+      return std::fabs(x);
+    case Function::kArccos: {
+      if (x < -1 || x > 1) return refuse();
+      if (x == 0) return kPi / 2;
+      if (x == 1) return 0;
+      if (x == -1) return kPi;
+      const long double r = std::atan(std::sqrt(1 - x * x) / x);
+      return r < 0 ? r + kPi : r;
     }
-    case Function::kExp:
-      r = std::exp(x);
-      return InRealRange(r);
+    case Function::kArcsin:
+      if (x < -1 || x > 1) return refuse();
+      if (x == 1) return kPi / 2;
+      if (x == -1) return -kPi / 2;
+      return std::atan(x / std::sqrt(1 - x * x));
+    case Function::kArctan:
+      if (!trig_ok) return refuse();
+      return std::atan(x);
+    case Function::kCos:
+      if (!trig_ok) return refuse();
+      return std::cos(x);
+    case Function::kCot: {
+      if (!trig_ok) return refuse();
+      const long double s = std::sin(x);
+      if (s == 0) return refuse();
+      return std::cos(x) / s;
+    }
+    case Function::kExp: {
+      const long double r = std::exp(x);
+      ok = InRealRange(r);
+      return r;
+    }
     case Function::kLn:
-      if (!(x > 0)) return false;
-      r = std::log(x);
-      return true;
+      if (!(x > 0)) return refuse();
+      return std::log(x);
     case Function::kLog10:
-      if (!(x > 0)) return false;
-      r = std::log(x) / std::log(10.0L);
-      return true;
+      if (!(x > 0)) return refuse();
+      return std::log(x) / std::log(10.0L);
     case Function::kLog2:
-      if (!(x > 0)) return false;
-      r = std::log(x) / std::log(2.0L);
-      return true;
+      if (!(x > 0)) return refuse();
+      return std::log(x) / std::log(2.0L);
     case Function::kSin:
-      if (!trig_ok()) return false;
-      r = std::sin(x);
-      return true;
-    case Function::kSqr:
-      r = x * x;
-      return InRealRange(r);
-    case Function::kSqrt:
-      if (!(x >= 0)) return false;
-      r = std::sqrt(x);
-      return InRealRange(r);
+      if (!trig_ok) return refuse();
+      return std::sin(x);
+    case Function::kSqr: {
+      const long double r = x * x;
+      ok = InRealRange(r);
+      return r;
+    }
+    case Function::kSqrt: {
+      if (!(x >= 0)) return refuse();
+      const long double r = std::sqrt(x);
+      ok = InRealRange(r);
+      return r;
+    }
     case Function::kTan: {
-      if (!trig_ok()) return false;
+      if (!trig_ok) return refuse();
       const long double c = std::cos(x);
-      if (c == 0) return false;
-      r = std::sin(x) / c;
-      return true;
+      if (c == 0) return refuse();
+      return std::sin(x) / c;
     }
   }
-  return false;
+  return refuse();
 }
 
 }  // namespace
+
+// One case label per operation and operand source.
+constexpr int Key(OpCode code, Operand source) {
+  return static_cast<int>(code) * 3 + static_cast<int>(source);
+}
+
+// The two-operand operations on left and right, the result in left; false
+// where the language refuses the result.
+[[gnu::always_inline]] inline bool Add(long double& left, long double right) {
+  left = left + right;
+  return InRealRange(left);
+}
+[[gnu::always_inline]] inline bool Subtract(long double& left, long double right) {
+  left = left - right;
+  return InRealRange(left);
+}
+[[gnu::always_inline]] inline bool Multiply(long double& left, long double right) {
+  left = left * right;
+  return InRealRange(left);
+}
+[[gnu::always_inline]] inline bool Divide(long double& left, long double right) {
+  if (right == 0) return false;
+  left = left / right;
+  return InRealRange(left);
+}
 
 long double Run(const Program& program, long double* variables, bool& ok) {
   ok = false;
   if (!program.runnable()) return 0;
   // The top of the stack is kept apart in `top`, so that most operations
-  // touch no memory; below it, element k of the stack is below[k + 1].
+  // touch no memory; below it, element k of the stack is below[k + 1]. A
+  // fused operand is never pushed: it stands where top would have.
   long double below[Program::kMaxOps + 1];
   long double top = 0;
   int depth = 0;  // elements on the stack, top included
   Logarithm ln;
-  const int size = program.size();
-  for (int i = 0; i < size; ++i) {
-    const Op op = program[i];
-    // The right operand (or argument) and, for a two-operand operation, the
-    // left one. A fused operand was never pushed: it stands where top would.
-    long double right = top;
-    long double left = 0;
-    if (op.source == Operand::kStack) {
-      if (op.code >= OpCode::kAdd && op.code <= OpCode::kPow) left = below[--depth];
-    } else {
-      right =
-          op.source == Operand::kConstant ? program.constant(op.operand) : variables[op.operand];
-      left = top;
-      if (op.code == OpCode::kNeg || op.code == OpCode::kCall) below[depth++] = top;
-    }
-    switch (op.code) {
-      case OpCode::kPush:
+  bool fine;  // the last power or function was allowed
+  const Op* const end = program.ops() + program.size();
+  for (const Op* p = program.ops(); p != end; ++p) {
+    const Op op = *p;
+    // Each two-operand operation three times: its right operand on the
+    // stack (the left one below it), a constant or a variable (top is left).
+#define SUMVELTA_BINARY(code, apply)                         \
+  case Key(code, Operand::kStack): {                         \
+    const long double right = top;                           \
+    top = below[--depth];                                    \
+    if (!apply(top, right)) return 0;                        \
+    break;                                                   \
+  }                                                          \
+  case Key(code, Operand::kConstant):                        \
+    if (!apply(top, program.constant(op.operand))) return 0; \
+    break;                                                   \
+  case Key(code, Operand::kVariable):                        \
+    if (!apply(top, variables[op.operand])) return 0;        \
+    break;
+    switch (Key(op.code, op.source)) {
+      case Key(OpCode::kPush, Operand::kStack):
         below[depth++] = top;
         top = program.constant(op.arg);
         break;
-      case OpCode::kLoad:
+      case Key(OpCode::kLoad, Operand::kStack):
         below[depth++] = top;
         top = variables[op.arg];
         break;
-      case OpCode::kStore:
+      case Key(OpCode::kStore, Operand::kStack):
         variables[op.arg] = top;
         break;
-      case OpCode::kAdd:
-        top = left + right;
-        if (!InRealRange(top)) return 0;
+        SUMVELTA_BINARY(OpCode::kAdd, Add)
+        SUMVELTA_BINARY(OpCode::kSub, Subtract)
+        SUMVELTA_BINARY(OpCode::kMul, Multiply)
+        SUMVELTA_BINARY(OpCode::kDiv, Divide)
+      case Key(OpCode::kPow, Operand::kStack):
+        top = Power(below[--depth], top, ln, fine);
+        if (!fine) return 0;
         break;
-      case OpCode::kSub:
-        top = left - right;
-        if (!InRealRange(top)) return 0;
+      case Key(OpCode::kPow, Operand::kConstant):
+        top = PowerOfConstant(top, program.constant(op.operand), static_cast<ExponentClass>(op.arg),
+                              ln, fine);
+        if (!fine) return 0;
         break;
-      case OpCode::kMul:
-        top = left * right;
-        if (!InRealRange(top)) return 0;
+      case Key(OpCode::kPow, Operand::kVariable):
+        top = Power(top, variables[op.operand], ln, fine);
+        if (!fine) return 0;
         break;
-      case OpCode::kDiv:
-        if (right == 0) return 0;
-        top = left / right;
-        if (!InRealRange(top)) return 0;
+      case Key(OpCode::kNeg, Operand::kStack):
+        top = -top;
         break;
-      case OpCode::kNeg:
-        top = -right;
+      case Key(OpCode::kNeg, Operand::kConstant):
+        below[depth++] = top;
+        top = -program.constant(op.operand);
         break;
-      case OpCode::kPow:
-        if (op.source == Operand::kConstant) {
-          if (!PowerOfConstant(left, right, static_cast<ExponentClass>(op.arg), top, ln)) return 0;
-        } else if (!Power(left, right, top, ln)) {
-          return 0;
-        }
+      case Key(OpCode::kNeg, Operand::kVariable):
+        below[depth++] = top;
+        top = -variables[op.operand];
         break;
-      case OpCode::kCall:
-        if (!Call(static_cast<Function>(op.arg), right, top)) return 0;
+      case Key(OpCode::kCall, Operand::kStack):
+        top = Call(static_cast<Function>(op.arg), top, fine);
+        if (!fine) return 0;
         break;
-      case OpCode::kFail:
+      case Key(OpCode::kCall, Operand::kConstant):
+        below[depth++] = top;
+        top = Call(static_cast<Function>(op.arg), program.constant(op.operand), fine);
+        if (!fine) return 0;
+        break;
+      case Key(OpCode::kCall, Operand::kVariable):
+        below[depth++] = top;
+        top = Call(static_cast<Function>(op.arg), variables[op.operand], fine);
+        if (!fine) return 0;
+        break;
+      default:  // kFail: the text is wrong here
         return 0;
     }
+#undef SUMVELTA_BINARY
   }
   if (depth != 1) return 0;
   ok = true;
@@ -274,8 +317,16 @@ namespace {
 // evaluates a handful of formulas holds a handful of programs.
 class ParseCache {
  public:
+  // The program of the buffer's statement.
+  const expr::Program& Find(const EvalBuffer& buffer) {
+    // Most calls repeat the statement of the call before, often with the
+    // buffer untouched since.
+    if (last_ != nullptr && buffer.version() == last_version_) return last_->program;
+    last_version_ = buffer.version();
+    return Find(buffer.view());
+  }
+
   const expr::Program& Find(std::string_view text) {
-    // Most calls repeat the statement of the call before.
     if (last_ != nullptr && Matches(*last_, text)) return last_->program;
     const std::uint64_t hash = Hash(text);
     const std::size_t set = static_cast<std::size_t>(hash % kSets) * kWays;
@@ -316,23 +367,8 @@ class ParseCache {
     std::unique_ptr<Entry> entry;
   };
 
-  // Compared here eight bytes at a time: a library call costs more than the
-  // comparison of a short formula.
   static bool Matches(const Entry& e, std::string_view text) {
-    if (e.length != text.size()) return false;
-    const char* a = e.text.data();
-    const char* b = text.data();
-    std::size_t i = 0;
-    for (; i + 8 <= text.size(); i += 8) {
-      std::uint64_t wa, wb;
-      std::memcpy(&wa, a + i, 8);
-      std::memcpy(&wb, b + i, 8);
-      if (wa != wb) return false;
-    }
-    for (; i < text.size(); ++i) {
-      if (a[i] != b[i]) return false;
-    }
-    return true;
+    return e.length == text.size() && detail::SameChars(e.text.data(), text.data(), text.size());
   }
 
   // Eight bytes at a time: formulas are short and this runs on every call.
@@ -355,6 +391,7 @@ class ParseCache {
   std::array<Slot, kSets * kWays> slots_{};
   std::uint64_t clock_ = 0;
   Entry* last_ = nullptr;
+  std::uint64_t last_version_ = 0;  // of the buffer last looked up
 };
 
 // Constant-initialised, so no call pays for a first-use test.
@@ -371,7 +408,7 @@ constinit ParseCache g_cache;
 
 Real Evaluate(bool& ok) {
   bool run_ok;
-  const long double value = expr::Run(g_cache.Find(EvalText.view()), g_variables, run_ok);
+  const long double value = expr::Run(g_cache.Find(EvalText), g_variables, run_ok);
   return Finish(run_ok, value, ok);
 }
 
