@@ -1,10 +1,14 @@
 #include "expr/evaluation_service.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <memory>
 
 #include "core/decimal.h"
 #include "expr/evaluator.h"
 #include "expr/is_integer.h"
+#include "expr/program.h"
 
 namespace sumvelta {
 
@@ -55,6 +59,30 @@ Real EvaluateAtXY(Real& x, Real& y, std::string_view formula, bool& ok) {
   AssignPoint(Variable::kX, x);
   AssignPoint(Variable::kY, y);
   return EvaluateFormula(formula, ok);
+}
+
+MeshFormula::MeshFormula(std::string formula) : formula_(std::move(formula)) {
+  // The statement as EvaluateAtXY puts it into EvalText.
+  EvalBuffer statement;
+  statement.SetStatement(formula_);
+  const auto program = std::make_unique<expr::Program>();
+  expr::Compile(statement.view(), *program);
+  reusable_ = expr::IsFunctionOfXY(*program);
+}
+
+Real MeshFormula::Evaluate(std::size_t i, Real& x, Real& y, bool& ok) {
+  const double x_in = x.value(), y_in = y.value();
+  const Real value = EvaluateAtXY(x, y, formula_, ok);
+  if (reusable_ && ok && i <= points_.size()) {
+    const Point p{x_in, y_in, x, y, VariableValue(Variable::kX), VariableValue(Variable::kY),
+                  value};
+    if (i == points_.size()) {
+      points_.push_back(p);
+    } else {
+      points_[i] = p;
+    }
+  }
+  return value;
 }
 
 Real EvaluateAtXByText(Real& x, std::string_view formula, bool& ok) {

@@ -69,7 +69,8 @@ class Logarithm {
 }
 
 // base ^ exponent with the language's domain rules.
-long double Power(long double a, long double e, Logarithm& ln, bool& ok) {
+[[gnu::always_inline]] inline long double Power(long double a, long double e, Logarithm& ln,
+                                                bool& ok) {
   if (a == 0) {
     ok = e > 0;
     return 0;
@@ -106,7 +107,7 @@ long double Power(long double a, long double e, Logarithm& ln, bool& ok) {
 
 // The function fn at x; ok false where the language refuses the argument or
 // the result.
-long double Call(Function fn, long double x, bool& ok) {
+[[gnu::always_inline]] inline long double Call(Function fn, long double x, bool& ok) {
   ok = true;
   auto refuse = [&ok] {
     ok = false;

@@ -59,7 +59,7 @@ class EvalBuffer {
   }
   // Set(text) and Append(";"), as the callers of Evaluate do; a buffer that
   // holds that text already is left as it is.
-  void SetStatement(std::string_view text) {
+  [[gnu::always_inline]] void SetStatement(std::string_view text) {
     const std::size_t n = text.size() < kCapacity ? text.size() : kCapacity;
     const std::size_t total = n < kCapacity ? n + 1 : n;
     if (length_ == total && (n == kCapacity || chars_[n] == ';') &&

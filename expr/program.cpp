@@ -28,6 +28,17 @@ ExponentClass ClassifyExponent(long double e) {
   return odd_root ? ExponentClass::kOdd : ExponentClass::kPositiveBases;
 }
 
+bool IsFunctionOfXY(const Program& program) {
+  constexpr std::uint8_t kY = 1;
+  for (int i = 0; i < program.size(); ++i) {
+    const Op& op = program[i];
+    if (op.code == OpCode::kStore) return false;
+    if (op.code == OpCode::kLoad && op.arg > kY) return false;
+    if (op.source == Operand::kVariable && op.operand > kY) return false;
+  }
+  return true;
+}
+
 void Program::Clear() {
   size_ = 0;
   constant_count_ = 0;

@@ -123,6 +123,10 @@ class Program {
   bool fuse_ = true;
 };
 
+// True when running the program assigns no variable and reads none but X
+// and Y: its value and ok are then a function of X and Y alone.
+bool IsFunctionOfXY(const Program& program);
+
 // Compiles one statement from the start of text; the end of the text ends
 // the statement as ";" does. Never fails: a wrong text, or one too long for a
 // program, compiles into a program that fails where the text goes wrong.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "expr/evaluator.h"
 
@@ -55,6 +56,57 @@ TEST(EvaluateAtXY, AssignsBoth) {
   Real x = 1.5, y = -2;
   EXPECT_EQ(EvaluateAtXY(x, y, "x*y", ok).value(), -3.0);
   EXPECT_TRUE(ok);
+}
+
+// A mesh's passes through MeshFormula and through EvaluateAtXY from the same
+// start: every value, ok, written-back point, X, Y, Q1 and EvalText alike,
+// for formulas that may be reused and formulas that may not.
+TEST(MeshFormula, GivesWhatEvaluateAtXYGivesPassAfterPass) {
+  const std::vector<std::string> formulas = {
+      "x*y+sin(x)",   // a function of x and y: reused
+      "1/(x-0.5)",    // fails at one point, every pass
+      "(q1=q1+1)+x",  // assigns: evaluated every time
+      "z*x",          // reads z, which changes between passes
+  };
+  struct Outcome {
+    double value, x, y;
+    bool ok;
+    long double X, Y, Q1;
+    std::string text;
+    bool operator==(const Outcome&) const = default;
+  };
+  auto passes = [&](bool mesh) {
+    ClearVariables();
+    std::vector<MeshFormula> mesh_formulas(formulas.begin(), formulas.end());
+    // 12 decimals change 1.23456789012345 once, and then (at or above 1)
+    // its 12-decimal text once more; 0.5 is where 1/(x-0.5) fails.
+    Real xs[] = {0.25L, 0.5L, 1.23456789012345L, -3.75L, 1E-13L};
+    Real ys[] = {2, -0.125L, 7.00000000000049L, 0, 1.5L};
+    std::vector<Outcome> outcomes;
+    for (int pass = 0; pass < 3; ++pass) {
+      SetVariable(Variable::kZ, pass);
+      if (pass == 2) xs[0] = 0.375L;  // a point that moves between passes
+      for (std::size_t f = 0; f < formulas.size(); ++f) {
+        mesh_formulas[f].StartPass();
+        for (std::size_t i = 0; i < std::size(xs); ++i) {
+          bool ok;
+          const Real v = mesh ? mesh_formulas[f].At(xs[i], ys[i], ok)
+                              : EvaluateAtXY(xs[i], ys[i], formulas[f], ok);
+          outcomes.push_back({v.value(), xs[i].value(), ys[i].value(), ok,
+                              VariableValue(Variable::kX), VariableValue(Variable::kY),
+                              VariableValue(Variable::kQ1), EvalText.str()});
+        }
+      }
+    }
+    return outcomes;
+  };
+  const std::vector<Outcome> by_mesh = passes(true), by_service = passes(false);
+  ASSERT_EQ(by_mesh.size(), by_service.size());
+  for (std::size_t i = 0; i < by_mesh.size(); ++i) {
+    EXPECT_TRUE(by_mesh[i] == by_service[i]) << "call " << i << ": " << by_service[i].text;
+  }
+  // The assignments ran on every call: 3 passes of 5 points.
+  EXPECT_EQ(by_mesh.back().Q1, 15.0L);
 }
 
 TEST(CheckedPower, FollowsTheLanguageDomain) {
