@@ -31,16 +31,19 @@ namespace {
 class Logarithm {
  public:
   long double operator()(long double a) {
-    if (!(a == argument_)) {
+    if (!known_ || !(a == argument_)) {
       argument_ = a;
       value_ = std::log(a);
+      known_ = true;
     }
     return value_;
   }
 
  private:
-  long double argument_ = -1;  // never asked for: arguments are positive
-  long double value_ = 0;
+  // Set on first use only: most statements take no power at all.
+  bool known_ = false;
+  long double argument_;
+  long double value_;
 };
 
 // The power and function helpers return their value and report through ok,
@@ -114,7 +117,7 @@ class Logarithm {
     return 0.0L;
   };
   // Tested only by the functions it bounds.
-  const bool trig_ok = x > -kTrigLimit && x < kTrigLimit;
+  auto trig_ok = [x] { return x > -kTrigLimit && x < kTrigLimit; };
   switch (fn) {
     case Function::kAbs:
       if (!InRealRange(x)) return refuse();
@@ -133,13 +136,13 @@ class Logarithm {
       if (x == -1) return -kPi / 2;
       return std::atan(x / std::sqrt(1 - x * x));
     case Function::kArctan:
-      if (!trig_ok) return refuse();
+      if (!trig_ok()) return refuse();
       return std::atan(x);
     case Function::kCos:
-      if (!trig_ok) return refuse();
+      if (!trig_ok()) return refuse();
       return std::cos(x);
     case Function::kCot: {
-      if (!trig_ok) return refuse();
+      if (!trig_ok()) return refuse();
       const long double s = std::sin(x);
       if (s == 0) return refuse();
       return std::cos(x) / s;
@@ -159,7 +162,7 @@ class Logarithm {
       if (!(x > 0)) return refuse();
       return std::log(x) / std::log(2.0L);
     case Function::kSin:
-      if (!trig_ok) return refuse();
+      if (!trig_ok()) return refuse();
       return std::sin(x);
     case Function::kSqr: {
       const long double r = x * x;
@@ -173,7 +176,7 @@ class Logarithm {
       return r;
     }
     case Function::kTan: {
-      if (!trig_ok) return refuse();
+      if (!trig_ok()) return refuse();
       const long double c = std::cos(x);
       if (c == 0) return refuse();
       return std::sin(x) / c;
@@ -182,11 +185,9 @@ class Logarithm {
   return refuse();
 }
 
-}  // namespace
-
 // One case label per operation and operand source.
 constexpr int Key(OpCode code, Operand source) {
-  return static_cast<int>(code) * 3 + static_cast<int>(source);
+  return DispatchOf(code, source);
 }
 
 // The two-operand operations on left and right, the result in left; false
@@ -209,7 +210,9 @@ constexpr int Key(OpCode code, Operand source) {
   return InRealRange(left);
 }
 
-long double Run(const Program& program, long double* variables, bool& ok) {
+// Run itself, inline so that Evaluate takes no second call.
+[[gnu::always_inline]] inline long double RunProgram(const Program& program, long double* variables,
+                                                     bool& ok) {
   ok = false;
   if (!program.runnable()) return 0;
   // The top of the stack is kept apart in `top`, so that most operations
@@ -238,7 +241,7 @@ long double Run(const Program& program, long double* variables, bool& ok) {
   case Key(code, Operand::kVariable):                        \
     if (!apply(top, variables[op.operand])) return 0;        \
     break;
-    switch (Key(op.code, op.source)) {
+    switch (op.dispatch) {
       case Key(OpCode::kPush, Operand::kStack):
         below[depth++] = top;
         top = program.constant(op.arg);
@@ -300,6 +303,12 @@ long double Run(const Program& program, long double* variables, bool& ok) {
   if (depth != 1) return 0;
   ok = true;
   return top;
+}
+
+}  // namespace
+
+long double Run(const Program& program, long double* variables, bool& ok) {
+  return RunProgram(program, variables, ok);
 }
 
 }  // namespace expr
@@ -409,7 +418,7 @@ constinit ParseCache g_cache;
 
 Real Evaluate(bool& ok) {
   bool run_ok;
-  const long double value = expr::Run(g_cache.Find(EvalText), g_variables, run_ok);
+  const long double value = expr::RunProgram(g_cache.Find(EvalText), g_variables, run_ok);
   return Finish(run_ok, value, ok);
 }
 

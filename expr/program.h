@@ -53,7 +53,13 @@ struct Op {
   std::uint8_t arg = 0;
   Operand source = Operand::kStack;
   std::uint8_t operand = 0;  // the fused constant or variable
+  // code and source in one number, set by Program: what Run dispatches on.
+  std::uint8_t dispatch = 0;
 };
+
+constexpr std::uint8_t DispatchOf(OpCode code, Operand source) {
+  return static_cast<std::uint8_t>(static_cast<int>(code) * 3 + static_cast<int>(source));
+}
 
 // What the power rules make of a non-zero exponent before they look at the
 // base: refused for every base, or the power of a negative base. A constant
