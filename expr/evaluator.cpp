@@ -189,6 +189,9 @@ class Logarithm {
 constexpr int Key(OpCode code, Operand source) {
   return DispatchOf(code, source);
 }
+constexpr int CallKey(Function fn, Operand source) {
+  return DispatchOf(OpCode::kCall, source, static_cast<std::uint8_t>(fn));
+}
 
 // The two-operand operations on left and right, the result in left; false
 // where the language refuses the result.
@@ -241,6 +244,23 @@ constexpr int Key(OpCode code, Operand source) {
   case Key(code, Operand::kVariable):                        \
     if (!apply(top, variables[op.operand])) return 0;        \
     break;
+    // Each function three times, for the three sources of its argument: a
+    // fused argument is pushed in place of the value below it.
+#define SUMVELTA_CALL(fn)                               \
+  case CallKey(fn, Operand::kStack):                    \
+    top = Call(fn, top, fine);                          \
+    if (!fine) return 0;                                \
+    break;                                              \
+  case CallKey(fn, Operand::kConstant):                 \
+    below[depth++] = top;                               \
+    top = Call(fn, program.constant(op.operand), fine); \
+    if (!fine) return 0;                                \
+    break;                                              \
+  case CallKey(fn, Operand::kVariable):                 \
+    below[depth++] = top;                               \
+    top = Call(fn, variables[op.operand], fine);        \
+    if (!fine) return 0;                                \
+    break;
     switch (op.dispatch) {
       case Key(OpCode::kPush, Operand::kStack):
         below[depth++] = top;
@@ -281,24 +301,25 @@ constexpr int Key(OpCode code, Operand source) {
         below[depth++] = top;
         top = -variables[op.operand];
         break;
-      case Key(OpCode::kCall, Operand::kStack):
-        top = Call(static_cast<Function>(op.arg), top, fine);
-        if (!fine) return 0;
-        break;
-      case Key(OpCode::kCall, Operand::kConstant):
-        below[depth++] = top;
-        top = Call(static_cast<Function>(op.arg), program.constant(op.operand), fine);
-        if (!fine) return 0;
-        break;
-      case Key(OpCode::kCall, Operand::kVariable):
-        below[depth++] = top;
-        top = Call(static_cast<Function>(op.arg), variables[op.operand], fine);
-        if (!fine) return 0;
-        break;
+        SUMVELTA_CALL(Function::kSin)
+        SUMVELTA_CALL(Function::kSqr)
+        SUMVELTA_CALL(Function::kSqrt)
+        SUMVELTA_CALL(Function::kCos)
+        SUMVELTA_CALL(Function::kCot)
+        SUMVELTA_CALL(Function::kLn)
+        SUMVELTA_CALL(Function::kLog10)
+        SUMVELTA_CALL(Function::kLog2)
+        SUMVELTA_CALL(Function::kAbs)
+        SUMVELTA_CALL(Function::kArctan)
+        SUMVELTA_CALL(Function::kArcsin)
+        SUMVELTA_CALL(Function::kArccos)
+        SUMVELTA_CALL(Function::kExp)
+        SUMVELTA_CALL(Function::kTan)
       default:  // kFail: the text is wrong here
         return 0;
     }
 #undef SUMVELTA_BINARY
+#undef SUMVELTA_CALL
   }
   if (depth != 1) return 0;
   ok = true;

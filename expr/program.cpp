@@ -57,7 +57,7 @@ void Program::Emit(Op op) {
   if (fuse_ && size_ > 0 && Fuse(ops_[static_cast<std::size_t>(size_ - 1)], op)) return;
   // The last slot is kept for the kFail that ends a program out of room.
   if (size_ >= kMaxOps - 1) return EmitFail();
-  op.dispatch = DispatchOf(op.code, op.source);
+  op.dispatch = DispatchOf(op.code, op.source, op.arg);
   ops_[static_cast<std::size_t>(size_++)] = op;
 }
 
@@ -127,7 +127,7 @@ bool Program::Fuse(Op& last, Op op) const {
   }
   op.source = last.code == OpCode::kPush ? Operand::kConstant : Operand::kVariable;
   op.operand = last.arg;
-  op.dispatch = DispatchOf(op.code, op.source);
+  op.dispatch = DispatchOf(op.code, op.source, op.arg);
   if (op.code == OpCode::kPow && op.source == Operand::kConstant) {
     op.arg = static_cast<std::uint8_t>(ClassifyExponent(constants_[last.arg]));
   }

@@ -53,12 +53,17 @@ struct Op {
   std::uint8_t arg = 0;
   Operand source = Operand::kStack;
   std::uint8_t operand = 0;  // the fused constant or variable
-  // code and source in one number, set by Program: what Run dispatches on.
+  // What Run dispatches on, set by Program: see DispatchOf.
   std::uint8_t dispatch = 0;
 };
 
-constexpr std::uint8_t DispatchOf(OpCode code, Operand source) {
-  return static_cast<std::uint8_t>(static_cast<int>(code) * 3 + static_cast<int>(source));
+// The operation and its operand source in one number, and for kCall the
+// function too, so that Run picks each case with one jump.
+constexpr std::uint8_t DispatchOf(OpCode code, Operand source, std::uint8_t function = 0) {
+  constexpr int kCalls = (static_cast<int>(OpCode::kFail) + 1) * 3;  // after every other code
+  const int s = static_cast<int>(source);
+  return static_cast<std::uint8_t>(code == OpCode::kCall ? kCalls + function * 3 + s
+                                                         : static_cast<int>(code) * 3 + s);
 }
 
 // What the power rules make of a non-zero exponent before they look at the
