@@ -241,7 +241,7 @@ class SummaryReporter : public benchmark::ConsoleReporter {
   }
 
   // One line per formula: how fast the service is beside the hand-written
-  // function (target at least 0.7) and beside the literal route (at least 3).
+  // function (target at least 0.9) and beside the literal route (at least 3).
   void PrintSummary() const {
     std::printf("\n%-30s %12s %12s %12s %10s %10s\n", "formula (ns per call)", "hand-written",
                 "service", "literal", "vs hand", "vs literal");

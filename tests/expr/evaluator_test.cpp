@@ -195,6 +195,48 @@ TEST(Evaluator, TheEndOfTheTextEndsTheStatement) {
   EXPECT_FALSE(ok);
 }
 
+TEST(EvalBuffer, SetStatementLeavesABufferThatHoldsTheStatementAlone) {
+  const std::string long_text(300, '1');
+  const struct {
+    std::string before, text, after;
+    bool unchanged;
+  } cases[] = {
+      {"", "x", "x;", false},
+      {"x;", "x", "x;", true},
+      {"x;y", "x", "x;", false},
+      {"xy;", "x", "x;", false},
+      {"x#", "x", "x;", false},
+      {long_text, long_text, long_text.substr(0, 255), true},  // cut, so no ";"
+      {"", long_text, long_text.substr(0, 255), false},
+  };
+  for (const auto& c : cases) {
+    EvalText.Set(c.before);
+    const std::uint64_t version = EvalText.version();
+    EvalText.SetStatement(c.text);
+    EXPECT_EQ(EvalText.view(), c.after) << c.before << " / " << c.text;
+    EXPECT_EQ(EvalText.version() == version, c.unchanged) << c.before << " / " << c.text;
+  }
+}
+
+TEST(Evaluator, EveryChangeOfTheBufferIsSeen) {
+  ClearVariables();
+  SetVariable(Variable::kX, 1);
+  bool ok;
+  const struct {
+    void (*change)();
+    double value;
+  } steps[] = {
+      {[] { EvalText.SetStatement("x+1"); }, 2}, {[] { EvalText.SetStatement("x+1"); }, 2},
+      {[] { EvalText.Set("x+2;"); }, 3},         {[] { EvalText.Set("x+2"); }, 3},
+      {[] { EvalText.Append("0"); }, 21},        {[] { EvalText.SetStatement("x+1"); }, 2},
+      {[] { EvalText.Set("x+1;"); }, 2},
+  };
+  for (const auto& step : steps) {
+    step.change();
+    EXPECT_EQ(Evaluate(ok).value(), step.value) << EvalText.str();
+  }
+}
+
 TEST(Evaluator, DeepestNestingThatFitsEvaluates) {
   bool ok;
   const std::string deep = std::string(126, '(') + "7" + std::string(126, ')');
