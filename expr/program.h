@@ -106,23 +106,109 @@ class Program {
   // kFail or leaving exactly the statement's value on the stack.
   bool runnable() const { return !malformed_ && (failed_ || depth_ == 1); }
 
-  void Clear();
+  void Clear() {
+    size_ = 0;
+    constant_count_ = 0;
+    depth_ = 0;
+    failed_ = false;
+    malformed_ = false;
+  }
   // Appends op, given as the text reads (its operand on the stack). Nothing
   // is appended after kFail: a program ends at its first failure. An
   // operation whose right operand (or argument) is one constant or variable
   // is fused with its push: the same arithmetic and tests in the same order,
   // with less work between them.
-  void Emit(Op op);
+  void Emit(Op op) {
+    if (failed_ || malformed_) return;
+    if (op.code == OpCode::kFail) return EmitFail();
+    if (!Account(op)) {
+      malformed_ = true;
+      return;
+    }
+    if (fuse_ && size_ > 0 && Fuse(ops_[static_cast<std::size_t>(size_ - 1)], op)) return;
+    // The last slot is kept for the kFail that ends a program out of room.
+    if (size_ >= kMaxOps - 1) return EmitFail();
+    op.dispatch = DispatchOf(op.code, op.source, op.arg);
+    ops_[static_cast<std::size_t>(size_++)] = op;
+  }
   // Emits a push of value; a program out of room for constants fails there.
-  void EmitPush(long double value);
+  void EmitPush(long double value) {
+    if (failed_ || malformed_) return;
+    if (constant_count_ >= kMaxConstants) return EmitFail();
+    constants_[static_cast<std::size_t>(constant_count_)] = value;
+    Emit({OpCode::kPush, static_cast<std::uint8_t>(constant_count_++)});
+  }
   // Every operation on its own, as the text reads: the reference that the
   // fused form is tested against.
   void DisableFusion() { fuse_ = false; }
 
  private:
-  void EmitFail();
-  bool Account(const Op& op);
-  bool Fuse(Op& last, Op op) const;
+  void EmitFail() {
+    Op fail{OpCode::kFail};
+    fail.dispatch = DispatchOf(OpCode::kFail, Operand::kStack);
+    ops_[static_cast<std::size_t>(size_++)] = fail;
+    failed_ = true;
+  }
+
+  // Checks op's indices and its operands on the stack, and records what it
+  // leaves there; false for an operation that cannot run at this point.
+  bool Account(const Op& op) {
+    constexpr int kVariables = 12;                   // X, Y, Z, Q1 to Q9
+    if (op.source != Operand::kStack) return false;  // fusion is Emit's own
+    switch (op.code) {
+      case OpCode::kPush:
+        if (op.arg >= constant_count_) return false;
+        ++depth_;
+        return true;
+      case OpCode::kLoad:
+        if (op.arg >= kVariables) return false;
+        ++depth_;
+        return true;
+      case OpCode::kStore:
+        return op.arg < kVariables && depth_ >= 1;
+      case OpCode::kAdd:
+      case OpCode::kSub:
+      case OpCode::kMul:
+      case OpCode::kDiv:
+      case OpCode::kPow:
+        if (depth_ < 2) return false;
+        --depth_;
+        return true;
+      case OpCode::kNeg:
+        return depth_ >= 1;
+      case OpCode::kCall:
+        return op.arg <= static_cast<std::uint8_t>(Function::kTan) && depth_ >= 1;
+      case OpCode::kFail:
+        break;
+    }
+    return false;
+  }
+
+  // A push of one constant or variable right before an operation is its
+  // whole right operand (or argument): postfix code puts it last.
+  bool Fuse(Op& last, Op op) const {
+    if (last.code != OpCode::kPush && last.code != OpCode::kLoad) return false;
+    switch (op.code) {
+      case OpCode::kAdd:
+      case OpCode::kSub:
+      case OpCode::kMul:
+      case OpCode::kDiv:
+      case OpCode::kPow:
+      case OpCode::kNeg:
+      case OpCode::kCall:
+        break;
+      default:
+        return false;
+    }
+    op.source = last.code == OpCode::kPush ? Operand::kConstant : Operand::kVariable;
+    op.operand = last.arg;
+    op.dispatch = DispatchOf(op.code, op.source, op.arg);
+    if (op.code == OpCode::kPow && op.source == Operand::kConstant) {
+      op.arg = static_cast<std::uint8_t>(ClassifyExponent(constants_[last.arg]));
+    }
+    last = op;
+    return true;
+  }
 
   std::array<Op, kMaxOps> ops_;
   std::array<long double, kMaxConstants> constants_;
