@@ -39,6 +39,19 @@ inline bool SameChars(const char* a, const char* b, std::size_t n) {
   }
   return true;
 }
+
+// Copies n characters from src to dst the same way (dst may be src).
+inline void CopyChars(char* dst, const char* src, std::size_t n) {
+  if (n >= 8) {
+    const std::size_t last = n - 8;
+    std::uint64_t tail;
+    std::memcpy(&tail, src + last, 8);  // read before any word is written
+    for (std::size_t i = 0; i < last; i += 8) std::memmove(dst + i, src + i, 8);
+    std::memcpy(dst + last, &tail, 8);
+    return;
+  }
+  for (std::size_t i = 0; i < n; ++i) dst[i] = src[i];
+}
 }  // namespace detail
 
 // A length-limited statement buffer; text beyond 255 characters is cut off.
@@ -66,8 +79,10 @@ class EvalBuffer {
         detail::SameChars(chars_.data(), text.data(), n)) {
       return;
     }
-    Set(text);
-    Append(";");
+    detail::CopyChars(chars_.data(), text.data(), n);
+    if (n < kCapacity) chars_[n] = ';';
+    length_ = total;
+    ++version_;
   }
   std::string_view view() const { return {chars_.data(), length_}; }
   std::string str() const { return std::string(view()); }
