@@ -61,25 +61,51 @@ Real EvaluateAtXY(Real& x, Real& y, std::string_view formula, bool& ok) {
   return EvaluateFormula(formula, ok);
 }
 
-MeshFormula::MeshFormula(std::string formula) : formula_(std::move(formula)) {
-  // The statement as EvaluateAtXY puts it into EvalText.
-  EvalBuffer statement;
-  statement.SetStatement(formula_);
+MeshFormulas::MeshFormulas(const std::vector<std::string>& formulas) {
+  formulas_.reserve(formulas.size());
   const auto program = std::make_unique<expr::Program>();
-  expr::Compile(statement.view(), *program);
-  reusable_ = expr::IsFunctionOfXY(*program);
+  for (const std::string& text : formulas) {
+    // The statement as EvaluateAtXY puts it into EvalText.
+    EvalBuffer statement;
+    statement.SetStatement(text);
+    expr::Compile(statement.view(), *program);
+    formulas_.push_back({text, expr::IsFunctionOfXY(*program), {}, 0});
+  }
 }
 
-Real MeshFormula::Evaluate(std::size_t i, Real& x, Real& y, bool& ok) {
+void MeshFormulas::StartPass() {
+  Settle();
+  for (Formula& f : formulas_) f.next = 0;
+}
+
+void MeshFormulas::Settle() {
+  if (pending_ < 0) return;
+  const Formula& f = formulas_[Index(pending_)];
+  const Point& p = f.points[f.next - 1];
+  std::memcpy(&detail::g_variables[static_cast<int>(Variable::kX)], p.x_value, 10);
+  std::memcpy(&detail::g_variables[static_cast<int>(Variable::kY)], p.y_value, 10);
+  EvalText.SetStatement(f.text);
+  pending_ = -1;
+}
+
+Real MeshFormulas::Evaluate(Formula& f, Real& x, Real& y, bool& ok) {
+  pending_ = -1;  // the evaluation leaves X, Y and EvalText itself
+  const std::size_t i = f.next - 1;
   const double x_in = x.value(), y_in = y.value();
-  const Real value = EvaluateAtXY(x, y, formula_, ok);
-  if (reusable_ && ok && i <= points_.size()) {
-    const Point p{x_in, y_in, x, y, VariableValue(Variable::kX), VariableValue(Variable::kY),
-                  value};
-    if (i == points_.size()) {
-      points_.push_back(p);
+  const Real value = EvaluateAtXY(x, y, f.text, ok);
+  // A point that the rounding moved is met next time where it was moved to,
+  // so only a point written back unchanged is worth keeping.
+  const bool unchanged =
+      std::bit_cast<std::uint64_t>(x.value()) == std::bit_cast<std::uint64_t>(x_in) &&
+      std::bit_cast<std::uint64_t>(y.value()) == std::bit_cast<std::uint64_t>(y_in);
+  if (f.reusable && ok && unchanged && i <= f.points.size()) {
+    Point p{x_in, y_in, value, {}, {}};
+    std::memcpy(p.x_value, &detail::g_variables[static_cast<int>(Variable::kX)], 10);
+    std::memcpy(p.y_value, &detail::g_variables[static_cast<int>(Variable::kY)], 10);
+    if (i == f.points.size()) {
+      f.points.push_back(p);
     } else {
-      points_[i] = p;
+      f.points[i] = p;
     }
   }
   return value;

@@ -25,58 +25,69 @@ Real EvaluateAtX(Real& x, std::string_view formula, bool& ok);
 // f(x, y), with x and y rounded and written back as by EvaluateAtX.
 Real EvaluateAtXY(Real& x, Real& y, std::string_view formula, bool& ok);
 
-// A formula of x and y evaluated at the same points in the same order, pass
-// after pass: the sweeps of an iterative method over its mesh. At gives
-// exactly what EvaluateAtXY gives, with the points rounded and written back,
-// X and Y assigned and the formula left in EvalText alike. When the formula
-// assigns no variable and reads none but x and y, its value at a point
-// depends on that point alone: a point met again with the same coordinates,
-// bit for bit, takes the value of its first successful evaluation instead
-// of a new one.
-class MeshFormula {
+// The formulas of x and y of an iterative method, evaluated at the same
+// points in the same order pass after pass: the sweeps over its mesh. At
+// gives what EvaluateAtXY gives, the points rounded and written back alike.
+// When a formula assigns no variable and reads none but x and y, its value
+// at a point depends on that point alone: a point met again with the same
+// coordinates, bit for bit, takes the value of its first successful
+// evaluation instead of a new one.
+//
+// A value taken from memory leaves X, Y and EvalText for later: nothing
+// but the next evaluation looks at them between two calls of At, and that
+// evaluation sets them itself. Settle (at the start of every pass and when
+// the group is destroyed, so also when a method stops or throws) leaves
+// them exactly as the last At's evaluation would have.
+class MeshFormulas {
  public:
-  explicit MeshFormula(std::string formula);
+  explicit MeshFormulas(const std::vector<std::string>& formulas);
+  ~MeshFormulas() { Settle(); }
+  MeshFormulas(const MeshFormulas&) = delete;
+  MeshFormulas& operator=(const MeshFormulas&) = delete;
 
-  const std::string& text() const { return formula_; }
-  // The next At is the first point of a pass again.
-  void StartPass() { next_ = 0; }
-  // EvaluateAtXY(x, y, text(), ok) at the next point of the pass.
-  [[gnu::always_inline]] Real At(Real& x, Real& y, bool& ok) {
-    const std::size_t i = next_++;
-    if (i < points_.size()) {
-      const Point& p = points_[i];
-      if (std::bit_cast<std::uint64_t>(p.x_in) == std::bit_cast<std::uint64_t>(x.value()) &&
-          std::bit_cast<std::uint64_t>(p.y_in) == std::bit_cast<std::uint64_t>(y.value())) {
-        // What the evaluation would leave, copied as stored: no arithmetic.
-        std::memcpy(&detail::g_variables[static_cast<int>(Variable::kX)], &p.x_value,
-                    sizeof p.x_value);
-        std::memcpy(&detail::g_variables[static_cast<int>(Variable::kY)], &p.y_value,
-                    sizeof p.y_value);
-        x = p.x_out;
-        y = p.y_out;
-        EvalText.SetStatement(formula_);
+  const std::string& text(int which) const { return formulas_[Index(which)].text; }
+  // The next At of every formula is its first point again.
+  void StartPass();
+  // EvaluateAtXY(x, y, text(which), ok) at the formula's next point.
+  [[gnu::always_inline]] Real At(int which, Real& x, Real& y, bool& ok) {
+    Formula& f = formulas_[Index(which)];
+    const std::size_t i = f.next++;
+    if (i < f.points.size()) {
+      const Point& p = f.points[i];
+      if (std::bit_cast<std::uint64_t>(p.x) == std::bit_cast<std::uint64_t>(x.value()) &&
+          std::bit_cast<std::uint64_t>(p.y) == std::bit_cast<std::uint64_t>(y.value())) {
+        pending_ = which;  // the point stays as it is; X, Y and EvalText wait
         ok = true;
         return p.value;
       }
     }
-    return Evaluate(i, x, y, ok);
+    return Evaluate(f, x, y, ok);
   }
+  // Makes the effects a remembered value left for later: X and Y assigned,
+  // the formula in EvalText.
+  void Settle();
 
  private:
+  // A point whose evaluation wrote it back unchanged; kept small, as a
+  // sweep reads every one of them.
   struct Point {
-    double x_in, y_in;             // the coordinates given
-    Real x_out, y_out;             // as written back
-    long double x_value, y_value;  // as assigned to X and Y
+    double x, y;
     Real value;
+    unsigned char x_value[10], y_value[10];  // X and Y, the 80 bits as assigned
+  };
+  struct Formula {
+    std::string text;
+    bool reusable;  // assigns nothing and reads no variable but X and Y
+    std::vector<Point> points;
+    std::size_t next = 0;
   };
 
+  static std::size_t Index(int which) { return static_cast<std::size_t>(which); }
   // At by evaluating, remembering the point's value when it may be reused.
-  Real Evaluate(std::size_t i, Real& x, Real& y, bool& ok);
+  Real Evaluate(Formula& f, Real& x, Real& y, bool& ok);
 
-  std::string formula_;
-  bool reusable_;  // assigns nothing and reads no variable but X and Y
-  std::vector<Point> points_;
-  std::size_t next_ = 0;
+  std::vector<Formula> formulas_;
+  int pending_ = -1;  // the formula whose last At took a remembered value
 };
 
 // The literal route to the same results: the point printed with 12 decimals

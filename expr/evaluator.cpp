@@ -352,7 +352,10 @@ class ParseCache {
   const expr::Program& Find(const EvalBuffer& buffer) {
     // Most calls repeat the statement of the call before, often with the
     // buffer untouched since.
-    if (last_ != nullptr && buffer.version() == last_version_) return last_->program;
+    if (last_ != nullptr && &buffer == last_buffer_ && buffer.version() == last_version_) {
+      return last_->program;
+    }
+    last_buffer_ = &buffer;
     last_version_ = buffer.version();
     return Find(buffer.view());
   }
@@ -422,7 +425,8 @@ class ParseCache {
   std::array<Slot, kSets * kWays> slots_{};
   std::uint64_t clock_ = 0;
   Entry* last_ = nullptr;
-  std::uint64_t last_version_ = 0;  // of the buffer last looked up
+  const EvalBuffer* last_buffer_ = nullptr;  // the buffer last looked up
+  std::uint64_t last_version_ = 0;           // and its version then
 };
 
 // Constant-initialised, so no call pays for a first-use test.

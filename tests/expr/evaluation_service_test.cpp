@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -58,55 +59,81 @@ TEST(EvaluateAtXY, AssignsBoth) {
   EXPECT_TRUE(ok);
 }
 
-// A mesh's passes through MeshFormula and through EvaluateAtXY from the same
-// start: every value, ok, written-back point, X, Y, Q1 and EvalText alike,
-// for formulas that may be reused and formulas that may not.
-TEST(MeshFormula, GivesWhatEvaluateAtXYGivesPassAfterPass) {
+// A mesh's passes through MeshFormulas and through EvaluateAtXY from the
+// same start: every value, ok and written-back point alike, and X, Y, Q1 and
+// EvalText alike once the group has settled (at the end of every pass, and
+// when it is destroyed), for formulas that may be reused and formulas that
+// may not.
+TEST(MeshFormulas, GiveWhatEvaluateAtXYGivesPassAfterPass) {
   const std::vector<std::string> formulas = {
       "x*y+sin(x)",   // a function of x and y: reused
       "1/(x-0.5)",    // fails at one point, every pass
       "(q1=q1+1)+x",  // assigns: evaluated every time
+      "x-y",          // reused, so that two remembered values alternate
       "z*x",          // reads z, which changes between passes
   };
   struct Outcome {
     double value, x, y;
     bool ok;
-    long double X, Y, Q1;
-    std::string text;
     bool operator==(const Outcome&) const = default;
   };
-  auto passes = [&](bool mesh) {
+  struct State {
+    long double X, Y, Q1;
+    std::string text;
+    bool operator==(const State&) const = default;
+  };
+  auto state = [] {
+    return State{VariableValue(Variable::kX), VariableValue(Variable::kY),
+                 VariableValue(Variable::kQ1), EvalText.str()};
+  };
+  auto passes = [&](bool mesh, std::vector<Outcome>& outcomes, std::vector<State>& states) {
     ClearVariables();
-    std::vector<MeshFormula> mesh_formulas(formulas.begin(), formulas.end());
-    // 12 decimals change 1.23456789012345 once, and then (at or above 1)
-    // its 12-decimal text once more; 0.5 is where 1/(x-0.5) fails.
-    Real xs[] = {0.25L, 0.5L, 1.23456789012345L, -3.75L, 1E-13L};
-    Real ys[] = {2, -0.125L, 7.00000000000049L, 0, 1.5L};
-    std::vector<Outcome> outcomes;
-    for (int pass = 0; pass < 3; ++pass) {
-      SetVariable(Variable::kZ, pass);
-      if (pass == 2) xs[0] = 0.375L;  // a point that moves between passes
-      for (std::size_t f = 0; f < formulas.size(); ++f) {
-        mesh_formulas[f].StartPass();
+    EvalText.Set("");
+    {
+      MeshFormulas group(formulas);
+      // 12 decimals change 1.23456789012345 once, and then (at or above 1)
+      // its 12-decimal text once more; 0.5 is where 1/(x-0.5) fails.
+      Real xs[] = {0.25L, 0.5L, 1.23456789012345L, -3.75L, 1E-13L};
+      Real ys[] = {2, -0.125L, 7.00000000000049L, 0, 1.5L};
+      // Every pass ends with an evaluation after remembered values; the
+      // last pass is one remembered value of x-y alone, so the final state
+      // comes from the group's destruction.
+      for (int pass = 0; pass < 5; ++pass) {
+        if (mesh) group.StartPass();
+        states.push_back(state());
+        SetVariable(Variable::kZ, pass);
+        if (pass == 2) xs[0] = 0.375L;  // a point that moves between passes
         for (std::size_t i = 0; i < std::size(xs); ++i) {
-          bool ok;
-          const Real v = mesh ? mesh_formulas[f].At(xs[i], ys[i], ok)
-                              : EvaluateAtXY(xs[i], ys[i], formulas[f], ok);
-          outcomes.push_back({v.value(), xs[i].value(), ys[i].value(), ok,
-                              VariableValue(Variable::kX), VariableValue(Variable::kY),
-                              VariableValue(Variable::kQ1), EvalText.str()});
+          for (std::size_t f = 0; f < formulas.size(); ++f) {
+            if (pass == 4 && (i > 0 || f != 3)) continue;
+            bool ok;
+            const Real v = mesh ? group.At(static_cast<int>(f), xs[i], ys[i], ok)
+                                : EvaluateAtXY(xs[i], ys[i], formulas[f], ok);
+            outcomes.push_back({v.value(), xs[i].value(), ys[i].value(), ok});
+          }
         }
       }
     }
-    return outcomes;
+    states.push_back(state());
   };
-  const std::vector<Outcome> by_mesh = passes(true), by_service = passes(false);
+  std::vector<Outcome> by_mesh, by_service;
+  std::vector<State> mesh_states, service_states;
+  passes(true, by_mesh, mesh_states);
+  passes(false, by_service, service_states);
   ASSERT_EQ(by_mesh.size(), by_service.size());
   for (std::size_t i = 0; i < by_mesh.size(); ++i) {
-    EXPECT_TRUE(by_mesh[i] == by_service[i]) << "call " << i << ": " << by_service[i].text;
+    EXPECT_TRUE(by_mesh[i] == by_service[i]) << "call " << i;
   }
-  // The assignments ran on every call: 3 passes of 5 points.
-  EXPECT_EQ(by_mesh.back().Q1, 15.0L);
+  ASSERT_EQ(mesh_states.size(), service_states.size());
+  for (std::size_t i = 0; i < mesh_states.size(); ++i) {
+    EXPECT_TRUE(mesh_states[i] == service_states[i])
+        << "settled " << i << ": " << service_states[i].text;
+  }
+  // The assignments ran on every call, 4 passes of 5 points; the last call
+  // of all was x-y at the moved point.
+  EXPECT_EQ(service_states.back().Q1, 20.0L);
+  EXPECT_EQ(service_states.back().text, "x-y;");
+  EXPECT_EQ(service_states.back().X, 0.375L);
 }
 
 TEST(CheckedPower, FollowsTheLanguageDomain) {
