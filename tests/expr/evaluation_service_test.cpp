@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -156,6 +158,67 @@ TEST(CheckedPower, FollowsTheLanguageDomain) {
   EXPECT_NEAR(CheckedPower(-2, 3, ok).value(), -8.0, 1E-10);
   EXPECT_NEAR(CheckedPower(-3, 2, ok).value(), 9.0, 1E-10);
   EXPECT_TRUE(ok);
+}
+
+// CheckedPower as first written, with a logarithm for the domain test and
+// another for the value and the library's integer tests: the new one must
+// give the same bits.
+Real CheckedPowerAsWritten(Real base, Real exponent, bool& ok) {
+  ok = true;
+  if (base == 0) {
+    ok = exponent > 0;
+    return Real();
+  }
+  if (exponent == 0) return Real(1.0L);
+  double t;
+  if (!TryRoundToReal(exponent * std::log(std::fabs(static_cast<long double>(base))), t) ||
+      std::fabs(t) > 86 || exponent / 2 <= -2147483649.0L || exponent / 2 >= 2147483648.0L) {
+    ok = false;
+    return Real();
+  }
+  if (base > 0) return Real(std::exp(std::log(static_cast<long double>(base)) * exponent));
+  const long double e = exponent;
+  double root;
+  const bool integer = std::trunc(e) == e;
+  const bool odd_root = TryRoundToReal(1.0L / e, root) && std::trunc(root) == root &&
+                        std::fmod(static_cast<long double>(root), 2.0L) != 0;
+  if (!integer && !odd_root) {
+    ok = false;
+    return Real();
+  }
+  const long double magnitude = std::exp(static_cast<long double>(t));
+  return Real(integer && std::fmod(e, 2.0L) == 0 ? magnitude : -magnitude);
+}
+
+TEST(CheckedPower, GivesWhatTwoLogarithmsGave) {
+  std::mt19937_64 random(7);
+  std::uniform_real_distribution<double> unit(-1, 1);
+  std::uniform_int_distribution<int> small(-40, 40);
+  for (int i = 0; i < 100000; ++i) {
+    const Real base = unit(random) * std::ldexp(1.0, small(random));
+    Real exponent;
+    switch (i % 4) {
+      case 0:
+        exponent = small(random);
+        break;
+      case 1:
+        exponent = 1.0L / (2 * small(random) + 1);  // odd roots and their negatives
+        break;
+      case 2: {
+        const int k = small(random);
+        exponent = 1.0L / (k == 0 ? 2 : k);
+        break;
+      }
+      default:
+        exponent = unit(random) * 50;
+        break;
+    }
+    bool ok_new, ok_old;
+    const Real a = CheckedPower(base, exponent, ok_new);
+    const Real b = CheckedPowerAsWritten(base, exponent, ok_old);
+    ASSERT_EQ(ok_new, ok_old) << base.value() << "^" << exponent.value();
+    ASSERT_EQ(a.value(), b.value()) << base.value() << "^" << exponent.value();
+  }
 }
 
 TEST(MultiplyMatrices, ProductAndAliasing) {
