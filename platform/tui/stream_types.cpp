@@ -17,6 +17,8 @@
 #include "platform/tui/core/stream.h"
 #include "platform/tui/core/stream_ids.h"
 #include "platform/tui/core/window.h"
+#include "platform/tui/editor/edit_window.h"
+#include "platform/tui/editor/memo.h"
 
 namespace tui {
 
@@ -42,6 +44,12 @@ void RegisterStreamTypes() {
   RegisterType<THistory>(idHistory);
   RegisterType<THistoryViewer>(idHistoryViewer);
   RegisterType<THistoryWindow>(idHistoryWindow);
+
+  RegisterType<TEditor>(idEditor);
+  RegisterType<TMemo>(idMemo);
+  RegisterType<TFileEditor>(idFileEditor);
+  RegisterType<TIndicator>(idIndicator);
+  RegisterType<TEditWindow>(idEditWindow);
 
   RegisterType<TValidator>(idValidator);
   RegisterType<TFilterValidator>(idFilterValidator);

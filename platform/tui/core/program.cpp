@@ -330,6 +330,7 @@ void TProgram::Translate(const term::InputEvent& input, TEvent& event) {
     // One event for the focused view: pasted line ends and tabs must not
     // press buttons or move the focus.
     event = TEvent::Paste(PasteText(p->text));
+    event.paste.utf8 = p->text;
     if (event.paste.text.empty()) event.what = evNothing;
   } else if (const auto* r = std::get_if<term::ResizeEvent>(&input)) {
     SetScreenSize(r->size);
