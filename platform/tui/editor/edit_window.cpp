@@ -25,8 +25,8 @@ TEditWindow::TEditWindow(const TRect& bounds, const std::string& file_name, int 
   const int bottom = r.b.y - 1;
   const int split = std::min(kIndicatorLeft + kIndicatorWidth, std::max(kIndicatorLeft, r.b.x - 2));
   TScrollBar* v = StandardScrollBar(true);
-  TScrollBar* h =
-      &Insert(std::make_unique<TScrollBar>(TRect(split, bottom, std::max(split, r.b.x - 2), r.b.y)));
+  TScrollBar* h = &Insert(
+      std::make_unique<TScrollBar>(TRect(split, bottom, std::max(split, r.b.x - 2), r.b.y)));
   TIndicator* ind =
       &Insert(std::make_unique<TIndicator>(TRect(kIndicatorLeft, bottom, split, r.b.y)));
   TRect inside = r;

@@ -307,8 +307,8 @@ void TEditor::ChangeBounds(const TRect& bounds) {
 // --- Commands ---
 
 const TCommandSet& TEditor::EditorCommands() {
-  static const TCommandSet commands{cmCut,    cmCopy,   cmPaste,   cmUndo,         cmClear,
-                                    cmSave,   cmSaveAs, cmFind,    cmReplace,      cmSearchAgain};
+  static const TCommandSet commands{cmCut,  cmCopy,   cmPaste, cmUndo,    cmClear,
+                                    cmSave, cmSaveAs, cmFind,  cmReplace, cmSearchAgain};
   return commands;
 }
 
@@ -640,8 +640,8 @@ void TEditor::HandleMouse(TEvent& event) {
   };
   if (event.mouse.doubleClick) {
     const TPoint p = MakeLocal(event.mouse.where);
-    m.SelectWord(m.PosAt(static_cast<std::size_t>(delta.y + std::max(p.y, 0)),
-                         delta.x + std::max(p.x, 0)));
+    m.SelectWord(
+        m.PosAt(static_cast<std::size_t>(delta.y + std::max(p.y, 0)), delta.x + std::max(p.x, 0)));
     Update(true);
     while (MouseEvent(event, evMouseMove)) {
     }

@@ -17,7 +17,8 @@ constexpr std::uint8_t kOverwrite = 0x01;
 constexpr std::uint8_t kAutoIndent = 0x02;
 
 std::uint32_t ToU32(std::size_t v) {
-  return static_cast<std::uint32_t>(std::min<std::size_t>(v, std::numeric_limits<std::uint32_t>::max()));
+  return static_cast<std::uint32_t>(
+      std::min<std::size_t>(v, std::numeric_limits<std::uint32_t>::max()));
 }
 
 }  // namespace

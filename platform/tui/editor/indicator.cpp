@@ -35,8 +35,8 @@ void TIndicator::Draw() {
   const int width = size().x;
   if (width <= 0) return;
   // Drawn as part of the frame: its line style and colour follow the window.
-  const bool active = owner() != nullptr && owner()->GetState(sfActive) &&
-                      !owner()->GetState(sfDragging);
+  const bool active =
+      owner() != nullptr && owner()->GetState(sfActive) && !owner()->GetState(sfDragging);
   const std::uint8_t attr = MapColor(active ? 2 : 1);
   TDrawBuffer b;
   b.MoveChar(0, active ? 0xCD : 0xC4, attr, width);
