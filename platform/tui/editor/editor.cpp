@@ -761,8 +761,8 @@ void TEditor::HandleEvent(TEvent& event) {
 void TEditor::RestorePlace() {
   EditorModel& m = model();
   m.SetSelection(std::min(loaded_.anchor, m.size()), std::min(loaded_.cursor, m.size()));
-  UpdateLimits();
-  ScrollTo(loaded_.delta.x, loaded_.delta.y);
+  // Update keeps the lines inside the text.
+  delta = loaded_.delta;
   Update(false);
 }
 

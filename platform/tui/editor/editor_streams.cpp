@@ -15,6 +15,9 @@ namespace {
 // Editor flags in the record.
 constexpr std::uint8_t kOverwrite = 0x01;
 constexpr std::uint8_t kAutoIndent = 0x02;
+// The largest scroll position a record may hold: far beyond any text's
+// lines and columns, and far from overflowing what is added to it.
+constexpr std::int32_t kMaxDelta = 1 << 28;
 
 std::uint32_t ToU32(std::size_t v) {
   return static_cast<std::uint32_t>(
@@ -53,7 +56,8 @@ void TEditor::Load(TStream& s) {
   loaded_.cursor = s.ReadU32();
   loaded_.delta.x = s.ReadI32();
   loaded_.delta.y = s.ReadI32();
-  s.Check(loaded_.delta.x >= 0 && loaded_.delta.y >= 0);
+  s.Check(loaded_.delta.x >= 0 && loaded_.delta.x <= kMaxDelta && loaded_.delta.y >= 0 &&
+          loaded_.delta.y <= kMaxDelta);
   model().set_max_size(max == 0 ? kNoLimit : max);
   model().set_overwrite(flags & kOverwrite);
   model().set_auto_indent(flags & kAutoIndent);
