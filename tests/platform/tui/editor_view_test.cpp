@@ -168,14 +168,20 @@ TEST(EditorView, KeysMoveSelectAndEdit) {
   }
 }
 
-TEST(EditorView, InsertShowsABlockCursor) {
-  Bench b;
-  b.Start("ab|");
-  EXPECT_FALSE(b.editor.GetState(sfCursorIns));
-  b.Send({KeyEvent(kbIns)});
-  EXPECT_TRUE(b.editor.GetState(sfCursorIns));
-  b.Send({KeyEvent(kbIns)});
-  EXPECT_FALSE(b.editor.GetState(sfCursorIns));
+TEST(EditorView, OverwriteShowsABlockCursorOnTheTerminal) {
+  DialogScript script;
+  term::HeadlessTerminal t;
+  EditorApp app(t);
+  TEditWindow* w = app.Open("");
+  w->editor->SetText("ab");
+  app.RunUntilIdle();
+  EXPECT_TRUE(t.cursor_visible());
+  EXPECT_FALSE(t.cursor_block());
+  app.Feed({KeyEvent(kbIns)});
+  EXPECT_TRUE(w->editor->GetState(sfCursorIns));
+  EXPECT_TRUE(t.cursor_block());
+  app.Feed({KeyEvent(kbIns)});
+  EXPECT_FALSE(t.cursor_block());
 }
 
 std::string Numbered(int lines) {
