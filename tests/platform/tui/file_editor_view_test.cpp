@@ -349,5 +349,75 @@ TEST(EditorStream, TheClipboardsWindowAndAMemoKeepWhatTheyWere) {
   EXPECT_EQ(damaged.status(), stBadData);
 }
 
+// An edit window on a file and a dialog with a memo, stored; damaged
+// copies must give a bad status or views that draw and take keys.
+class DamagedEditorStream : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterStreamTypes();
+    path = dir.File("f.txt", "alpha\n\tbeta\r\ngamma");
+    TEditWindow* w = app.Open(path, TRect(1, 1, 50, 12));
+    ASSERT_NE(w, nullptr);
+    app.Feed({KeyEvent(kbDown), KeyEvent(kbEnd, kbShift)});
+    stored.push_back(Stored(*w));
+    auto d = std::make_unique<TDialog>(TRect(0, 0, 40, 10), "Memo");
+    auto* bar = &d->Insert(std::make_unique<TScrollBar>(TRect(30, 2, 31, 6)));
+    TMemo& memo = d->Insert(std::make_unique<TMemo>(TRect(2, 2, 30, 6), nullptr, bar, 255));
+    memo.SetText("1 2\n3 4");
+    stored.push_back(Stored(*d));
+  }
+  // Loads the bytes; a view that loads goes on the desktop, gets keys and
+  // is drawn. True when it loaded.
+  bool LoadAndUse(const std::vector<std::uint8_t>& bytes) {
+    TMemoryStream s(bytes);
+    std::unique_ptr<TView> v = s.Get();
+    if (!s.ok()) {
+      EXPECT_EQ(v, nullptr);
+      return false;
+    }
+    if (v == nullptr) return true;
+    TView* shown = &TProgram::desktop->Insert(std::move(v));
+    app.Feed({KeyEvent(kbTab), KeyEvent(kbCtrlEnd), CharEvent('x'), KeyEvent(kbEnter),
+              KeyEvent(kbCtrlA), KeyEvent(kbShiftDel), KeyEvent(kbAltBack), KeyEvent(kbPgDn),
+              KeyEvent(kbEsc)});
+    if (TProgram::desktop->IndexOf(shown) >= 0) TProgram::desktop->Remove(shown);
+    return true;
+  }
+
+  DialogScript script;
+  TempDir dir;
+  std::string path;
+  term::HeadlessTerminal t;
+  EditorApp app{t};
+  std::vector<std::vector<std::uint8_t>> stored;
+};
+
+TEST_F(DamagedEditorStream, EveryPrefixFails) {
+  for (const auto& bytes : stored) {
+    for (std::size_t n = 0; n < bytes.size(); ++n) {
+      TMemoryStream s(
+          std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + static_cast<long>(n)));
+      ASSERT_EQ(s.Get(), nullptr) << n;
+      ASSERT_EQ(s.status(), stReadError) << n;
+    }
+  }
+}
+
+TEST_F(DamagedEditorStream, FlippedBytesGiveABadStatusOrAUsableView) {
+  int refused = 0, loaded = 0;
+  for (const auto& bytes : stored) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      for (std::uint8_t mask : {std::uint8_t{0xFF}, std::uint8_t{0x01}}) {
+        std::vector<std::uint8_t> damaged = bytes;
+        damaged[i] ^= mask;
+        ++(LoadAndUse(damaged) ? loaded : refused);
+        if (::testing::Test::HasFailure()) return;
+      }
+    }
+  }
+  EXPECT_GT(refused, 0);
+  EXPECT_GT(loaded, 0);
+}
+
 }  // namespace
 }  // namespace tui
