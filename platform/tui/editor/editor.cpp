@@ -711,6 +711,7 @@ void TEditor::HandleEvent(TEvent& event) {
         default:
           return;
       }
+      const KeyDownEvent key = event.keyDown;
       ClearEvent(event);
       switch (command) {
         case cmCut:
@@ -723,7 +724,13 @@ void TEditor::HandleEvent(TEvent& event) {
           ClipPaste();
           break;
         case cmUndo:
-          Undo();
+          // Made by the menu from Alt+Backspace; with Shift or Ctrl as well,
+          // the key is redo's.
+          if (key.keyCode == kbAltBack && (key.modifiers & (kbShift | kbCtrlShift))) {
+            Redo();
+          } else {
+            Undo();
+          }
           break;
         case cmClear:
           ClearSelection();

@@ -485,6 +485,55 @@ TEST(EditorCommands, CutAndCopyFillTheClipboardAndTheTerminalsClipboard) {
   EXPECT_TRUE(script.calls.empty());
 }
 
+// The Edit menu's and File menu's keys, as the program binds them.
+class MenuApp : public testing::ScriptedApp {
+ public:
+  explicit MenuApp(term::HeadlessTerminal& t) : ScriptedApp(t) { InitViews(); }
+  std::unique_ptr<TMenuBar> InitMenuBar(TRect r) override {
+    r.b.y = r.a.y + 1;
+    TMenu menu{{
+        SubMenu("~F~ile", 5, {MenuItem("~S~ave", cmSave, kbF2, 65283, "F2")}),
+        SubMenu("~E~dit", 7,
+                {MenuItem("~U~ndo", cmUndo, kbAltBack, 65296),
+                 MenuItem("Cu~t~", cmCut, kbShiftDel, 65297, "Shift+Del"),
+                 MenuItem("~C~opy", cmCopy, kbCtrlIns, 65298, "Ctrl+Ins"),
+                 MenuItem("~P~aste", cmPaste, kbShiftIns, 65299, "Shift+Ins"),
+                 MenuItem("C~l~ear", cmClear, kbCtrlDel, 65300, "Ctrl+Del")}),
+    }};
+    return std::make_unique<TMenuBar>(r, std::move(menu));
+  }
+};
+
+TEST(EditorCommands, TheMenusKeysReachTheEditorAsCommands) {
+  DialogScript script;
+  testing::TempDir dir;
+  const std::string path = dir.File("keys.txt", "one two");
+  term::HeadlessTerminal t;
+  MenuApp app(t);
+  auto clip = std::make_unique<TEditWindow>(TProgram::desktop->GetExtent(), "");
+  TEditor::SetClipboard(clip->editor);
+  TProgram::desktop->Insert(std::move(clip)).Hide();
+  TEditWindow* w = static_cast<TEditWindow*>(
+      app.InsertWindow(std::make_unique<TEditWindow>(TProgram::desktop->GetExtent(), path)));
+  ASSERT_NE(w, nullptr);
+  EditorModel& m = w->editor->model();
+  auto keys = [&](std::vector<std::pair<std::uint16_t, std::uint8_t>> list) {
+    for (auto [code, mods] : list) testing::Key(t, code, mods);
+    app.RunUntilIdle();
+  };
+  keys({{kbCtrlRight, kbShift | kbCtrlShift}, {kbShiftDel, 0}, {kbEnd, 0}, {kbShiftIns, 0}});
+  EXPECT_EQ(Show(m), "twoone |");
+  keys({{kbAltBack, kbAltShift}});
+  EXPECT_EQ(Show(m), "two|");
+  keys({{kbAltBack, kbAltShift | kbShift}});
+  EXPECT_EQ(Show(m), "twoone |");
+  keys({{kbCtrlA, 0}, {kbCtrlIns, 0}, {kbCtrlDel, 0}});
+  EXPECT_EQ(m.Text(), "");
+  keys({{kbShiftIns, 0}, {kbF2, 0}});
+  EXPECT_EQ(testing::TempDir::Read(path), "twoone ");
+  EXPECT_TRUE(script.calls.empty());
+}
+
 // --- Pastes from the terminal ---
 
 TEST(EditorPaste, OneBlockOneUndoStepInTheTextsLineEnds) {
