@@ -303,6 +303,37 @@ TEST(EditorScreen, TheViewFollowsTheCursorSideways) {
   EXPECT_EQ(w->editor->model().cursor(), 0u);
 }
 
+TEST(EditorScreen, WindowsOfAnySizeDrawAndFollowTheirOwner) {
+  DialogScript script;
+  term::HeadlessTerminal t;
+  EditorApp app(t);
+  for (int w = 0; w <= 30; w += 3) {
+    for (int h = 0; h <= 6; ++h) {
+      SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+      auto window = std::make_unique<TEditWindow>(TRect(1, 1, 1 + w, 1 + h), "");
+      TEditWindow* shown = &TProgram::desktop->Insert(std::move(window));
+      shown->editor->SetText("line\tone\nline two\n");
+      app.Feed({KeyEvent(kbCtrlEnd), CharEvent('x'), KeyEvent(kbPgUp), KeyEvent(kbEnd)});
+      TProgram::desktop->Remove(shown);
+    }
+  }
+  // Zoomed and back: the bars and the indicator keep to the frame.
+  TEditWindow* w = app.Open("", TRect(5, 2, 45, 12));
+  w->Zoom();
+  app.RunUntilIdle();
+  EXPECT_EQ(w->editor->size(), (TPoint{78, 21}));
+  EXPECT_EQ(w->editor->hScrollBar->GetBounds(), TRect(18, 22, 78, 23));
+  EXPECT_EQ(w->editor->vScrollBar->GetBounds(), TRect(79, 1, 80, 22));
+  EXPECT_EQ(w->editor->indicator->GetBounds(), TRect(2, 22, 18, 23));
+  w->Zoom();
+  app.RunUntilIdle();
+  EXPECT_EQ(w->editor->hScrollBar->GetBounds(), TRect(18, 9, 38, 10));
+  // The smallest edit window keeps room for the indicator and a bar.
+  TPoint min, max;
+  w->SizeLimits(min, max);
+  EXPECT_EQ(min.x, 24);
+}
+
 // --- The mouse: the text's first cell is on screen at (1, 2) ---
 
 TEST(EditorMouse, ClickDragDoubleClickAndWheel) {
