@@ -157,10 +157,10 @@ class RealTerminal final : public Terminal {
     for (const auto& [bytes, key] : caps_.key_sequences) decoder_.AddKeySequence(bytes, key);
 
     RenderOptions render;
+    render.cursor_shapes = IsLinuxConsole(caps_) ? CursorShapes::kLinuxConsole : CursorShapes::kDec;
     // The Linux console shows bold as a bright foreground and blink as a
     // bright background, and is not relied on for the 16-colour codes.
     render.bright_colors = !IsLinuxConsole(caps_);
-    render.cursor_shapes = IsLinuxConsole(caps_) ? CursorShapes::kLinuxConsole : CursorShapes::kDec;
     std::optional<bool> sync = options.synchronized_output;
     if (!sync) sync = SyncFromEnvironment();
     if (!sync && caps_.synchronized_output) sync = true;

@@ -24,10 +24,11 @@ std::string CursorShapeReset(CursorShapes shapes);
 struct RenderOptions {
   // Wraps each frame in DEC mode 2026 so the terminal shows it at once.
   bool synchronized_output = false;
+  // How the cursor's shape (normal or overwrite) is shown.
+  CursorShapes cursor_shapes = CursorShapes::kNone;
   // Bright colours as the 16-colour codes (90-97, 100-107); without them,
   // a bright foreground is drawn bold and a bright background blinking.
   bool bright_colors = true;
-  CursorShapes cursor_shapes = CursorShapes::kNone;
 };
 
 struct CursorState {

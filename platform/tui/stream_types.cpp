@@ -31,6 +31,12 @@ void RegisterStreamTypes() {
   RegisterType<TDesktop>(idDesktop);
   RegisterType<TBackground>(idBackground);
 
+  RegisterType<TEditor>(idEditor);
+  RegisterType<TMemo>(idMemo);
+  RegisterType<TFileEditor>(idFileEditor);
+  RegisterType<TIndicator>(idIndicator);
+  RegisterType<TEditWindow>(idEditWindow);
+
   RegisterType<TButton>(idButton);
   RegisterType<TStaticText>(idStaticText);
   RegisterType<TLabel>(idLabel);
@@ -44,12 +50,6 @@ void RegisterStreamTypes() {
   RegisterType<THistory>(idHistory);
   RegisterType<THistoryViewer>(idHistoryViewer);
   RegisterType<THistoryWindow>(idHistoryWindow);
-
-  RegisterType<TEditor>(idEditor);
-  RegisterType<TMemo>(idMemo);
-  RegisterType<TFileEditor>(idFileEditor);
-  RegisterType<TIndicator>(idIndicator);
-  RegisterType<TEditWindow>(idEditWindow);
 
   RegisterType<TValidator>(idValidator);
   RegisterType<TFilterValidator>(idFilterValidator);
