@@ -214,10 +214,14 @@ void TEditor::Draw() {
 
 // --- Keeping the view, the scroll bars and the indicator in step ---
 
-void TEditor::UpdateLimits() {
+TEditor::CursorCell TEditor::Where() const {
+  return {model().CursorLine(), model().CursorColumn()};
+}
+
+void TEditor::UpdateLimits(const CursorCell& at) {
   const EditorModel& m = model();
   limit.y = ClampToInt(m.LineCount());
-  int widest = m.CursorColumn() + 1;
+  int widest = at.column + 1;
   const std::size_t first = static_cast<std::size_t>(std::max(delta.y, 0));
   const std::size_t last = std::min(m.LineCount(), first + static_cast<std::size_t>(size().y));
   for (std::size_t line = first; line < last; ++line) {
@@ -242,26 +246,28 @@ void TEditor::SyncScrollBars() {
   syncing_ = false;
 }
 
-void TEditor::ShowCursorPos() {
-  const long long line = static_cast<long long>(model().CursorLine()) - delta.y;
+void TEditor::ShowCursorPos(const CursorCell& at) {
+  const long long line = static_cast<long long>(at.line) - delta.y;
   const int y = static_cast<int>(std::clamp<long long>(line, INT_MIN / 2, INT_MAX / 2));
-  SetCursor(model().CursorColumn() - delta.x, y);
+  SetCursor(at.column - delta.x, y);
 }
 
-void TEditor::ScrollTo(int x, int y) {
+void TEditor::Scroll(int x, int y) {
   x = std::clamp(x, 0, std::max(0, limit.x - size().x));
   y = std::clamp(y, 0, std::max(0, limit.y - size().y));
   if (x == delta.x && y == delta.y) return;
   delta = {x, y};
   SyncScrollBars();
-  ShowCursorPos();
   DrawView();
 }
 
-void TEditor::TrackCursor() {
-  const EditorModel& m = model();
-  const int line = ClampToInt(m.CursorLine());
-  const int column = m.CursorColumn();
+void TEditor::ScrollTo(int x, int y) {
+  Scroll(x, y);
+  ShowCursorPos(Where());
+}
+
+void TEditor::TrackCursor(const CursorCell& at) {
+  const int line = ClampToInt(at.line);
   int x = delta.x;
   int y = delta.y;
   if (line < y) {
@@ -269,28 +275,27 @@ void TEditor::TrackCursor() {
   } else if (line >= y + size().y) {
     y = line - size().y + 1;
   }
-  if (column < x) {
-    x = column;
-  } else if (column >= x + size().x) {
-    x = column - size().x + 1;
+  if (at.column < x) {
+    x = at.column;
+  } else if (at.column >= x + size().x) {
+    x = at.column - size().x + 1;
   }
-  ScrollTo(x, y);
+  Scroll(x, y);
 }
 
 void TEditor::Update(bool track) {
-  UpdateLimits();
+  const CursorCell at = Where();
+  UpdateLimits(at);
   if (track) {
-    TrackCursor();
-    UpdateLimits();
+    TrackCursor(at);
+    UpdateLimits(at);
   }
   // The text may have shrunk under the view.
-  ScrollTo(delta.x, delta.y);
+  Scroll(delta.x, delta.y);
   SyncScrollBars();
-  ShowCursorPos();
+  ShowCursorPos(at);
   SetState(sfCursorIns, model().overwrite());
-  if (indicator != nullptr) {
-    indicator->SetValue(model().CursorLine(), model().CursorColumn(), model().modified());
-  }
+  if (indicator != nullptr) indicator->SetValue(at.line, at.column, model().modified());
   UpdateCommands();
   DrawView();
 }
@@ -553,11 +558,11 @@ bool TEditor::HandleKey(const TEvent& event) {
       break;
     case kbPgUp:
       m.MoveLines(-page, shift);
-      ScrollTo(delta.x, delta.y - page);
+      Scroll(delta.x, delta.y - page);
       break;
     case kbPgDn:
       m.MoveLines(page, shift);
-      ScrollTo(delta.x, delta.y + page);
+      Scroll(delta.x, delta.y + page);
       break;
     case kbCtrlHome:
     case kbCtrlPgUp:
@@ -654,7 +659,7 @@ void TEditor::HandleMouse(TEvent& event) {
       const TPoint p = MakeLocal(event.mouse.where);
       const int dx = p.x < 0 ? -1 : p.x >= size().x ? 1 : 0;
       const int dy = p.y < 0 ? -1 : p.y >= size().y ? 1 : 0;
-      if (dx != 0 || dy != 0) ScrollTo(delta.x + dx, delta.y + dy);
+      if (dx != 0 || dy != 0) Scroll(delta.x + dx, delta.y + dy);
       place(event, true);
       Update(true);
     }
@@ -670,9 +675,9 @@ void TEditor::HandleEvent(TEvent& event) {
       break;
     case evMouseWheel:
       if (event.mouse.modifiers & kbShift) {
-        ScrollTo(delta.x + 8 * event.mouse.wheel, delta.y);
+        Scroll(delta.x + 8 * event.mouse.wheel, delta.y);
       } else {
-        ScrollTo(delta.x, delta.y + 3 * event.mouse.wheel);
+        Scroll(delta.x, delta.y + 3 * event.mouse.wheel);
       }
       ClearEvent(event);
       Update(false);
@@ -680,7 +685,7 @@ void TEditor::HandleEvent(TEvent& event) {
     case evKeyDown:
       if (event.keyDown.keyCode == term::key::kCtrlUp ||
           event.keyDown.keyCode == term::key::kCtrlDown) {
-        ScrollTo(delta.x, delta.y + (event.keyDown.keyCode == term::key::kCtrlUp ? -1 : 1));
+        Scroll(delta.x, delta.y + (event.keyDown.keyCode == term::key::kCtrlUp ? -1 : 1));
         ClearEvent(event);
         Update(false);
         break;
@@ -754,7 +759,7 @@ void TEditor::HandleEvent(TEvent& event) {
           (event.message.infoPtr == hScrollBar || event.message.infoPtr == vScrollBar)) {
         ScrollTo(hScrollBar != nullptr ? hScrollBar->value : delta.x,
                  vScrollBar != nullptr ? vScrollBar->value : delta.y);
-        UpdateLimits();
+        UpdateLimits(Where());
         SyncScrollBars();
       }
       break;

@@ -173,13 +173,22 @@ class TEditor : public TView {
   virtual bool HandleKey(const TEvent& event);
 
  private:
+  // The cursor's line and column, found once per change (each is a search
+  // in the line index).
+  struct CursorCell {
+    std::size_t line = 0;
+    int column = 0;
+  };
+  CursorCell Where() const;
   // After a change: keep the cursor in view (track), set limits, scroll
   // bars, indicator, cursor and commands, and draw.
   void Update(bool track);
-  void TrackCursor();
-  void UpdateLimits();
+  void TrackCursor(const CursorCell& at);
+  void UpdateLimits(const CursorCell& at);
   void SyncScrollBars();
-  void ShowCursorPos();
+  void ShowCursorPos(const CursorCell& at);
+  // ScrollTo without placing the cursor (Update does that).
+  void Scroll(int x, int y);
   void HandleMouse(TEvent& event);
   void DoSearch(const SearchRequest& request);
   // The text a paste event carries, as UTF-8.
