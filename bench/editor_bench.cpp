@@ -184,8 +184,8 @@ void BM_KeystrokeInEditWindow(benchmark::State& state, std::size_t bytes) {
   editor.Refresh();
   int typed = 0;
   for (auto _ : state) {
-    tui::TEvent key = ++typed % 40 == 0 ? tui::TEvent::Key(tui::kbEnter)
-                                        : tui::TEvent::Key(tui::KeyCodeFor('x'));
+    tui::TEvent key =
+        ++typed % 40 == 0 ? tui::TEvent::Key(tui::kbEnter) : tui::TEvent::Key(tui::KeyCodeFor('x'));
     editor.HandleEvent(key);
     w->DrawInto(d.terminal.screen());
     benchmark::DoNotOptimize(d.terminal.screen().at(1, 1));
