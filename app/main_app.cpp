@@ -3,9 +3,13 @@
 #include <cstdio>
 
 #include "app/calculator.h"
+#include "app/editor_windows.h"
 #include "app/help.h"
 #include "app/messages.h"
 #include "app/stream_types.h"
+#include "framework/desktop/file_message_box.h"
+#include "framework/messages.h"
+#include "platform/host/printer.h"
 #include "platform/tui/core/desktop.h"
 #include "platform/tui/core/dialog.h"
 #include "platform/tui/core/program.h"
@@ -50,20 +54,6 @@ bool IsLaterCommand(std::uint16_t command) {
     case cmRetrieveDesktop:
     case cmShowClipboard:
     case cmPrintFile:
-    case cmBisection:
-    case cmHorner:
-    case cmNeville:
-    case cmCompositeSimpson:
-    case cmEuler:
-    case cmGaussianElimination:
-    case cmPolynomialLeastSquares:
-    case cmPowerMethod:
-    case cmNewtonSystems:
-    case cmLinearShooting:
-    case cmPoissonFiniteDifference:
-    case cmMatrixAddition:
-    case cmMatrixSubtraction:
-    case cmMatrixMultiplication:
       return true;
     default:
       return false;
@@ -74,6 +64,12 @@ bool IsLaterCommand(std::uint16_t command) {
 
 TMainApp::TMainApp(term::Terminal& terminal, MainAppOptions options) : tui::TApplication(terminal) {
   RegisterStreamTypes();
+  // A method's file failures are message boxes on the desktop.
+  SetMessageSink(ShowFileMessageBox);
+  graphScreen_ = std::make_unique<TGraphScreen>(*this, host::SendPrintJob);
+  workflow_ = std::make_unique<MethodWorkflow>(WorkflowServices{
+      ExecuteResourceDialog, [](const std::string& name) { OpenEditorWindow(name, true); },
+      [this](const TGraphScreen::Draw& draw) { return graphScreen_->Show(draw); }});
   SetMinimumSize({80, 25});
   InitViews();
   const tui::TRect r = GetExtent();
@@ -85,6 +81,10 @@ TMainApp::TMainApp(term::Terminal& terminal, MainAppOptions options) : tui::TApp
   // Idle keeps these in step with the desktop, which has no window yet.
   DisableCommands({cmTile, cmCascade});
   PutEvent(tui::TEvent::Command(cmAbout));
+}
+
+TMainApp::~TMainApp() {
+  SetMessageSink(nullptr);
 }
 
 std::unique_ptr<tui::TMenuBar> TMainApp::InitMenuBar(tui::TRect r) {
@@ -123,6 +123,10 @@ void TMainApp::HandleEvent(tui::TEvent& event) {
     OpenCalculator();
   } else if (command == cmAbout) {
     ExecuteResourceDialog("AboutDialog", nullptr);
+  } else if (const MethodCommand* method = FindMethodCommand(command)) {
+    ClearEvent(event);  // the road is modal from here to its end
+    workflow_->Run(*method);
+    return;
   } else if (!IsLaterCommand(command)) {
     return;
   }

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "app/clock_indicator.h"
+#include "framework/desktop/graph_screen.h"
+#include "framework/desktop/method_workflow.h"
 #include "platform/tui/core/application.h"
 #include "platform/tui/menus/menu.h"
 #include "platform/tui/menus/status_line.h"
@@ -28,6 +30,7 @@ struct MainAppOptions {
 class TMainApp : public tui::TApplication {
  public:
   explicit TMainApp(term::Terminal& terminal, MainAppOptions options = {});
+  ~TMainApp() override;
 
   // The platform's fetch, then the help command, then mouse presses of any
   // button but the left one alone are dropped.
@@ -47,7 +50,13 @@ class TMainApp : public tui::TApplication {
 
   TClockIndicator* ClockView = nullptr;  // its own subview
 
+  // The road of the method commands (2001 to 2113); the form records it
+  // keeps last as long as the application.
+  MethodWorkflow& Workflow() { return *workflow_; }
+
  private:
+  std::unique_ptr<TGraphScreen> graphScreen_;
+  std::unique_ptr<MethodWorkflow> workflow_;
   // The context of the menu item highlighted when F1 closed a menu.
   std::optional<std::uint16_t> menuHelpCtx_;
 };

@@ -3,6 +3,7 @@
 #include "platform/tui/controls/button.h"
 #include "platform/tui/controls/static_text.h"
 #include "platform/tui/core/commands.h"
+#include "resources/workflow_dialogs.h"
 
 namespace sumvelta {
 
@@ -22,6 +23,7 @@ std::unique_ptr<tui::TDialog> AboutDialog() {
 }  // namespace
 
 std::unique_ptr<tui::TDialog> LoadDialog(std::string_view key) {
+  if (auto dialog = LoadWorkflowDialog(key)) return dialog;
   if (key == "AboutDialog") return AboutDialog();
   return nullptr;
 }

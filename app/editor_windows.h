@@ -1,0 +1,15 @@
+#pragma once
+// Editor windows on the desktop.
+
+#include <string_view>
+
+#include "platform/tui/core/window.h"
+
+namespace sumvelta {
+
+// Opens a new window on the file, covering the whole desktop, in front of
+// the others (hidden unless visible). A file that cannot be read shows
+// message 2 and opens nothing; returns the window or null.
+tui::TWindow* OpenEditorWindow(std::string_view file_name, bool visible);
+
+}  // namespace sumvelta
