@@ -1,5 +1,6 @@
 #include "resources/forms.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -284,10 +285,15 @@ std::unique_ptr<TFormDialog> Build(const Layout& layout) {
   form->helpCtx = layout.help;
   for (const Field& field : layout.fields) {
     tui::TView& control = InsertControl(*form, field);
-    const int width = tui::CStrLen(field.label);
+    // A label draws its text from its second column; it stops where its
+    // control starts on the same row.
+    int right = field.label_at.x + tui::CStrLen(field.label) + 1;
+    if (field.bounds.a.y == field.label_at.y && field.bounds.a.x > field.label_at.x) {
+      right = std::min(right, field.bounds.a.x);
+    }
     form->Insert(std::make_unique<tui::TLabel>(
-        TRect(field.label_at.x, field.label_at.y, field.label_at.x + width, field.label_at.y + 1),
-        field.label, &control));
+        TRect(field.label_at.x, field.label_at.y, right, field.label_at.y + 1), field.label,
+        &control));
   }
   if (layout.static_text != nullptr) {
     const int width = tui::CStrLen(layout.static_text);
