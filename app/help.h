@@ -1,10 +1,12 @@
 #pragma once
 // The help command: finds the help file and shows help for the current
-// context.
+// context in the help window.
 
+#include <cstdint>
 #include <string>
 
 #include "platform/tui/core/event.h"
+#include "platform/tui/core/geometry.h"
 
 namespace sumvelta {
 
@@ -18,10 +20,17 @@ extern bool HelpActive;
 // empty when neither holds a readable one.
 std::string FindHelpFile(const std::string& program_path);
 
-// Handles a help command that the application has just fetched: shows help
-// for help_ctx (the help file searched beside ExePath), or "Could not open help file." when there
-// is no help file, in which case the command stays in the event. Does nothing while help is active
-// already or when the event is not the help command.
+// Where a help window opens on a desktop of the given size: centred, as wide
+// as the widest text a topic holds (80 columns with its frame) or the
+// desktop, and all but two rows of the desktop high.
+tui::TRect HelpWindowBounds(tui::TPoint desktop_size);
+
+// Handles a help command that the application has just fetched: runs the help
+// window on the help file (searched beside ExePath) at help_ctx, or at the
+// contents for a view without a context (hcNoContext), and clears the
+// command. When there is no sound help file it shows "Could not open help
+// file." and leaves the command in the event. Does nothing while help is
+// active already or when the event is not the help command.
 void HandleHelpCommand(tui::TEvent& event, std::uint16_t help_ctx);
 
 }  // namespace sumvelta

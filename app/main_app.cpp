@@ -47,7 +47,6 @@ bool IsLaterCommand(std::uint16_t command) {
     case cmNew:
     case cmOpen:
     case cmChangeDir:
-    case cmToggleVideo:
     case cmMouseOptions:
     case cmColors:
     case cmSaveDesktop:
@@ -123,6 +122,8 @@ void TMainApp::HandleEvent(tui::TEvent& event) {
     OpenCalculator();
   } else if (command == cmAbout) {
     ExecuteResourceDialog("AboutDialog", nullptr);
+  } else if (command == cmToggleVideo) {
+    ToggleVideo();
   } else if (const MethodCommand* method = FindMethodCommand(command)) {
     ClearEvent(event);  // the road is modal from here to its end
     workflow_->Run(*method);
@@ -149,6 +150,10 @@ void TMainApp::OutOfMemory() {
 
 void TMainApp::WriteShellMsg() {
   std::printf("Type EXIT to return to Sumvelta...\n");
+}
+
+void TMainApp::ToggleVideo() {
+  RequestScreenRows(terminal().size().rows < kTallScreenRows ? kTallScreenRows : kShortScreenRows);
 }
 
 void TMainApp::OpenCalculator() {

@@ -47,6 +47,13 @@ class TMainApp : public tui::TApplication {
 
   // Opens another calculator window on the desktop.
   void OpenCalculator();
+  // Asks the terminal to switch between 25 and 50 rows (a screen of fewer
+  // than 50 goes to 50, any other to 25) at the same width; the desktop
+  // follows when the terminal reports its new size, and stays as it is
+  // when the terminal keeps its size.
+  void ToggleVideo();
+  static constexpr int kShortScreenRows = 25;
+  static constexpr int kTallScreenRows = 50;
 
   TClockIndicator* ClockView = nullptr;  // its own subview
 

@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -10,6 +11,7 @@
 #include "expr/evaluator.h"
 #include "platform/host/host.h"
 #include "platform/terminal/real_terminal.h"
+#include "platform/tui/core/palette.h"
 
 namespace sumvelta {
 
@@ -26,6 +28,10 @@ void PresetEvaluatorVariables() {
     EvalText.Set(std::string("q") + d + "=1.0;");
     Evaluate(ok);
   }
+}
+
+int StartPaletteMode(const term::Terminal& terminal) {
+  return tui::PaletteModeFor(terminal.colors(), std::getenv("NO_COLOR"));
 }
 
 int RunDesktop(const std::vector<std::string>& files) {
@@ -46,6 +52,7 @@ int RunDesktop(const std::vector<std::string>& files) {
   std::string failure;
   try {
     TMainApp app(*terminal, MainAppOptions{files});
+    app.SetPaletteMode(StartPaletteMode(*terminal));
     app.Run();
   } catch (const std::exception& e) {
     failure = e.what();

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/terminal/terminal.h"
+
 namespace sumvelta {
 
 // The program's own path, where the help file is looked for after the
@@ -13,6 +15,10 @@ extern std::string ExePath;
 // Gives x, y, z and q1 to q9 the value 1.0 through the evaluator, so that a
 // calculator opened at once can use them.
 void PresetEvaluatorVariables();
+
+// The palette mode the desktop starts in on a terminal: from the colours it
+// shows and NO_COLOR (see tui::PaletteModeFor).
+int StartPaletteMode(const term::Terminal& terminal);
 
 // Runs the desktop on the user's terminal until Exit. Returns the exit code:
 // 0 after Exit, 1 when there is no terminal to run on (the reason on

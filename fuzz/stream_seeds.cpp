@@ -72,10 +72,13 @@ int main(int argc, char** argv) {
   auto window = Window();
   sumvelta::TCalculatorDialog calculator;
   TRangeValidator validator(-5, 5);
+  // A help viewer as a loaded help window holds it: a place, no file.
+  THelpViewer help(TRect(1, 1, 39, 13), nullptr, nullptr, nullptr, 1000);
   Write(dir + "/dialog", {dialog.get()});
   Write(dir + "/window", {window.get()});
   Write(dir + "/views", {&calculator, window.get(), dialog.get()});
   Write(dir + "/desktop", {app.desktop});
   Write(dir + "/validator", {&validator});
+  Write(dir + "/help", {&help});
   return 0;
 }

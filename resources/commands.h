@@ -39,6 +39,8 @@ enum Command : std::uint16_t {
   cmTemplateButton = 102,
   cmGraphButton = 1020,
   cmExecuteButton = 809,
+  // The Print dialog's default button; the dialog ends with it.
+  cmFilePrintButton = 808,
 };
 
 // The windowing layer's commands and keyboard words, as the menus use them.

@@ -87,6 +87,15 @@ void HeadlessTerminal::ResizeTo(Size size) {
   Feed(ResizeEvent{size});
 }
 
+bool HeadlessTerminal::RequestSize(Size size) {
+  if (suspended_) return false;
+  size_requests_.push_back(size);
+  if (honour_size_requests_ && size.cols > 0 && size.rows > 0 && size != frame_.size()) {
+    ResizeTo(size);
+  }
+  return true;
+}
+
 std::string HeadlessTerminal::text() const {
   std::string out;
   for (auto& line : shown_.Lines()) {

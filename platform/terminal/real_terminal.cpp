@@ -160,6 +160,7 @@ class RealTerminal final : public Terminal {
     // The Linux console shows bold as a bright foreground and blink as a
     // bright background, and is not relied on for the 16-colour codes.
     render.bright_colors = !IsLinuxConsole(caps_);
+    render.monochrome = caps_.colors < 2;
     std::optional<bool> sync = options.synchronized_output;
     if (!sync) sync = SyncFromEnvironment();
     if (!sync && caps_.synchronized_output) sync = true;
@@ -233,6 +234,15 @@ class RealTerminal final : public Terminal {
 
   void Beep() override {
     if (!suspended_ && !dead_) WriteAll(tty_.get(), caps_.bell_bytes);
+  }
+
+  int colors() const override { return caps_.colors; }
+
+  bool RequestSize(Size size) override {
+    if (suspended_ || dead_ || size.cols <= 0 || size.rows <= 0) return false;
+    WriteAll(tty_.get(),
+             "\x1b[8;" + std::to_string(size.rows) + ";" + std::to_string(size.cols) + "t");
+    return true;
   }
 
  private:

@@ -80,6 +80,10 @@ class FrameWriter {
 
   void SetAttr(std::uint8_t attr) {
     if (pen_ == attr) return;
+    if (options_.monochrome) {
+      SetMonochromeAttr(attr);
+      return;
+    }
     const int fg = attr & 0x0F;
     const int bg = (attr >> 4) & 0x0F;  // bit 7 is the bright half
     std::string codes;
@@ -107,6 +111,28 @@ class FrameWriter {
     out_ += codes;
     out_ += 'm';
     pen_ = attr;
+  }
+
+  // The attribute as bold, underline and reverse video; written only when
+  // those change.
+  void SetMonochromeAttr(std::uint8_t attr) {
+    const std::string codes = MonochromeCodes(attr);
+    if (!pen_ || MonochromeCodes(*pen_) != codes) {
+      out_ += "\x1b[";
+      out_ += codes;
+      out_ += 'm';
+    }
+    pen_ = attr;
+  }
+
+  static std::string MonochromeCodes(std::uint8_t attr) {
+    const int fg = attr & 0x0F;
+    const int bg = (attr >> 4) & 0x07;
+    std::string codes = "0";
+    if (fg > 8) codes += ";1";  // dark grey is no brighter than grey
+    if (bg == 0 && (fg & 7) == 1) codes += ";4";
+    if (bg != 0) codes += ";7";
+    return codes;
   }
 
   void Put(const Cell& cell) {
@@ -140,7 +166,10 @@ class FrameWriter {
 }  // namespace
 
 void Renderer::set_options(RenderOptions options) {
-  if (options.bright_colors != options_.bright_colors) valid_ = false;
+  if (options.bright_colors != options_.bright_colors ||
+      options.monochrome != options_.monochrome) {
+    valid_ = false;
+  }
   options_ = options;
 }
 

@@ -17,6 +17,10 @@ struct RenderOptions {
   // Bright colours as the 16-colour codes (90-97, 100-107); without them,
   // a bright foreground is drawn bold and a bright background blinking.
   bool bright_colors = true;
+  // A terminal without colours: no colour codes; a background other than
+  // black is reverse video, a bright foreground (not dark grey) bold, and
+  // blue on black (the monochrome underline attribute) underlined.
+  bool monochrome = false;
 };
 
 struct CursorState {

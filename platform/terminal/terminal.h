@@ -99,6 +99,20 @@ class Terminal {
   // Sounds the terminal's bell.
   virtual void Beep() {}
 
+  // How many colours the terminal shows, as its terminfo entry says (16
+  // when it has no entry); below 2 (-1: the entry names none) for a
+  // terminal without colours.
+  virtual int colors() const { return 16; }
+
+  // Asks the terminal to become `size` (CSI 8 ; rows ; cols t). A terminal
+  // that does so reports it as a ResizeEvent, as for any resize; many
+  // ignore the request, and then nothing changes. Returns false, having
+  // sent nothing, while suspended or when there is no terminal to ask.
+  virtual bool RequestSize(Size size) {
+    (void)size;
+    return false;
+  }
+
   // Writes `bytes` to the terminal at once, as they are, outside the cell
   // diff (an image in the kitty graphics protocol or in sixel), and marks
   // the cells of `covers` (clipped to the screen; CellRect::WholeScreen()
@@ -159,6 +173,13 @@ class HeadlessTerminal final : public Terminal {
   void Suspend() override { suspended_ = true; }
   void Resume() override;
   void Beep() override { ++beeps_; }
+  int colors() const override { return colors_; }
+  void set_colors(int colors) { colors_ = colors; }
+  // Recorded in size_requests(); carried out (as ResizeTo) only when
+  // set_honour_size_requests(true), as a terminal that accepts them would.
+  bool RequestSize(Size size) override;
+  void set_honour_size_requests(bool honour) { honour_size_requests_ = honour; }
+  const std::vector<Size>& size_requests() const { return size_requests_; }
   // Recorded in raw_output(); the covered cells are drawn again by the next
   // Present(), as on a real terminal.
   bool WriteRaw(std::string_view bytes, CellRect covers) override;
@@ -212,6 +233,9 @@ class HeadlessTerminal final : public Terminal {
   bool suspended_ = false;
   int frames_ = 0;
   int beeps_ = 0;
+  int colors_ = 16;
+  bool honour_size_requests_ = false;
+  std::vector<Size> size_requests_;
   Renderer renderer_;
   std::string last_frame_bytes_;
   std::vector<std::pair<std::string, std::string>> answers_;

@@ -17,6 +17,12 @@
 #include "platform/tui/core/stream.h"
 #include "platform/tui/core/stream_ids.h"
 #include "platform/tui/core/window.h"
+#include "platform/tui/dialogs/chdir_dialog.h"
+#include "platform/tui/dialogs/color_dialog.h"
+#include "platform/tui/dialogs/file_dialog.h"
+#include "platform/tui/dialogs/mouse_dialog.h"
+#include "platform/tui/help/help_viewer.h"
+#include "platform/tui/help/help_window.h"
 
 namespace tui {
 
@@ -43,9 +49,26 @@ void RegisterStreamTypes() {
   RegisterType<THistoryViewer>(idHistoryViewer);
   RegisterType<THistoryWindow>(idHistoryWindow);
 
+  RegisterType<THelpWindow>(idHelpWindow);
+  RegisterType<THelpViewer>(idHelpViewer);
+
   RegisterType<TValidator>(idValidator);
   RegisterType<TFilterValidator>(idFilterValidator);
   RegisterType<TRangeValidator>(idRangeValidator);
+
+  RegisterType<TFileDialog>(idFileDialog);
+  RegisterType<TFileList>(idFileList);
+  RegisterType<TFileInfoPane>(idFileInfoPane);
+  RegisterType<TDirListBox>(idDirListBox);
+  RegisterType<TChDirDialog>(idChDirDialog);
+  RegisterType<TColorDialog>(idColorDialog);
+  RegisterType<TColorSelector>(idColorSelector);
+  RegisterType<TMonoSelector>(idMonoSelector);
+  RegisterType<TColorDisplay>(idColorDisplay);
+  RegisterType<TColorGroupList>(idColorGroupList);
+  RegisterType<TColorItemList>(idColorItemList);
+  RegisterType<TMouseOptionsDialog>(idMouseOptionsDialog);
+  RegisterType<TDoubleClickTester>(idDoubleClickTester);
 }
 
 }  // namespace tui

@@ -29,40 +29,9 @@ namespace tt = tui::testing;
 using testing::AttrAt;
 using testing::DesktopApp;
 using testing::FirstRows;
+using testing::NoHelpFile;
 using testing::SameScreen;
-
-// A fresh directory that is the current one while the object lives.
-class ScratchDirectory {
- public:
-  explicit ScratchDirectory(const std::string& name)
-      : path_(fs::temp_directory_path() / ("sumvelta-" + name + "-" + std::to_string(::getpid()))),
-        saved_(fs::current_path()) {
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-    fs::current_path(path_);
-  }
-  ~ScratchDirectory() {
-    fs::current_path(saved_);
-    fs::remove_all(path_);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-  fs::path saved_;
-};
-
-// The help file is looked for in the current directory and beside ExePath:
-// point both at an empty scratch directory so that no help file is found.
-class NoHelpFile {
- public:
-  NoHelpFile() : dir_("nohelp") { ExePath = (dir_.path() / "sumvelta").string(); }
-  ~NoHelpFile() { ExePath.clear(); }
-  const fs::path& path() const { return dir_.path(); }
-
- private:
-  ScratchDirectory dir_;
-};
+using testing::ScratchDirectory;
 
 // A tileable window, as the editor windows will be.
 void InsertTileable(const char* title, tui::TRect bounds) {
@@ -295,6 +264,52 @@ TEST(Desktop, ApplicationsMenuWithItsFirstSubmenu) {
   });
   app.RunUntilIdle();
   EXPECT_TRUE(SameScreen(app.Screen(), kEmptyDesktop));
+}
+
+// Options, Toggle video.
+void ToggleVideo(term::HeadlessTerminal& t) {
+  tt::Key(t, tui::kbAltO);
+  tt::Type(t, "t");
+}
+
+TEST(ToggleVideo, AsksForFiftyRowsAndBackAndTheDesktopFollows) {
+  term::HeadlessTerminal t;
+  t.set_honour_size_requests(true);
+  DesktopApp app(t);
+  tt::Key(t, tui::kbEnter);
+  ToggleVideo(t);
+  app.Then([&] {
+    ASSERT_EQ(t.size_requests(), (std::vector<term::Size>{{80, 50}}));
+    const std::vector<std::string> rows = t.snapshot();
+    ASSERT_EQ(rows.size(), 50u);
+    EXPECT_TRUE(rows[0].starts_with("  File  Tools")) << rows[0];
+    EXPECT_TRUE(rows[48].starts_with("░░░░")) << rows[48];
+    EXPECT_TRUE(rows[49].starts_with(" Alt-X Exit  F1 Help")) << rows[49];
+    EXPECT_EQ(app.desktop->size(), (tui::TPoint{80, 48}));
+    ToggleVideo(t);
+  });
+  app.RunUntilIdle();
+  EXPECT_EQ(t.size_requests(), (std::vector<term::Size>{{80, 50}, {80, 25}}));
+  EXPECT_TRUE(SameScreen(app.Screen(), kEmptyDesktop));
+}
+
+TEST(ToggleVideo, ATerminalThatKeepsItsSizeKeepsTheDesktop) {
+  struct Case {
+    int rows;       // of the terminal
+    int requested;  // by Toggle video
+  };
+  for (const Case c : {Case{25, 50}, Case{30, 50}, Case{49, 50}, Case{50, 25}, Case{60, 25}}) {
+    term::HeadlessTerminal t({100, c.rows});
+    DesktopApp app(t);
+    tt::Key(t, tui::kbEnter);
+    app.RunUntilIdle();
+    const std::string before = app.Screen();
+    ToggleVideo(t);
+    app.RunUntilIdle();
+    EXPECT_EQ(t.size_requests(), (std::vector<term::Size>{{100, c.requested}})) << c.rows;
+    EXPECT_TRUE(SameScreen(app.Screen(), before)) << c.rows;
+    EXPECT_EQ(app.size(), (tui::TPoint{100, c.rows}));
+  }
 }
 
 TEST(Desktop, OnlyTheLeftButtonActs) {
@@ -551,7 +566,7 @@ TEST(Help, F1InAMenuClosesItAndSaysSoOnce) {
   app.RunUntilIdle();
 }
 
-TEST(Help, WithAHelpFileShowsTheNoticeForAContextWithoutTopic) {
+TEST(Help, AFileThatIsNoHelpFileCannotBeOpened) {
   NoHelpFile none;
   std::ofstream(none.path() / kHelpFileName) << "help";
   term::HeadlessTerminal t;
@@ -560,8 +575,8 @@ TEST(Help, WithAHelpFileShowsTheNoticeForAContextWithoutTopic) {
   tt::Key(t, tui::kbF4);
   tt::Key(t, tui::kbF1);
   app.Then([&] {
-    EXPECT_NE(app.Screen().find(" Information "), std::string::npos) << app.Screen();
-    EXPECT_NE(app.Screen().find("No help available in this context."), std::string::npos);
+    EXPECT_NE(app.Screen().find(" Error "), std::string::npos) << app.Screen();
+    EXPECT_NE(app.Screen().find("Could not open help file."), std::string::npos);
     tt::Key(t, tui::kbEnter);
   });
   app.RunUntilIdle();

@@ -1,11 +1,15 @@
 #pragma once
 // Driving the whole desktop on a headless terminal.
 
+#include <unistd.h>
+
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <string>
 
 #include "app/main_app.h"
+#include "app/startup.h"
 #include "tests/platform/tui/tui_test_support.h"
 
 namespace sumvelta::testing {
@@ -13,6 +17,40 @@ namespace sumvelta::testing {
 using tui::testing::AttrAt;
 using tui::testing::FirstRows;
 using tui::testing::SameScreen;
+
+// A fresh directory that is the current one while the object lives.
+class ScratchDirectory {
+ public:
+  explicit ScratchDirectory(const std::string& name)
+      : path_(std::filesystem::temp_directory_path() /
+              ("sumvelta-" + name + "-" + std::to_string(::getpid()))),
+        saved_(std::filesystem::current_path()) {
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+    std::filesystem::current_path(path_);
+  }
+  ~ScratchDirectory() {
+    std::filesystem::current_path(saved_);
+    std::filesystem::remove_all(path_);
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+  std::filesystem::path saved_;
+};
+
+// The help file is looked for in the current directory and beside ExePath:
+// point both at an empty scratch directory so that no help file is found.
+class NoHelpFile {
+ public:
+  NoHelpFile() : dir_("nohelp") { ExePath = (dir_.path() / "sumvelta").string(); }
+  ~NoHelpFile() { ExePath.clear(); }
+  const std::filesystem::path& path() const { return dir_.path(); }
+
+ private:
+  ScratchDirectory dir_;
+};
 
 // The desktop with a clock that stands still at 12:34:56 (unless a test
 // moves it). Its Idle runs scripted steps, one each time the input runs dry,

@@ -191,6 +191,82 @@ TEST(EndToEnd, HelpWithoutAHelpFile) {
   fs::remove_all(alone);
 }
 
+// The help window's title row: the top frame row with the topic's title.
+bool HelpTitled(const Session& s, const std::string& title) {
+  return s.WaitFor([&] {
+    const auto rows = s.Rows();
+    return rows.size() > 2 && rows[2].starts_with("╔═[■]") &&
+           rows[2].find("═ " + title + " ═") != std::string::npos;
+  });
+}
+
+TEST(EndToEnd, HelpOnTheDesktopInACalculatorAndOnAMenuItem) {
+  REQUIRE_TMUX();
+  Session s("helpfile");  // the help file beside the program
+  ASSERT_TRUE(s.Started()) << s.Screen();
+  // The empty desktop has no context of its own: the contents.
+  s.Keys("F1");
+  ASSERT_TRUE(HelpTitled(s, "Sumvelta Help Contents")) << s.Screen();
+  s.Keys("Tab");  // "Applications menu", the first reference
+  s.Keys("Enter");
+  EXPECT_TRUE(HelpTitled(s, "Applications Menu")) << s.Screen();
+  s.Keys("M-F1");
+  EXPECT_TRUE(HelpTitled(s, "Sumvelta Help Contents")) << s.Screen();
+  s.Keys("Escape");
+  ASSERT_TRUE(s.WaitForNo("Sumvelta Help Contents")) << s.Screen();
+
+  // A calculator: its own topic, with the formula language a reference away.
+  s.Keys("F4");
+  ASSERT_TRUE(s.WaitForText(" Calculator ")) << s.Screen();
+  s.Keys("F1");
+  ASSERT_TRUE(HelpTitled(s, "Calculator")) << s.Screen();
+  EXPECT_TRUE(s.WaitForText("opens a calculator")) << s.Screen();
+  s.Keys("Tab");
+  s.Keys("Enter");
+  EXPECT_TRUE(HelpTitled(s, "Formulas")) << s.Screen();
+  s.Keys("F1");  // inside help: the contents, no second window
+  EXPECT_TRUE(HelpTitled(s, "Sumvelta Help Contents")) << s.Screen();
+  s.Keys("M-F1");
+  EXPECT_TRUE(HelpTitled(s, "Formulas")) << s.Screen();
+  s.Keys("M-F1");
+  EXPECT_TRUE(HelpTitled(s, "Calculator")) << s.Screen();
+  s.Keys("Escape");
+  ASSERT_TRUE(s.WaitForNo("opens a calculator")) << s.Screen();
+  s.Keys("M-F3");  // the calculator closes: the help window had gone
+  ASSERT_TRUE(s.WaitForNo("═ Calculator ═")) << s.Screen();
+
+  // A menu item: the highlighted one's topic, and the menu closes.
+  s.Keys("F10");
+  for (int i = 0; i < 6; ++i) s.Keys("Right");  // Options
+  s.Keys("Enter");
+  ASSERT_TRUE(s.WaitForText("│ Mouse...")) << s.Screen();
+  s.Keys("End");  // Toggle video
+  s.Keys("F1");
+  EXPECT_TRUE(HelpTitled(s, "Toggle Video")) << s.Screen();
+  EXPECT_EQ(s.Screen().find("│ Mouse..."), std::string::npos) << s.Screen();
+  s.Keys("Escape");
+  EXPECT_TRUE(s.WaitForNo("Toggle Video")) << s.Screen();
+}
+
+// tmux does not resize its pane when a program asks: the desktop stays as
+// it was, the status line on the bottom row.
+TEST(EndToEnd, ToggleVideoWhereTheTerminalKeepsItsSize) {
+  REQUIRE_TMUX();
+  Session s("video");
+  ASSERT_TRUE(s.Started()) << s.Screen();
+  const std::string before = s.Screen();
+  for (int i = 0; i < 2; ++i) {
+    s.Keys("M-o");
+    ASSERT_TRUE(s.WaitForText("│ Toggle video")) << s.Screen();
+    s.Text("t");
+    ASSERT_TRUE(s.WaitForNo("│ Toggle video")) << s.Screen();
+    const auto rows = s.Rows();
+    ASSERT_EQ(rows.size(), 25u) << s.Screen();
+    EXPECT_TRUE(rows[24].starts_with(" Alt-X Exit")) << s.Screen();
+    EXPECT_TRUE(s.WaitFor([&] { return s.Screen() == before; })) << s.Screen();
+  }
+}
+
 // Below 80 x 25 the screen says so instead of drawing cut views.
 TEST(EndToEnd, ResizedTheDesktopFollowsOrTellsWhatSizeItNeeds) {
   REQUIRE_TMUX();

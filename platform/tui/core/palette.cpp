@@ -161,4 +161,10 @@ TPalette StandardAppPalette(int mode) {
   return TPalette(std::move(out));
 }
 
+int PaletteModeFor(int colors, const char* no_color) {
+  if (colors < 2) return apMonochrome;
+  if (colors < 8 || (no_color != nullptr && no_color[0] != '\0')) return apBlackWhite;
+  return apColor;
+}
+
 }  // namespace tui

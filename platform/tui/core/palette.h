@@ -63,6 +63,12 @@ inline constexpr int kAppPaletteSize = 135;
 //            page, scroll bar controls, text, keyword, selected keyword
 TPalette StandardAppPalette(int mode);
 
+// The palette mode for a terminal that shows `colors` colours (its terminfo
+// count; -1 when it names none), with no_color the value of NO_COLOR
+// (nullptr when unset): monochrome below 2 colours, black and white below 8
+// or when NO_COLOR is set and not empty, colour otherwise.
+int PaletteModeFor(int colors, const char* no_color);
+
 // Attribute shown for a colour number that no palette maps (bright white on red).
 inline constexpr std::uint8_t kErrorAttr = 0xCF;
 

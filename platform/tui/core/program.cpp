@@ -498,6 +498,11 @@ void TProgram::SetScreenSize(term::Size size) {
   RequestRepaint();
 }
 
+bool TProgram::RequestScreenRows(int rows) {
+  if (rows <= 0) return false;
+  return terminal_.RequestSize({terminal_.size().cols, rows});
+}
+
 void TProgram::SetMinimumSize(TPoint size) {
   minSize_ = {std::max(0, size.x), std::max(0, size.y)};
   SetScreenSize(terminal_.size());

@@ -116,6 +116,11 @@ class TProgram : public TGroup {
   // Adapts the views to a new screen size. The views never get less than
   // the minimum size: below it the screen shows a notice instead.
   void SetScreenSize(term::Size size);
+  // Asks the terminal for a screen of rows rows at its present width (the
+  // screen-mode switch). The views are laid out again when the terminal
+  // reports its new size; a terminal that ignores the request leaves
+  // everything as it was. False when the terminal could not be asked.
+  bool RequestScreenRows(int rows);
   term::Terminal& terminal() { return terminal_; }
 
   // The smallest screen the views are drawn on (0 x 0, none, unless set).

@@ -80,6 +80,10 @@ inline constexpr std::uint16_t idColorItemList = 125;
 inline constexpr std::uint16_t idHelpWindow = 140;
 inline constexpr std::uint16_t idHelpViewer = 141;
 
-// 150-999: free for the layer's classes to come.
+// The mouse options dialog and its double-click tester: 150-159.
+inline constexpr std::uint16_t idMouseOptionsDialog = 150;
+inline constexpr std::uint16_t idDoubleClickTester = 151;
+
+// 160-999: free for the layer's classes to come.
 
 }  // namespace tui

@@ -131,6 +131,32 @@ TEST(RealTerminal, ResizeArrivesAsAnEventAndRedrawsEverything) {
   EXPECT_LT(pty.Output().size(), 40u);
 }
 
+TEST(RealTerminal, ColoursFromTerminfoAndTheSizeRequest) {
+  {
+    Pty pty;
+    auto t = OpenTerminal(OptionsFor(pty));
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->colors(), 256);
+    pty.Output();
+    EXPECT_TRUE(t->RequestSize({80, 50}));
+    EXPECT_EQ(pty.Output(), "\x1b[8;50;80t");
+    EXPECT_EQ(t->size(), (Size{80, 25})) << "the size changes only when the terminal says so";
+  }
+  // An entry without colours: reverse video and bold, no colour codes.
+  Pty pty;
+  TerminalOptions options = OptionsFor(pty);
+  options.terminfo_name = "vt100";
+  auto t = OpenTerminal(options);
+  ASSERT_NE(t, nullptr);
+  EXPECT_LT(t->colors(), 2);
+  t->screen().PutText(0, 0, "menu", 0x70);
+  t->screen().PutText(4, 0, "key", 0x7F);
+  t->Present();
+  const std::string frame = pty.Output();
+  EXPECT_TRUE(Contains(frame, "\x1b[0;7mmenu\x1b[0;1;7mkey")) << frame;
+  EXPECT_FALSE(Contains(frame, "\x1b[0;3")) << frame;
+}
+
 TEST(RealTerminal, SuspendGivesTheTerminalToTheShellAndResumeTakesItBack) {
   Pty pty;
   auto t = OpenTerminal(OptionsFor(pty));

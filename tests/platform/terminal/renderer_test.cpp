@@ -336,6 +336,39 @@ TEST(Renderer, ClassicAttributesAsSgrCodes) {
   }
 }
 
+TEST(Renderer, WithoutColoursAttributesAreBoldUnderlineAndReverse) {
+  struct Case {
+    std::uint8_t attr;
+    const char* sgr;
+  };
+  const Case cases[] = {
+      {0x07, "\x1b[0m"},                             // grey on black: plain
+      {0x08, "\x1b[0m"},                             // dark grey is no brighter
+      {0x0F, "\x1b[0;1m"},                           // white: bold
+      {0x01, "\x1b[0;4m"},                           // blue on black: underlined
+      {0x09, "\x1b[0;1;4m"},                         // light blue: bold and underlined
+      {0x70, "\x1b[0;7m"},                           // any background: reverse video
+      {0x7F, "\x1b[0;1;7m"}, {0x1E, "\x1b[0;1;7m"},  // yellow on blue
+  };
+  for (const Case& c : cases) {
+    Renderer r({.synchronized_output = false, .bright_colors = true, .monochrome = true});
+    CellBuffer one(1, 1);
+    one.Put(0, 0, Cell{U'x', c.attr});
+    const std::string bytes = r.Render(one, {});
+    EXPECT_NE(bytes.find(std::string(c.sgr) + "x"), std::string::npos)
+        << std::hex << int(c.attr) << ": " << bytes.substr(1);
+    EXPECT_EQ(bytes.find("\x1b[3"), std::string::npos) << "no colour codes";
+  }
+  // Attributes that look alike need no codes between them.
+  Renderer r({.synchronized_output = false, .bright_colors = true, .monochrome = true});
+  CellBuffer row(3, 1);
+  row.Put(0, 0, Cell{U'a', 0x70});
+  row.Put(1, 0, Cell{U'b', 0x30});
+  row.Put(2, 0, Cell{U'c', 0x07});
+  const std::string bytes = r.Render(row, {});
+  EXPECT_NE(bytes.find("\x1b[0;7mab\x1b[0mc"), std::string::npos) << bytes.substr(1);
+}
+
 TEST(Renderer, CharactersThatWouldShiftTheRowAreReplaced) {
   CellBuffer b(4, 1);
   b.PutText(0, 0, "\xe4\xb8\xad", 0x07);  // a double-width character

@@ -1,0 +1,462 @@
+// The dialogs of the resource store as the desktop shows them, with the
+// records, commands, help contexts and histories the program relies on.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "app/main_app.h"
+#include "resources/commands.h"
+#include "resources/dialogs.h"
+#include "tests/app/desktop_test_support.h"
+#include "tests/platform/tui/file_fixture.h"
+
+namespace sumvelta {
+namespace {
+
+namespace tt = tui::testing;
+using testing::AttrAt;
+using testing::DesktopApp;
+using testing::SameScreen;
+
+// The desktop after the About box that start-up shows.
+class Desktop {
+ public:
+  Desktop() : app(t) {
+    app.RunUntilIdle();
+    tui::ClearHistory();
+  }
+  // Runs the resource dialog with the record through the steps, one each
+  // time the input runs dry.
+  std::uint16_t Run(std::string_view key, tui::TDataRecord* record,
+                    const std::vector<std::function<void()>>& steps) {
+    for (const auto& step : steps) app.Then(step);
+    return ExecuteResourceDialog(key, record);
+  }
+  term::HeadlessTerminal t;
+  DesktopApp app;
+};
+
+// The screen with rows replaced (row number, text).
+std::string WithRows(std::string screen, const std::vector<std::pair<int, std::string>>& rows) {
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  while (at < screen.size()) {
+    const std::size_t nl = screen.find('\n', at);
+    lines.push_back(screen.substr(at, nl - at));
+    at = nl + 1;
+  }
+  for (const auto& [row, text] : rows) lines[static_cast<std::size_t>(row)] = text;
+  std::string out;
+  for (const std::string& line : lines) out += line + "\n";
+  return out;
+}
+
+const char* const kOpenScreen =
+    R"(  File  Tools  Applications  Edit  Search  Window  Options             12:34:56
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░╔═[■]══════════════════════ Open a File ══════════════════════════╗░░░░░░░
+░░░░░░║                                                                 ║░░░░░░░
+░░░░░░║  Name                                                           ║░░░░░░░
+░░░░░░║   *.*                        ▐↓▌    Open   ▄                    ║░░░░░░░
+░░░░░░║                                   ▀▀▀▀▀▀▀▀▀▀                    ║░░░░░░░
+░░░░░░║  Files                                                          ║░░░░░░░
+░░░░░░║   ../           │                  Cancel  ▄                    ║░░░░░░░
+░░░░░░║   docs/         │                 ▀▀▀▀▀▀▀▀▀▀                    ║░░░░░░░
+░░░░░░║   Examples/     │                                               ║░░░░░░░
+░░░░░░║   alpha.txt     │                   Help   ▄                    ║░░░░░░░
+░░░░░░║   Beta.IN       │                 ▀▀▀▀▀▀▀▀▀▀                    ║░░░░░░░
+░░░░░░║   default.out   │                                               ║░░░░░░░
+░░░░░░║   notes         │                                               ║░░░░░░░
+░░░░░░║   zeta.in       │                                               ║░░░░░░░
+░░░░░░║  ◄■▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒►                                ║░░░░░░░
+░░░░░░║                                                                 ║░░░░░░░
+░░░░░░║ /tmp/svfd-NNNNNNN/work/*.*                                      ║░░░░░░░
+░░░░░░║ ../              Directory  2024-03-05  14:30                   ║░░░░░░░
+░░░░░░╚═════════════════════════════════════════════════════════════════╝░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+ Alt-X Exit  F1 Help  F3 Open  Alt-F3 Close  F4 Calculator  F5 Zoom  F10 Menu
+)";
+
+TEST(ResourceDialogs, FileDialogsAsLaidOutEndWithTheirButtonsCommand) {
+  tt::FileFixture fixture;
+  struct Case {
+    const char* key;
+    std::uint16_t help;
+    std::vector<std::pair<int, std::string>> rows;  // where it differs from Open
+    std::uint16_t command;
+  };
+  const Case cases[] = {
+      {"FileOpenDialog", 28, {}, tui::cmFileOpen},
+      {"SaveAsDialog",
+       0,
+       {{3, "░░░░░░╔═[■]═════════════════════ Save file as ══════════════════════════╗░░░░░░░"},
+        {6, "░░░░░░║   *.*                        ▐↓▌     OK    ▄                    ║░░░░░░░"}},
+       tui::cmFileOpen},
+      {"FilePrintDialog",
+       29,
+       {{3, "░░░░░░╔═[■]═════════════════════ Print a File ══════════════════════════╗░░░░░░░"},
+        {6, "░░░░░░║   *.*                        ▐↓▌   Print   ▄                    ║░░░░░░░"}},
+       cmFilePrintButton},
+  };
+  for (const Case& c : cases) {
+    Desktop d;
+    tui::TDataRecord record{std::string("*.*")};
+    const std::uint16_t result = d.Run(
+        c.key, &record, {[&] {
+          EXPECT_TRUE(SameScreen(d.app.Screen(), fixture.Expand(WithRows(kOpenScreen, c.rows))))
+              << c.key;
+          EXPECT_EQ(d.app.GetHelpCtx(), c.help) << c.key;
+          tt::Type(d.t, "notes");
+          tt::Key(d.t, tui::kbEnter);  // the default button
+        }});
+    EXPECT_EQ(result, c.command) << c.key;
+    EXPECT_EQ(record, tui::TDataRecord{fixture.work() + "/notes"}) << c.key;
+  }
+}
+
+const char* const kChDirScreen =
+    R"(  File  Tools  Applications  Edit  Search  Window  Options             12:34:56
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░╔═[■]══════════ Change Directory ══════════════╗░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░║                                              ║░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░║  Directory name                              ║░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░║                             ▐↓▌              ║░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░║                                              ║░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░║  Directory tree                              ║░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░║   /                           ▲     OK    ▄  ║░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░║   └─tmp                       ▒   ▀▀▀▀▀▀▀▀▀  ║░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░║     └─svfd-NNNNNNN            ▒              ║░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░║       └─work                  ▒    Chdir  ▄  ║░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░║         ├─docs                ▒   ▀▀▀▀▀▀▀▀▀  ║░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░║         └─Examples            ■              ║░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░║                               ▒   Revert  ▄  ║░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░║                               ▒   ▀▀▀▀▀▀▀▀▀  ║░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░║                               ▒              ║░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░║                               ▼    Help   ▄  ║░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░║                                   ▀▀▀▀▀▀▀▀▀  ║░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░╚══════════════════════════════════════════════╝░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+ Alt-X Exit  F1 Help  F3 Open  Alt-F3 Close  F4 Calculator  F5 Zoom  F10 Menu
+)";
+
+TEST(ResourceDialogs, ChangeDirectoryAsLaidOut) {
+  tt::FileFixture fixture;
+  Desktop d;
+  EXPECT_EQ(d.Run("ChDirDialog", nullptr, {[&] {
+                    EXPECT_TRUE(SameScreen(d.app.Screen(), fixture.Expand(kChDirScreen)));
+                    EXPECT_EQ(d.app.GetHelpCtx(), 46);
+                    tt::Type(d.t, "docs");
+                    tt::Key(d.t, tui::kbEnter);
+                  }}),
+            tui::cmOK);
+  EXPECT_EQ(tui::CurrentDirectory(), fixture.work() + "/docs");
+}
+
+const char* const kFindScreen =
+    R"(  File  Tools  Applications  Edit  Search  Window  Options             12:34:56
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░╔═[■]═══════════ Find ═══════════════╗░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░║                                    ║░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░║  Text to find                      ║░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░║   x^2                         ▐↓▌  ║░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░║                                    ║░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░║   [ ] Case sensitive               ║░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░║   [X] Whole words only             ║░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░║                                    ║░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░║                                    ║░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░║                OK    ▄   Cancel  ▄ ║░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░║              ▀▀▀▀▀▀▀▀▀   ▀▀▀▀▀▀▀▀▀ ║░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░╚════════════════════════════════════╝░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+ Alt-X Exit  F1 Help  F3 Open  Alt-F3 Close  F4 Calculator  F5 Zoom  F10 Menu
+)";
+
+const char* const kReplaceScreen =
+    R"(  File  Tools  Applications  Edit  Search  Window  Options             12:34:56
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░╔═[■]══════════ Replace ═══════════════╗░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░║                                      ║░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░║  Text to find                        ║░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░║   sin                           ▐↓▌  ║░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░║                                      ║░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░║  New text                            ║░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░║   cos                           ▐↓▌  ║░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░║                                      ║░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░║   [X] Case sensitive                 ║░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░║   [ ] Whole words only               ║░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░║   [X] Prompt on replace              ║░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░║   [ ] Replace all                    ║░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░║                                      ║░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░║                   OK    ▄  Cancel  ▄ ║░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░║                 ▀▀▀▀▀▀▀▀▀  ▀▀▀▀▀▀▀▀▀ ║░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░╚══════════════════════════════════════╝░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+ Alt-X Exit  F1 Help  F3 Open  Alt-F3 Close  F4 Calculator  F5 Zoom  F10 Menu
+)";
+
+TEST(ResourceDialogs, FindAndReplaceAsLaidOutWithTheirRecords) {
+  struct Case {
+    const char* key;
+    tui::TDataRecord in;
+    const char* screen;
+    std::function<void(term::HeadlessTerminal&)> input;
+    tui::TDataRecord out;
+  };
+  const Case cases[] = {
+      {"FindDialog",
+       {std::string("x^2"), std::int64_t{2}},
+       kFindScreen,
+       [](auto& t) {
+         tt::Type(t, "sin(x)");
+         tt::Key(t, tui::kbAltC);  // case sensitive
+         tt::Key(t, tui::kbEnter);
+       },
+       {std::string("sin(x)"), std::int64_t{1 | 2}}},
+      {"ReplaceDialog",
+       {std::string("sin"), std::string("cos"), std::int64_t{5}},
+       kReplaceScreen,
+       [](auto& t) {
+         tt::Type(t, "tan");
+         tt::Key(t, tui::kbTab);
+         tt::Type(t, "atan");
+         tt::Key(t, tui::kbAltR);  // replace all
+         tt::Key(t, tui::kbAltP);  // no prompt
+         tt::Key(t, tui::kbEnter);
+       },
+       {std::string("tan"), std::string("atan"), std::int64_t{1 | 8}}},
+  };
+  for (const Case& c : cases) {
+    Desktop d;
+    tui::TDataRecord record = c.in;
+    EXPECT_EQ(d.Run(c.key, &record, {[&] {
+                      EXPECT_TRUE(SameScreen(d.app.Screen(), c.screen)) << c.key;
+                      EXPECT_EQ(d.app.GetHelpCtx(), 0) << c.key;
+                      c.input(d.t);
+                    }}),
+              tui::cmOK)
+        << c.key;
+    EXPECT_EQ(record, c.out) << c.key;
+  }
+}
+
+TEST(ResourceDialogs, ReplaceTabsThroughItsControlsInOrder) {
+  Desktop d;
+  tui::TDataRecord record{std::string(), std::string(), std::int64_t{0}};
+  std::vector<tui::TPoint> visited;
+  std::vector<std::function<void()>> steps;
+  for (int i = 0; i < 6; ++i) {
+    steps.push_back([&] {
+      auto* dialog = dynamic_cast<tui::TGroup*>(d.app.ModalView());
+      ASSERT_NE(dialog, nullptr);
+      visited.push_back(dialog->current()->origin());
+      tt::Key(d.t, tui::kbTab);
+    });
+  }
+  steps.push_back([&] { tt::Key(d.t, tui::kbEsc); });
+  d.Run("ReplaceDialog", &record, steps);
+  // Find text, new text, the check boxes, OK, Cancel and round again.
+  EXPECT_EQ(visited,
+            (std::vector<tui::TPoint>{{3, 3}, {3, 6}, {3, 8}, {17, 13}, {28, 13}, {3, 3}}));
+}
+
+TEST(ResourceDialogs, HistoriesAreSharedAsTheirIdsSay) {
+  tt::FileFixture fixture;
+  struct Case {
+    const char* first;
+    tui::TDataRecord record;
+    std::string typed;
+    const char* second;
+  };
+  const Case cases[] = {
+      {"FindDialog", {std::string(), std::int64_t{0}}, "alpha", "ReplaceDialog"},
+      {"FileOpenDialog", {std::string("*.*")}, "notes", "FilePrintDialog"},
+      {"ChDirDialog", {}, fixture.work(), "SaveAsDialog"},
+  };
+  for (const Case& c : cases) {
+    Desktop d;
+    tui::TDataRecord record = c.record;
+    d.Run(c.first, c.record.empty() ? nullptr : &record, {[&] {
+            tt::Type(d.t, c.typed);
+            tt::Key(d.t, tui::kbEnter);
+          }});
+    record = c.second == std::string("ReplaceDialog")
+                 ? tui::TDataRecord{std::string(), std::string(), std::int64_t{0}}
+                 : tui::TDataRecord{std::string("*.*")};
+    bool offered = false;
+    d.Run(c.second, &record,
+          {[&] { tt::Key(d.t, tui::kbDown); },  // the first field's history list
+           [&] {
+             auto* list = dynamic_cast<tui::THistoryWindow*>(d.app.ModalView());
+             offered = list != nullptr && list->GetSelection() == c.typed;
+             tt::Key(d.t, tui::kbEsc);
+             tt::Key(d.t, tui::kbEsc);
+           }});
+    EXPECT_TRUE(offered) << c.first << " to " << c.second;
+  }
+}
+
+const char* const kColorScreen =
+    R"(  File  Tools  Applications  Edit  Search  Window  Options             12:34:56
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░╔═[■]═════════════════════ Colors ══════════════════════════╗░░░░░░░░░░
+░░░░░░░░░║                                                           ║░░░░░░░░░░
+░░░░░░░░░║  Group             Item                     Foreground    ║░░░░░░░░░░
+░░░░░░░░░║   Desktop       ▲   Color              ▲   ████◘███████   ║░░░░░░░░░░
+░░░░░░░░░║   Menus         ■                      ■   ████████████   ║░░░░░░░░░░
+░░░░░░░░░║   Dialogs/App's ▒                      ▒   ████████████   ║░░░░░░░░░░
+░░░░░░░░░║   Editor        ▒                      ▒   ████████████   ║░░░░░░░░░░
+░░░░░░░░░║                 ▒                      ▒                  ║░░░░░░░░░░
+░░░░░░░░░║                 ▒                      ▒    Background    ║░░░░░░░░░░
+░░░░░░░░░║                 ▒                      ▒   ██████████◘█   ║░░░░░░░░░░
+░░░░░░░░░║                 ▒                      ▒   ████████████   ║░░░░░░░░░░
+░░░░░░░░░║                 ▒                      ▒                  ║░░░░░░░░░░
+░░░░░░░░░║                 ▒                      ▒  Text Text Text  ║░░░░░░░░░░
+░░░░░░░░░║                 ▼                      ▼  Text Text Text  ║░░░░░░░░░░
+░░░░░░░░░║                                                           ║░░░░░░░░░░
+░░░░░░░░░║                                      OK    ▄   Cancel  ▄  ║░░░░░░░░░░
+░░░░░░░░░║                                    ▀▀▀▀▀▀▀▀▀   ▀▀▀▀▀▀▀▀▀  ║░░░░░░░░░░
+░░░░░░░░░╚═══════════════════════════════════════════════════════════╝░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+ Alt-X Exit  F1 Help  F3 Open  Alt-F3 Close  F4 Calculator  F5 Zoom  F10 Menu
+)";
+
+const char* const kMonochromeScreen =
+    R"(  File  Tools  Applications  Edit  Search  Window  Options             12:34:56
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░╔═[■]═════════════════════ Colors ══════════════════════════╗░░░░░░░░░░
+░░░░░░░░░║                                                           ║░░░░░░░░░░
+░░░░░░░░░║  Group             Item                   Color           ║░░░░░░░░░░
+░░░░░░░░░║   Desktop       ▲   Color              ▲   (•) Normal     ║░░░░░░░░░░
+░░░░░░░░░║   Menus         ■                      ■   ( ) Highlight  ║░░░░░░░░░░
+░░░░░░░░░║   Dialogs/App's ▒                      ▒   ( ) Underline  ║░░░░░░░░░░
+░░░░░░░░░║   Editor        ▒                      ▒   ( ) Inverse    ║░░░░░░░░░░
+░░░░░░░░░║                 ▒                      ▒                  ║░░░░░░░░░░
+░░░░░░░░░║                 ▒                      ▒                  ║░░░░░░░░░░
+░░░░░░░░░║                 ▒                      ▒                  ║░░░░░░░░░░
+░░░░░░░░░║                 ▒                      ▒                  ║░░░░░░░░░░
+░░░░░░░░░║                 ▒                      ▒                  ║░░░░░░░░░░
+░░░░░░░░░║                 ▒                      ▒  Text Text Text  ║░░░░░░░░░░
+░░░░░░░░░║                 ▼                      ▼  Text Text Text  ║░░░░░░░░░░
+░░░░░░░░░║                                                           ║░░░░░░░░░░
+░░░░░░░░░║                                      OK    ▄   Cancel  ▄  ║░░░░░░░░░░
+░░░░░░░░░║                                    ▀▀▀▀▀▀▀▀▀   ▀▀▀▀▀▀▀▀▀  ║░░░░░░░░░░
+░░░░░░░░░╚═══════════════════════════════════════════════════════════╝░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+ Alt-X Exit  F1 Help  F3 Open  Alt-F3 Close  F4 Calculator  F5 Zoom  F10 Menu
+)";
+
+TEST(ResourceDialogs, ColoursAsLaidOutInColourAndOnAMonochromeScreen) {
+  ASSERT_TRUE(tui::SetColorDialogPositions({}));
+  for (int mode : {tui::apColor, tui::apMonochrome}) {
+    Desktop d;
+    d.app.SetPaletteMode(mode);
+    tui::TDataRecord record = PaletteRecord(d.app.AppPalette());
+    d.Run("ColorSelectDialog", &record, {[&] {
+            EXPECT_TRUE(SameScreen(d.app.Screen(),
+                                   mode == tui::apColor ? kColorScreen : kMonochromeScreen));
+            EXPECT_EQ(d.app.GetHelpCtx(), 48);
+            tt::Key(d.t, tui::kbEsc);
+          }});
+  }
+  // No group lists the help viewer's entries (128 to 135).
+  std::unique_ptr<tui::TDialog> dialog = LoadDialog("ColorSelectDialog");
+  auto* colors = dynamic_cast<tui::TColorDialog*>(dialog.get());
+  ASSERT_NE(colors, nullptr);
+  for (const tui::TColorGroup& group : colors->groupList->groups) {
+    for (const tui::TColorItem& item : group.items) {
+      EXPECT_TRUE(item.index >= 1 && item.index <= 127) << group.name << " " << item.name;
+    }
+  }
+}
+
+TEST(ResourceDialogs, AConfirmedColourChangeReachesTheScreen) {
+  ASSERT_TRUE(tui::SetColorDialogPositions({}));
+  Desktop d;
+  tui::TDataRecord record = PaletteRecord(d.app.AppPalette());
+  EXPECT_EQ(AttrAt(d.t, 0, 5), 0x31);  // the desktop: blue on cyan
+  EXPECT_EQ(d.Run("ColorSelectDialog", &record, {[&] {
+                    tt::Key(d.t, tui::kbAltF);   // Desktop, Color: its foreground
+                    tt::Key(d.t, tui::kbRight);  // green
+                    tt::Key(d.t, tui::kbEnter);
+                  }}),
+            tui::cmOK);
+  ASSERT_TRUE(ApplyPaletteRecord(record, d.app.AppPalette()));
+  d.app.Redraw();
+  d.app.RunUntilIdle();
+  EXPECT_EQ(AttrAt(d.t, 0, 5), 0x32);
+  // A record of another size changes nothing.
+  EXPECT_FALSE(ApplyPaletteRecord({std::string(3, '\x07')}, d.app.AppPalette()));
+  EXPECT_EQ(d.app.AppPalette()[1], 0x32);
+  ASSERT_TRUE(tui::SetColorDialogPositions({}));
+}
+
+const char* const kMouseScreen =
+    R"(  File  Tools  Applications  Edit  Search  Window  Options             12:34:56
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░╔═[■]════ Mouse options ═════════╗░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░║                                ║░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░║  Mouse double click            ║░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░║  Fast       Medium      Slow   ║░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░║  ◄▒▒▒▒▒▒▒▒▒■▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒►   ║░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░║                                ║░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░║   [ ] Reverse mouse buttons    ║░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░║                                ║░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░║                                ║░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░║           OK    ▄   Cancel  ▄  ║░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░║         ▀▀▀▀▀▀▀▀▀   ▀▀▀▀▀▀▀▀▀  ║░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░╚════════════════════════════════╝░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+ Alt-X Exit  F1 Help  F3 Open  Alt-F3 Close  F4 Calculator  F5 Zoom  F10 Menu
+)";
+
+TEST(ResourceDialogs, MouseOptionsAsLaidOut) {
+  Desktop d;
+  auto dialog = std::make_unique<tui::TMouseOptionsDialog>();
+  dialog->helpCtx = 47;
+  tui::TDataRecord record{std::int64_t{0}};
+  d.app.Then([&] {
+    EXPECT_TRUE(SameScreen(d.app.Screen(), kMouseScreen));
+    EXPECT_EQ(d.app.GetHelpCtx(), 47);
+    tt::Key(d.t, tui::kbEsc);
+  });
+  EXPECT_EQ(d.app.ExecuteDialog(std::move(dialog), &record), tui::cmCancel);
+}
+
+}  // namespace
+}  // namespace sumvelta
