@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -131,6 +132,12 @@ class Session {
   fs::path dir_;
   std::string socket_path_;
 };
+
+// The screen below the menu bar, whose clock moves on every second.
+inline std::string BelowMenuBar(const Session& s) {
+  const std::string screen = s.Screen();
+  return screen.substr(std::min(screen.size(), screen.find('\n') + 1));
+}
 
 #define REQUIRE_TMUX() \
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed"

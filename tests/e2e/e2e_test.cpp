@@ -143,7 +143,7 @@ TEST(EndToEnd, ToggleVideoWhereTheTerminalKeepsItsSize) {
   REQUIRE_TMUX();
   Session s("video");
   ASSERT_TRUE(s.Started()) << s.Screen();
-  const std::string before = s.Screen();
+  const std::string before = BelowMenuBar(s);
   for (int i = 0; i < 2; ++i) {
     s.Keys("M-o");
     ASSERT_TRUE(s.WaitForText("│ Toggle video")) << s.Screen();
@@ -152,7 +152,7 @@ TEST(EndToEnd, ToggleVideoWhereTheTerminalKeepsItsSize) {
     const auto rows = s.Rows();
     ASSERT_EQ(rows.size(), 25u) << s.Screen();
     EXPECT_TRUE(rows[24].starts_with(" Alt-X Exit")) << s.Screen();
-    EXPECT_TRUE(s.WaitFor([&] { return s.Screen() == before; })) << s.Screen();
+    EXPECT_TRUE(s.WaitFor([&] { return BelowMenuBar(s) == before; })) << s.Screen();
   }
 }
 

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -35,12 +34,6 @@ bool ReportShown(const Session& s, const std::string& input) {
            screen.find("Bisection Method") != std::string::npos &&
            screen.find("Input File: " + input) != std::string::npos;
   });
-}
-
-// The screen below the menu bar (whose clock moves on).
-std::string BelowMenuBar(const Session& s) {
-  const std::string screen = s.Screen();
-  return screen.substr(std::min(screen.size(), screen.find('\n') + 1));
 }
 
 // Only the script the session runs is in its directory.
