@@ -62,6 +62,11 @@ class DesktopApp : public TMainApp {
       : TMainApp(t, Options(clock)), terminal_(t) {
     SetStopWhenIdle(true);
   }
+  // On a terminal that wraps the headless one (to see its waits, say).
+  DesktopApp(term::Terminal& outer, term::HeadlessTerminal& inner)
+      : TMainApp(outer, Options(nullptr)), terminal_(inner) {
+    SetStopWhenIdle(true);
+  }
 
   void Then(std::function<void()> step) { steps_.push_back(std::move(step)); }
   void Idle() override {
