@@ -182,6 +182,27 @@ TEST_F(MethodDesktop, AnEmptyIterationsFieldBlocksOKButNotCancel) {
   EXPECT_EQ(app.Workflow().records().bisection, BisectionForm{});
 }
 
+// Help is the default button: Enter in a field asks for help (here there is
+// no help file to show) and the form stays.
+TEST_F(MethodDesktop, EnterInAFieldIsHelp) {
+  app.Then([&] { tt::Key(t, tui::KeyCodeFor('t')); });
+  app.Then([&] {
+    tt::Type(t, "1");
+    tt::Key(t, tui::kbEnter);
+  });
+  app.Then([&] {
+    EXPECT_TRUE(Shows("Could not open help file.")) << app.Screen();
+    tt::Key(t, tui::kbEnter);
+  });
+  app.Then([&] {
+    EXPECT_TRUE(Shows("═ Bisection Method ═")) << app.Screen();
+    tt::Key(t, tui::kbEsc);
+  });
+  app.PutEvent(tui::TEvent::Command(cmBisection));
+  app.RunUntilIdle();
+  EXPECT_FALSE(app.StepsLeft());
+}
+
 // The graph waits for the user's line without a limit: that wait is where
 // the test looks at it and presses Return.
 TEST(MethodGraph, TheHornerGraphShowsInTheTerminalAndTheFormComesBack) {
