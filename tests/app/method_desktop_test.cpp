@@ -244,6 +244,46 @@ TEST(MethodGraph, TheHornerGraphShowsInTheTerminalAndTheFormComesBack) {
   EXPECT_EQ(app.Workflow().records().horner.degree.text(), "3");
 }
 
+TEST(MethodGraph, ATerminalResizedWhileTheGraphIsUpIsFollowed) {
+  ScratchDirectory dir;
+  GraphicsSetting text("text");
+  tt::WaitRecordingTerminal w;
+  DesktopApp app(w, w.inner);
+  app.RunUntilIdle();
+  bool resized = false;
+  w.onWait = [&](int timeout) {
+    // The graph draws itself again at the new size and waits once more.
+    if (timeout >= 0) return;
+    if (!resized) {
+      resized = true;
+      w.inner.ResizeTo({100, 30});
+    } else {
+      tt::Key(w.inner, tui::kbEnter);
+    }
+  };
+  app.Then([&] { tt::Key(w.inner, tui::KeyCodeFor('t')); });
+  app.Then([&] {
+    for (const char* field : {"0", "1", "", "5", "x"}) {
+      tt::Type(w.inner, field);
+      tt::Key(w.inner, tui::kbTab);
+    }
+    tt::Key(w.inner, tui::kbAltG);
+  });
+  app.Then([&] {
+    const std::vector<std::string> rows = w.inner.snapshot();
+    ASSERT_EQ(rows.size(), 30u) << app.Screen();
+    EXPECT_TRUE(rows[29].starts_with(" Alt-X Exit")) << app.Screen();
+    // The form, centred on the larger desktop.
+    EXPECT_EQ(rows[7].find("╔═[■]"), std::string("░").size() * 20) << app.Screen();
+    EXPECT_NE(rows[7].find(" Bisection Method "), std::string::npos) << app.Screen();
+    EXPECT_EQ(app.size(), (tui::TPoint{100, 30}));
+    tt::Key(w.inner, tui::kbEsc);
+  });
+  app.PutEvent(tui::TEvent::Command(cmBisection));
+  app.RunUntilIdle();
+  EXPECT_FALSE(app.StepsLeft());
+}
+
 TEST_F(MethodDesktop, GraphicsThatCannotStartSayWhyAndTheFormComesBack) {
   GraphicsSetting bogus("bogus");
   app.Then([&] { tt::Key(t, tui::KeyCodeFor('t')); });
