@@ -14,7 +14,11 @@
 #include <string>
 
 #include "framework/input_file_writer.h"
+#include "platform/tui/controls/button.h"
+#include "platform/tui/controls/history.h"
+#include "platform/tui/dialogs/file_dialog.h"
 #include "resources/commands.h"
+#include "resources/dialogs.h"
 #include "tests/app/desktop_test_support.h"
 
 namespace sumvelta {
@@ -133,6 +137,55 @@ TEST_F(MethodDesktop, TheInputSelectionOffersFileTemplateCancelAndHelp) {
   app.RunUntilIdle();
   EXPECT_FALSE(app.StepsLeft());
   EXPECT_TRUE(fs::is_empty(dir.path()));
+}
+
+// The method file dialogs: the Open dialog's layout with the method's title
+// and help, Execute (809) as the default button, the Open dialog's history.
+TEST(MethodFileDialogs, EachHasItsTitleHelpAndExecuteButton) {
+  struct Case {
+    const char* key;
+    const char* title;
+    std::uint16_t help;
+  };
+  const Case cases[] = {
+      {"Alg2_1Dialog", "Bisection Method", 53},
+      {"Alg2_6Dialog", "Horner's Method", 82},
+      {"Alg3_1Dialog", "Neville Iterated Interpolation", 91},
+      {"Alg4_1Dialog", "Composite Simpson's Rule", 116},
+      {"Alg5_1Dialog", "Euler Method", 141},
+      {"AlgM_1Dialog", "Matrix Addition", 167},
+      {"AlgM_2Dialog", "Matrix Subtraction", 170},
+      {"AlgM_3Dialog", "Matrix Multiplication", 174},
+      {"Alg6_1Dialog", "Gaussian Elimination with Backward Substitution", 193},
+      {"Alg8_1Dialog", "Polynomial Least Squares Approximation", 228},
+      {"Alg9_1Dialog", "Power Method", 244},
+      {"Alg10_1Dialog", "Newton Method for Systems", 272},
+      {"Alg11_1Dialog", "Linear Shooting Method", 287},
+      {"Alg12_1Dialog", "Poisson Equation Finite-Difference Method", 305},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    std::unique_ptr<tui::TDialog> loaded = LoadDialog(c.key);
+    auto* dialog = dynamic_cast<tui::TFileDialog*>(loaded.get());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->title, c.title);
+    EXPECT_EQ(dialog->helpCtx, c.help);
+    EXPECT_EQ(dialog->command(), cmExecuteButton);
+    EXPECT_EQ(dialog->size(), (tui::TPoint{67, 19}));
+    const tui::TButton* execute = nullptr;
+    const tui::THistory* history = nullptr;
+    for (const auto& v : dialog->subviews()) {
+      if (const auto* b = dynamic_cast<const tui::TButton*>(v.get())) {
+        if (b->flags & tui::bfDefault) execute = b;
+      }
+      if (const auto* h = dynamic_cast<const tui::THistory*>(v.get())) history = h;
+    }
+    ASSERT_NE(execute, nullptr);
+    EXPECT_EQ(execute->title, "~E~xecute");
+    EXPECT_EQ(execute->command, cmExecuteButton);
+    ASSERT_NE(history, nullptr);
+    EXPECT_EQ(history->historyId, 100);
+  }
 }
 
 // Typed into the bisection form and saved, the record is the golden file.
