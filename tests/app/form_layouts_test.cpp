@@ -17,6 +17,7 @@
 #include "platform/tui/controls/scroll_bar.h"
 #include "platform/tui/controls/static_text.h"
 #include "platform/tui/controls/validator.h"
+#include "platform/tui/core/frame.h"
 #include "platform/tui/core/text.h"
 #include "platform/tui/editor/memo.h"
 #include "resources/forms.h"
@@ -348,7 +349,7 @@ TEST(FormLayouts, EveryFormIsBuiltAsItsLayoutSays) {
     }
     // Nothing overlaps the frame.
     for (const auto& v : form->subviews()) {
-      if (v.get() == form->frame) continue;
+      if (v.get() == static_cast<tui::TView*>(form->frame)) continue;
       const tui::TRect r = v->GetBounds();
       EXPECT_TRUE(r.a.x >= 1 && r.a.y >= 1 && r.b.x <= want.w - 1 && r.b.y <= want.h - 1)
           << "a view at (" << r.a.x << ", " << r.a.y << ")-(" << r.b.x << ", " << r.b.y << ")";
