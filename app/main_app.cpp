@@ -5,6 +5,8 @@
 #include "app/calculator.h"
 #include "app/help.h"
 #include "app/messages.h"
+#include "app/options.h"
+#include "app/printing.h"
 #include "app/stream_types.h"
 #include "platform/tui/core/desktop.h"
 #include "platform/tui/core/dialog.h"
@@ -42,13 +44,9 @@ bool IsLaterCommand(std::uint16_t command) {
   switch (command) {
     case cmNew:
     case cmOpen:
-    case cmChangeDir:
-    case cmMouseOptions:
-    case cmColors:
     case cmSaveDesktop:
     case cmRetrieveDesktop:
     case cmShowClipboard:
-    case cmPrintFile:
     case cmBisection:
     case cmHorner:
     case cmNeville:
@@ -118,6 +116,10 @@ void TMainApp::HandleEvent(tui::TEvent& event) {
   tui::TApplication::HandleEvent(event);
   if (event.what != tui::evCommand) return;
   const std::uint16_t command = event.message.command;
+  if (RunFileAndOptionCommand(command)) {
+    ClearEvent(event);
+    return;
+  }
   if (command == cmCalculator) {
     OpenCalculator();
   } else if (command == cmAbout) {
@@ -128,6 +130,25 @@ void TMainApp::HandleEvent(tui::TEvent& event) {
     return;
   }
   ClearEvent(event);
+}
+
+bool TMainApp::RunFileAndOptionCommand(std::uint16_t command) {
+  switch (command) {
+    case cmChangeDir:
+      ExecuteResourceDialog("ChDirDialog", nullptr);
+      return true;
+    case cmMouseOptions:
+      ChangeMouseOptions();
+      return true;
+    case cmColors:
+      ChangeColors();
+      return true;
+    case cmPrintFile:
+      ChooseFileToPrint();
+      return true;
+    default:
+      return false;
+  }
 }
 
 void TMainApp::Idle() {

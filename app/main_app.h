@@ -55,6 +55,9 @@ class TMainApp : public tui::TApplication {
   TClockIndicator* ClockView = nullptr;  // its own subview
 
  private:
+  // The commands of the File, Edit and Options menus that the program
+  // carries out itself; false for any other command.
+  bool RunFileAndOptionCommand(std::uint16_t command);
   // The context of the menu item highlighted when F1 closed a menu.
   std::optional<std::uint16_t> menuHelpCtx_;
 };

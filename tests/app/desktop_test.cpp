@@ -159,7 +159,11 @@ TEST(Desktop, CommandsStillToComeDoNothing) {
       if (e.kind == MenuEntry::Kind::kSubmenu) run(e.items);
       if (e.kind != MenuEntry::Kind::kCommand) continue;
       // These do something already; they have tests of their own.
-      if (e.command == cmQuit || e.command == cmDosShell || e.command == cmAbout) continue;
+      if (e.command == cmQuit || e.command == cmDosShell || e.command == cmAbout ||
+          e.command == cmChangeDir || e.command == cmMouseOptions || e.command == cmColors ||
+          e.command == cmPrintFile) {
+        continue;
+      }
       app.PutEvent(tui::TEvent::Command(e.command));
       app.RunUntilIdle();
       EXPECT_TRUE(SameScreen(app.Screen(), kEmptyDesktop)) << e.title;

@@ -6,6 +6,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <string>
 
 #include "app/main_app.h"
@@ -51,6 +52,23 @@ class NoHelpFile {
  private:
   ScratchDirectory dir_;
 };
+
+// The words of a screen's rows between the first and the last double
+// vertical frame line of each row (a box's inside), joined by one blank, so
+// that a test can find a message however the box wrapped it.
+inline std::string BoxWords(const std::string& screen) {
+  static const std::string kSide = "║";
+  std::istringstream rows(screen);
+  std::string words;
+  for (std::string row; std::getline(rows, row);) {
+    const std::size_t left = row.find(kSide);
+    const std::size_t right = row.rfind(kSide);
+    if (left == std::string::npos || right == left) continue;
+    std::istringstream in(row.substr(left + kSide.size(), right - left - kSide.size()));
+    for (std::string word; in >> word;) words += (words.empty() ? "" : " ") + word;
+  }
+  return words;
+}
 
 // The desktop with a clock that stands still at 12:34:56 (unless a test
 // moves it). Its Idle runs scripted steps, one each time the input runs dry,
