@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "app/calculator.h"
+#include "app/editor_dialogs.h"
+#include "app/editor_windows.h"
 #include "app/help.h"
 #include "app/messages.h"
 #include "app/options.h"
@@ -11,6 +13,7 @@
 #include "platform/tui/core/desktop.h"
 #include "platform/tui/core/dialog.h"
 #include "platform/tui/core/program.h"
+#include "platform/tui/editor/editor.h"
 #include "resources/commands.h"
 #include "resources/dialogs.h"
 #include "resources/menus.h"
@@ -18,6 +21,9 @@
 namespace sumvelta {
 
 namespace {
+
+// Opens the files named on the command line, then shows the About box.
+constexpr std::uint16_t cmOpenStartFiles = 1090;
 
 // The status line ignores presses of any button but the left one alone, as
 // the rest of the desktop does (it sees presses before the application
@@ -42,11 +48,8 @@ bool TileableWindowShown() {
 // Commands whose actions are still to come; they stay enabled and do nothing.
 bool IsLaterCommand(std::uint16_t command) {
   switch (command) {
-    case cmNew:
-    case cmOpen:
     case cmSaveDesktop:
     case cmRetrieveDesktop:
-    case cmShowClipboard:
     case cmBisection:
     case cmHorner:
     case cmNeville:
@@ -81,6 +84,18 @@ TMainApp::TMainApp(term::Terminal& terminal, MainAppOptions options) : tui::TApp
                    cmSearchAgain});
   // Idle keeps these in step with the desktop, which has no window yet.
   DisableCommands({cmTile, cmCascade});
+  tui::TEditor::editorDialog = EditorDialogHandler;
+  OpenClipboardWindow();
+  // The files open from the event loop, where the Open dialog and the
+  // messages can run; the About box comes after them.
+  startFiles_ = std::move(options.files);
+  PutEvent(tui::TEvent::Command(startFiles_.empty() ? std::uint16_t{cmAbout} : cmOpenStartFiles));
+}
+
+void TMainApp::OpenStartFiles() {
+  std::vector<std::string> files = std::move(startFiles_);
+  startFiles_.clear();
+  for (const std::string& file : files) OpenCommandLineFile(file);
   PutEvent(tui::TEvent::Command(cmAbout));
 }
 
@@ -134,6 +149,18 @@ void TMainApp::HandleEvent(tui::TEvent& event) {
 
 bool TMainApp::RunFileAndOptionCommand(std::uint16_t command) {
   switch (command) {
+    case cmOpenStartFiles:
+      OpenStartFiles();
+      return true;
+    case cmNew:
+      OpenEditorWindow({}, true);
+      return true;
+    case cmOpen:
+      ChooseFileToOpen();
+      return true;
+    case cmShowClipboard:
+      ShowClipboard();
+      return true;
     case cmChangeDir:
       ExecuteResourceDialog("ChDirDialog", nullptr);
       return true;

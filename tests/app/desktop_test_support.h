@@ -8,6 +8,8 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/main_app.h"
 #include "app/startup.h"
@@ -73,11 +75,12 @@ inline std::string BoxWords(const std::string& screen) {
 // The desktop with a clock that stands still at 12:34:56 (unless a test
 // moves it). Its Idle runs scripted steps, one each time the input runs dry,
 // inside whatever modal loop is active then; with no steps left and no
-// input, every modal loop ends with cmCancel.
+// input, every modal loop ends with cmCancel. files: the command line.
 class DesktopApp : public TMainApp {
  public:
-  explicit DesktopApp(term::HeadlessTerminal& t, host::TimeOfDay* clock = nullptr)
-      : TMainApp(t, Options(clock)), terminal_(t) {
+  explicit DesktopApp(term::HeadlessTerminal& t, host::TimeOfDay* clock = nullptr,
+                      std::vector<std::string> files = {})
+      : TMainApp(t, Options(clock, std::move(files))), terminal_(t) {
     SetStopWhenIdle(true);
   }
 
@@ -94,8 +97,9 @@ class DesktopApp : public TMainApp {
   bool StepsLeft() const { return !steps_.empty(); }
 
  private:
-  static MainAppOptions Options(host::TimeOfDay* clock) {
+  static MainAppOptions Options(host::TimeOfDay* clock, std::vector<std::string> files) {
     MainAppOptions o;
+    o.files = std::move(files);
     if (clock != nullptr) {
       o.clock = [clock] { return *clock; };
     } else {
