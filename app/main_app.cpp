@@ -3,9 +3,12 @@
 #include <cstdio>
 
 #include "app/calculator.h"
+#include "app/editor_dialogs.h"
 #include "app/editor_windows.h"
 #include "app/help.h"
 #include "app/messages.h"
+#include "app/options.h"
+#include "app/printing.h"
 #include "app/stream_types.h"
 #include "framework/desktop/file_message_box.h"
 #include "framework/messages.h"
@@ -13,6 +16,7 @@
 #include "platform/tui/core/desktop.h"
 #include "platform/tui/core/dialog.h"
 #include "platform/tui/core/program.h"
+#include "platform/tui/editor/editor.h"
 #include "resources/commands.h"
 #include "resources/dialogs.h"
 #include "resources/menus.h"
@@ -20,6 +24,9 @@
 namespace sumvelta {
 
 namespace {
+
+// Opens the files named on the command line, then shows the About box.
+constexpr std::uint16_t cmOpenStartFiles = 1090;
 
 // The status line ignores presses of any button but the left one alone, as
 // the rest of the desktop does (it sees presses before the application
@@ -44,15 +51,8 @@ bool TileableWindowShown() {
 // Commands whose actions are still to come; they stay enabled and do nothing.
 bool IsLaterCommand(std::uint16_t command) {
   switch (command) {
-    case cmNew:
-    case cmOpen:
-    case cmChangeDir:
-    case cmMouseOptions:
-    case cmColors:
     case cmSaveDesktop:
     case cmRetrieveDesktop:
-    case cmShowClipboard:
-    case cmPrintFile:
       return true;
     default:
       return false;
@@ -79,6 +79,18 @@ TMainApp::TMainApp(term::Terminal& terminal, MainAppOptions options) : tui::TApp
                    cmSearchAgain});
   // Idle keeps these in step with the desktop, which has no window yet.
   DisableCommands({cmTile, cmCascade});
+  tui::TEditor::editorDialog = EditorDialogHandler;
+  OpenClipboardWindow();
+  // The files open from the event loop, where the Open dialog and the
+  // messages can run; the About box comes after them.
+  startFiles_ = std::move(options.files);
+  PutEvent(tui::TEvent::Command(startFiles_.empty() ? std::uint16_t{cmAbout} : cmOpenStartFiles));
+}
+
+void TMainApp::OpenStartFiles() {
+  std::vector<std::string> files = std::move(startFiles_);
+  startFiles_.clear();
+  for (const std::string& file : files) OpenCommandLineFile(file);
   PutEvent(tui::TEvent::Command(cmAbout));
 }
 
@@ -118,6 +130,10 @@ void TMainApp::HandleEvent(tui::TEvent& event) {
   tui::TApplication::HandleEvent(event);
   if (event.what != tui::evCommand) return;
   const std::uint16_t command = event.message.command;
+  if (RunFileAndOptionCommand(command)) {
+    ClearEvent(event);
+    return;
+  }
   if (command == cmCalculator) {
     OpenCalculator();
   } else if (command == cmAbout) {
@@ -132,6 +148,37 @@ void TMainApp::HandleEvent(tui::TEvent& event) {
     return;
   }
   ClearEvent(event);
+}
+
+bool TMainApp::RunFileAndOptionCommand(std::uint16_t command) {
+  switch (command) {
+    case cmOpenStartFiles:
+      OpenStartFiles();
+      return true;
+    case cmNew:
+      OpenEditorWindow({}, true);
+      return true;
+    case cmOpen:
+      ChooseFileToOpen();
+      return true;
+    case cmShowClipboard:
+      ShowClipboard();
+      return true;
+    case cmChangeDir:
+      ExecuteResourceDialog("ChDirDialog", nullptr);
+      return true;
+    case cmMouseOptions:
+      ChangeMouseOptions();
+      return true;
+    case cmColors:
+      ChangeColors();
+      return true;
+    case cmPrintFile:
+      ChooseFileToPrint();
+      return true;
+    default:
+      return false;
+  }
 }
 
 void TMainApp::Idle() {

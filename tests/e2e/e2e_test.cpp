@@ -1,26 +1,17 @@
-// The program itself in a real terminal: start-up, the menu, the
-// calculator, help, the video toggle, resizing, the shell and Exit.
-
-#include <gtest/gtest.h>
-#include <unistd.h>
+// The program itself in a real terminal: start-up, menus, the calculator,
+// help, the video toggle, resizing, the shell and quitting.
 
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <functional>
 #include <sstream>
 #include <string>
-#include <thread>
+#include <utility>
 #include <vector>
 
-#include "tests/e2e/e2e_session.h"
+#include "tests/e2e/tmux_session.h"
 
+namespace sumvelta::e2e {
 namespace {
-
-using namespace sumvelta::e2e;
 
 TEST(EndToEnd, StartsWithTheAboutBoxAndF10OpensTheMenu) {
   REQUIRE_TMUX();
@@ -222,3 +213,4 @@ TEST(EndToEnd, AltXEndsWithExitCodeZeroAndGivesTheTerminalBack) {
 }
 
 }  // namespace
+}  // namespace sumvelta::e2e

@@ -8,11 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/e2e_session.h"
+#include "tests/e2e/tmux_session.h"
 
+namespace sumvelta::e2e {
 namespace {
-
-using namespace sumvelta::e2e;
 
 const fs::path kExamples = fs::path(SUMVELTA_SOURCE_DIR) / "examples";
 
@@ -82,7 +81,7 @@ TEST(MethodEndToEnd, TheFileRouteRunsAnExampleFile) {
 
 TEST(MethodEndToEnd, TheHornerGraphAndBackToTheForm) {
   REQUIRE_TMUX();
-  Session s("graph", kProgram, "SUMVELTA_GRAPHICS=text");
+  Session s("graph", Launch{kProgram, {}, "SUMVELTA_GRAPHICS=text", {}});
   ASSERT_TRUE(s.Started()) << s.Screen();
   ASSERT_TRUE(OpenRootMethod(s, "h")) << s.Screen();
   s.Text("t");
@@ -161,3 +160,4 @@ TEST(MethodEndToEnd, TwoRunsGiveTwoWindowsEachWithItsReport) {
 }
 
 }  // namespace
+}  // namespace sumvelta::e2e

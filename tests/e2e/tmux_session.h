@@ -1,7 +1,7 @@
 #pragma once
-// The program in a real terminal: tmux runs build/sumvelta in a pane, the
-// tests type into it with send-keys and read it with capture-pane. Each
-// session has a tmux server of its own.
+// The program itself in a real terminal: tmux runs build/sumvelta in a
+// pane, the tests type into it with send-keys and read it with
+// capture-pane. Each session has a tmux server of its own.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -56,26 +56,39 @@ inline std::string ReadFile(const fs::path& path) {
 // One tmux server with the program running in an 80 by 25 pane. The pane's
 // script records the program's exit status and the terminal modes after it
 // in files, then keeps the pane open.
+// How a session starts the program: which program, with which arguments
+// (already quoted for the shell) and environment settings ("NAME=value",
+// quoted), after prepare has filled the session's directory.
+struct Launch {
+  std::string program = kProgram;
+  std::string arguments;
+  std::string environment;
+  std::function<void(const fs::path& dir)> prepare;
+};
+
 class Session {
  public:
-  // environment: more "NAME=value" words for the program's environment.
-  explicit Session(const std::string& name, const std::string& program = kProgram,
-                   const std::string& environment = "")
+  explicit Session(const std::string& name, const std::string& program = kProgram)
+      : Session(name, Launch{program, {}, {}, {}}) {}
+  Session(const std::string& name, const Launch& launch)
       : socket_("sumvelta-e2e-" + std::to_string(::getpid()) + "-" + name),
         dir_(fs::temp_directory_path() / socket_) {
     fs::remove_all(dir_);
     fs::create_directories(dir_);
+    if (launch.prepare) launch.prepare(dir_);
     const fs::path script = dir_ / "run.sh";
     std::ofstream(script) << "#!/bin/sh\n"
                           << "cd " << Quote(dir_.string()) << "\n"
-                          << Quote(program) << "\n"
+                          << (launch.environment.empty() ? "" : "env " + launch.environment + " ")
+                          << Quote(launch.program)
+                          << (launch.arguments.empty() ? "" : " " + launch.arguments) << "\n"
                           << "echo $? > status.tmp && mv status.tmp status\n"
                           << "stty -a > stty\n"
                           << "echo Finished.\n"
                           << "exec sleep 600\n";
     fs::permissions(script, fs::perms::owner_all);
     Tmux("-f /dev/null new-session -d -x 80 -y 25 -s main " +
-         Quote("env SHELL=/bin/sh " + environment + " " + script.string()));
+         Quote("env SHELL=/bin/sh " + script.string()));
     socket_path_ = Tmux("display-message -p '#{socket_path}'");
     while (!socket_path_.empty() && socket_path_.back() == '\n') socket_path_.pop_back();
   }
