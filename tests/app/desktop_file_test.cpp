@@ -19,8 +19,10 @@
 #include <vector>
 
 #include "app/calculator.h"
+#include "app/editor_windows.h"
 #include "app/startup.h"
 #include "expr/evaluator.h"
+#include "platform/tui/core/stream_ids.h"
 #include "resources/commands.h"
 #include "tests/app/desktop_test_support.h"
 
@@ -55,14 +57,24 @@ Bytes Signature() {
   return Bytes(DesktopSignature.begin(), DesktopSignature.end());
 }
 
-// The desktop's windows, front to back.
-std::vector<tui::TView*> Windows() {
+// The desktop's windows, front to back, the clipboard's left out unless
+// asked for.
+std::vector<tui::TView*> Windows(bool with_clipboard = false) {
   std::vector<tui::TView*> out;
   const auto& list = tui::TProgram::desktop->subviews();
   for (auto it = list.rbegin(); it != list.rend(); ++it) {
-    if (it->get() != tui::TProgram::desktop->background) out.push_back(it->get());
+    tui::TView* v = it->get();
+    if (v == tui::TProgram::desktop->background) continue;
+    if (!with_clipboard && v == ClipboardWindow()) continue;
+    out.push_back(v);
   }
   return out;
+}
+
+bool AnyVisible() {
+  const std::vector<tui::TView*> all = Windows(true);
+  return std::any_of(all.begin(), all.end(),
+                     [](tui::TView* v) { return v->GetState(tui::sfVisible); });
 }
 
 TCalculatorDialog& CalculatorAt(std::size_t index) {
@@ -152,6 +164,7 @@ TEST_F(DesktopFile, TheFileHoldsEachSectionInOrder) {
   const Bytes expected = Concat({
       Signature(),
       calculator,
+      Record(*ClipboardWindow()),        // opened first, the back-most
       {0, 0},                            // the end of the views
       palette,                           // 135 and the attributes
       {4, 1, 2, 0, 3},                   // the colour dialog's positions
@@ -161,15 +174,38 @@ TEST_F(DesktopFile, TheFileHoldsEachSectionInOrder) {
   EXPECT_EQ(std::string(file.begin(), file.begin() + 21), "Sumvelta Desktop File");
 }
 
-TEST_F(DesktopFile, AnEmptyDesktopComesBackEmpty) {
+TEST_F(DesktopFile, OnlyTheHiddenClipboardComesBackHiddenAndWorking) {
   ASSERT_EQ(SaveDesktop(), 0);
   const Bytes file = ReadBytes(kDesktopFileName);
-  EXPECT_EQ(file, Concat({Signature(), {0, 0}, PaletteSection(app.AppPalette()), {0}, {0, 0}}));
+  const Bytes clipboard = Record(*ClipboardWindow());
+  EXPECT_EQ(clipboard[0] | clipboard[1] << 8, tui::idEditWindow) << "one editor-window record";
+  EXPECT_EQ(
+      file,
+      Concat({Signature(), clipboard, {0, 0}, PaletteSection(app.AppPalette()), {0}, {0, 0}}));
 
+  // What the clipboard holds now outlives the retrieval.
+  ASSERT_TRUE(tui::TEditor::clipboard->SetText("kept"));
   Calculator("1+1\r", {0, 0});
   const std::string shown = During(cmRetrieveDesktop);
   EXPECT_FALSE(Shows(shown, "desktop file"));
   EXPECT_TRUE(Windows().empty());
+  EXPECT_FALSE(AnyVisible());
+  ASSERT_EQ(Windows(true).size(), 1u);
+  ASSERT_NE(ClipboardWindow(), nullptr);
+  EXPECT_EQ(tui::TEditor::clipboard->model().Text(), "kept");
+
+  // A copy in a new editor, then a paste.
+  app.PutEvent(tui::TEvent::Command(cmNew));
+  tt::Type(t, "ab");
+  tt::Key(t, tui::kbCtrlA);
+  tt::Key(t, tui::kbCtrlIns);
+  tt::Key(t, tui::kbEnd);
+  tt::Key(t, tui::kbShiftIns);
+  app.RunUntilIdle();
+  auto* editor = dynamic_cast<tui::TEditWindow*>(tui::TProgram::desktop->current());
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->editor->model().Text(), "abab");
+  EXPECT_EQ(tui::TEditor::clipboard->model().Text(), "ab");
 }
 
 TEST_F(DesktopFile, CalculatorsComeBackInOrderWhereTheyWere) {
