@@ -11,6 +11,7 @@
 #include <span>
 #include <vector>
 
+#include "app/editor_windows.h"
 #include "app/messages.h"
 #include "platform/tui/controls/history.h"
 #include "platform/tui/core/desktop.h"
@@ -18,6 +19,7 @@
 #include "platform/tui/core/program.h"
 #include "platform/tui/core/window.h"
 #include "platform/tui/dialogs/color_dialog.h"
+#include "platform/tui/editor/edit_window.h"
 
 namespace sumvelta {
 namespace {
@@ -112,10 +114,44 @@ std::vector<tui::TView*> FrontToBack(const tui::TDesktop& desktop) {
   return views;
 }
 
-// Every window leaves the desktop. The desktop has agreed to close, so no
-// window is asked again.
+// Every window leaves the desktop but the clipboard's, which only hides.
+// The desktop has agreed to close, so no window is asked again.
 void CloseWindows(tui::TDesktop& desktop) {
-  for (tui::TView* v : FrontToBack(desktop)) desktop.Destroy(v);
+  tui::TEditWindow* clipboard = ClipboardWindow();
+  for (tui::TView* v : FrontToBack(desktop)) {
+    if (v != clipboard) desktop.Destroy(v);
+  }
+  if (clipboard != nullptr) clipboard->Hide();
+}
+
+// A loaded window that was saved as the clipboard's takes the clipboard
+// over, with the text the clipboard holds now (a record holds no text), and
+// the window that held it goes. Only the first such window does; a later
+// one (a damaged or foreign file) is an ordinary editor, and is dropped
+// when hidden, since nothing could reach it. So is one that cannot take
+// the text (a record with a smaller limit): the clipboard stays as it is.
+// Returns whether the window is to be inserted.
+bool AdoptClipboard(tui::TDesktop& desktop, tui::TWindow& window, bool& adopted) {
+  auto* edit = dynamic_cast<tui::TEditWindow*>(&window);
+  if (edit == nullptr || !edit->storedAsClipboard || edit->editor == nullptr) return true;
+  if (adopted) return edit->GetState(tui::sfVisible);
+  adopted = true;
+  tui::TEditWindow* old = ClipboardWindow();
+  if (old != nullptr) {
+    const std::string text = old->editor->model().Text();
+    if (!text.empty() && !edit->editor->SetText(text)) return false;
+    desktop.Destroy(old);
+  }
+  tui::TEditor::SetClipboard(edit->editor);
+  return true;
+}
+
+// After a load the desktop has a clipboard again, behind every other
+// window as at start-up.
+void KeepClipboard(tui::TDesktop& desktop) {
+  tui::TEditWindow* window = ClipboardWindow();
+  if (window == nullptr) window = OpenClipboardWindow();
+  if (window != nullptr) window->PutInFrontOf(desktop.background);
 }
 
 // A window saved on a larger screen may lie below or beside this desktop,
@@ -204,16 +240,18 @@ bool LoadDesktopViews(tui::TStream& s) {
   tui::TDesktop& desktop = *tui::TProgram::desktop;
   if (!desktop.Valid(tui::cmClose)) return false;
   CloseWindows(desktop);
+  bool adopted = false;
   while (s.ok()) {
     std::unique_ptr<tui::TWindow> window = s.Get<tui::TWindow>();
     if (!window) break;  // the end of the list, or damage
     // A window that cannot be restored (an editor whose file is gone) has
     // told the user why; the others still come back.
     window = app->ValidView(std::move(window));
-    if (!window) continue;
+    if (!window || !AdoptClipboard(desktop, *window, adopted)) continue;
     KeepReachable(*window, desktop.size());
     desktop.InsertInPlace(std::move(window), desktop.background);
   }
+  KeepClipboard(desktop);
   ReadPalette(s);
   return true;
 }

@@ -49,11 +49,16 @@ void StoreDesktop(tui::TStream& s);
 int ReadDesktop(tui::TStream& s);
 
 // The view and palette sections. StoreDesktopViews puts the views front to
-// back, the empty-object record and the palette. LoadDesktopViews asks the
-// desktop whether it may close (false, nothing read: it may not), closes
-// every window, inserts the loaded windows behind one another where they
-// were saved, and reads the palette; the stream's status tells whether all
-// of it was read.
+// back, the empty-object record and the palette; the clipboard's hidden
+// window is written like any other. LoadDesktopViews asks the desktop
+// whether it may close (false, nothing read: it may not), closes every
+// window but the clipboard's, which only hides, inserts the loaded windows
+// behind one another where they were saved, and reads the palette; the
+// stream's status tells whether all of it was read. The first loaded window
+// saved as the clipboard's becomes the clipboard's window, keeping the
+// clipboard's text; without one the clipboard's window stays, and when
+// there is none at all a new hidden one is opened. Either way it is the
+// back-most window afterwards.
 void StoreDesktopViews(tui::TStream& s);
 bool LoadDesktopViews(tui::TStream& s);
 

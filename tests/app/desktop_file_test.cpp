@@ -19,8 +19,10 @@
 #include <vector>
 
 #include "app/calculator.h"
+#include "app/editor_windows.h"
 #include "app/startup.h"
 #include "expr/evaluator.h"
+#include "platform/tui/core/stream_ids.h"
 #include "resources/commands.h"
 #include "tests/app/desktop_test_support.h"
 
@@ -55,14 +57,24 @@ Bytes Signature() {
   return Bytes(DesktopSignature.begin(), DesktopSignature.end());
 }
 
-// The desktop's windows, front to back.
-std::vector<tui::TView*> Windows() {
+// The desktop's windows, front to back, the clipboard's left out unless
+// asked for.
+std::vector<tui::TView*> Windows(bool with_clipboard = false) {
   std::vector<tui::TView*> out;
   const auto& list = tui::TProgram::desktop->subviews();
   for (auto it = list.rbegin(); it != list.rend(); ++it) {
-    if (it->get() != tui::TProgram::desktop->background) out.push_back(it->get());
+    tui::TView* v = it->get();
+    if (v == tui::TProgram::desktop->background) continue;
+    if (!with_clipboard && v == ClipboardWindow()) continue;
+    out.push_back(v);
   }
   return out;
+}
+
+bool AnyVisible() {
+  const std::vector<tui::TView*> all = Windows(true);
+  return std::any_of(all.begin(), all.end(),
+                     [](tui::TView* v) { return v->GetState(tui::sfVisible); });
 }
 
 TCalculatorDialog& CalculatorAt(std::size_t index) {
@@ -152,6 +164,7 @@ TEST_F(DesktopFile, TheFileHoldsEachSectionInOrder) {
   const Bytes expected = Concat({
       Signature(),
       calculator,
+      Record(*ClipboardWindow()),        // opened first, the back-most
       {0, 0},                            // the end of the views
       palette,                           // 135 and the attributes
       {4, 1, 2, 0, 3},                   // the colour dialog's positions
@@ -161,15 +174,38 @@ TEST_F(DesktopFile, TheFileHoldsEachSectionInOrder) {
   EXPECT_EQ(std::string(file.begin(), file.begin() + 21), "Sumvelta Desktop File");
 }
 
-TEST_F(DesktopFile, AnEmptyDesktopComesBackEmpty) {
+TEST_F(DesktopFile, OnlyTheHiddenClipboardComesBackHiddenAndWorking) {
   ASSERT_EQ(SaveDesktop(), 0);
   const Bytes file = ReadBytes(kDesktopFileName);
-  EXPECT_EQ(file, Concat({Signature(), {0, 0}, PaletteSection(app.AppPalette()), {0}, {0, 0}}));
+  const Bytes clipboard = Record(*ClipboardWindow());
+  EXPECT_EQ(clipboard[0] | clipboard[1] << 8, tui::idEditWindow) << "one editor-window record";
+  EXPECT_EQ(
+      file,
+      Concat({Signature(), clipboard, {0, 0}, PaletteSection(app.AppPalette()), {0}, {0, 0}}));
 
+  // What the clipboard holds now outlives the retrieval.
+  ASSERT_TRUE(tui::TEditor::clipboard->SetText("kept"));
   Calculator("1+1\r", {0, 0});
   const std::string shown = During(cmRetrieveDesktop);
   EXPECT_FALSE(Shows(shown, "desktop file"));
   EXPECT_TRUE(Windows().empty());
+  EXPECT_FALSE(AnyVisible());
+  ASSERT_EQ(Windows(true).size(), 1u);
+  ASSERT_NE(ClipboardWindow(), nullptr);
+  EXPECT_EQ(tui::TEditor::clipboard->model().Text(), "kept");
+
+  // A copy in a new editor, then a paste.
+  app.PutEvent(tui::TEvent::Command(cmNew));
+  tt::Type(t, "ab");
+  tt::Key(t, tui::kbCtrlA);
+  tt::Key(t, tui::kbCtrlIns);
+  tt::Key(t, tui::kbEnd);
+  tt::Key(t, tui::kbShiftIns);
+  app.RunUntilIdle();
+  auto* editor = dynamic_cast<tui::TEditWindow*>(tui::TProgram::desktop->current());
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->editor->model().Text(), "abab");
+  EXPECT_EQ(tui::TEditor::clipboard->model().Text(), "ab");
 }
 
 TEST_F(DesktopFile, CalculatorsComeBackInOrderWhereTheyWere) {
@@ -211,6 +247,89 @@ TEST_F(DesktopFile, CalculatorsComeBackInOrderWhereTheyWere) {
   tt::Type(t, "3\r");
   app.RunUntilIdle();
   EXPECT_EQ(CalculatorAt(0).display->model().text(), "4");
+}
+
+TEST_F(DesktopFile, EditorsAndACalculatorComeBackInOrder) {
+  WriteBytes("a.txt", {'o', 'n', 'e'});
+  WriteBytes("b.txt", {'t', 'w', 'o'});
+  const std::string a = tui::FullPath("a.txt");
+  const std::string b = tui::FullPath("b.txt");
+  ASSERT_NE(OpenEditorWindow(a, true), nullptr);
+  Calculator("2*3\r+", {5, 4});
+  ASSERT_NE(OpenEditorWindow(b, true), nullptr);
+  app.RunUntilIdle();
+  ASSERT_EQ(SaveDesktop(), 0);
+  for (tui::TView* v : Windows()) tui::TProgram::desktop->Destroy(v);
+  app.RunUntilIdle();
+
+  ASSERT_EQ(RetrieveDesktop(), 0);
+  const std::vector<tui::TView*> back = Windows();
+  ASSERT_EQ(back.size(), 3u);
+  const struct {
+    std::size_t at;
+    const std::string& name;
+    const char* text;
+  } editors[] = {{0, b, "two"}, {2, a, "one"}};
+  for (const auto& e : editors) {
+    auto* window = dynamic_cast<tui::TEditWindow*>(back[e.at]);
+    ASSERT_NE(window, nullptr) << e.at;
+    EXPECT_EQ(window->editor->fileName(), e.name);
+    EXPECT_EQ(window->editor->model().Text(), e.text);
+  }
+  const CalculatorDisplayModel& m = CalculatorAt(1).display->model();
+  EXPECT_EQ(CalculatorAt(1).origin(), tui::TPoint(5, 4));
+  EXPECT_EQ(m.state(), CalcState::kTyping);
+  EXPECT_EQ(m.text(), "6+");
+  EXPECT_EQ(m.value().value(), 6);
+}
+
+// Whatever the file holds, the desktop has one clipboard window afterwards,
+// the back-most, and the clipboard keeps its text.
+TEST_F(DesktopFile, EveryRetrievalLeavesOneClipboard) {
+  tui::TEditWindow& clip = *ClipboardWindow();
+  const Bytes hidden = Record(clip);
+  clip.Show();
+  clip.MoveTo(0, 2);
+  const Bytes shown = Record(clip);  // a clipboard the user was looking at
+  clip.Hide();
+  const Bytes calculator = Record(Calculator("7", {1, 1}));
+  const struct {
+    const char* what;
+    Bytes views;
+    bool clipboard_before;
+    std::size_t windows;  // besides the clipboard's
+    bool visible;         // the clipboard's window afterwards
+  } cases[] = {
+      {"no clipboard record", Concat({calculator, {0, 0}}), true, 1, false},
+      {"no clipboard at all", Concat({calculator, {0, 0}}), false, 1, false},
+      {"a hidden one", Concat({calculator, hidden, {0, 0}}), true, 1, false},
+      {"a hidden one, none before", Concat({hidden, {0, 0}}), false, 0, false},
+      {"a shown one", Concat({shown, calculator, {0, 0}}), true, 1, true},
+      {"a second hidden one is dropped", Concat({shown, hidden, {0, 0}}), true, 0, true},
+      {"damage after the record", Concat({hidden, {0xE7, 0x03}}), true, 0, false},
+  };
+  for (const auto& c : cases) {
+    for (tui::TView* v : Windows(!c.clipboard_before)) tui::TProgram::desktop->Destroy(v);
+    app.RunUntilIdle();
+    if (c.clipboard_before) {
+      ASSERT_TRUE(tui::TEditor::clipboard->SetText("kept")) << c.what;
+    }
+    ASSERT_EQ(ClipboardWindow() != nullptr, c.clipboard_before) << c.what;
+    tui::TMemoryStream in(Concat({c.views, PaletteSection(app.AppPalette())}));
+    ASSERT_TRUE(LoadDesktopViews(in)) << c.what;
+    app.RunUntilIdle();
+
+    tui::TEditWindow* now = ClipboardWindow();
+    ASSERT_NE(now, nullptr) << c.what;
+    EXPECT_EQ(Windows(true).back(), now) << c.what;
+    EXPECT_EQ(Windows().size(), c.windows) << c.what;
+    EXPECT_EQ(now->GetState(tui::sfVisible), c.visible) << c.what;
+    if (c.visible) {
+      EXPECT_EQ(now->origin(), tui::TPoint(0, 2)) << c.what;
+    }
+    EXPECT_EQ(now->editor->model().Text(), c.clipboard_before ? "kept" : "") << c.what;
+    now->Hide();
+  }
 }
 
 TEST_F(DesktopFile, AWindowBeyondASmallerScreenIsMovedIn) {
@@ -406,6 +525,7 @@ TEST_F(DesktopFile, DamageStopsWhereItIsAndLeavesTheRestAsItWas) {
     EXPECT_EQ(tui::ColorDialogPositions() == Bytes({1, 2, 0, 1}), c.reached >= kPositions)
         << c.what;
     EXPECT_EQ(tui::HistoryBlock() != history_before, c.reached == kAll) << c.what;
+    EXPECT_NE(ClipboardWindow(), nullptr) << c.what;
   }
 }
 
@@ -429,6 +549,8 @@ TEST_F(DesktopFile, EveryPrefixAndEveryFlippedByteIsSafe) {
     tui::TMemoryStream in(bad);
     const int message = ReadDesktop(in);
     ASSERT_TRUE(message == 0 || message == 11 || message == 12) << "byte " << i;
+    ASSERT_NE(ClipboardWindow(), nullptr) << "byte " << i;
+    ASSERT_EQ(Windows(true).back(), ClipboardWindow()) << "byte " << i;
     // Whatever came back is a desktop that saves and loads again whole.
     tui::TMemoryStream again;
     StoreDesktop(again);
