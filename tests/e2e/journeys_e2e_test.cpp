@@ -104,6 +104,14 @@ TEST(JourneysEndToEnd, AFormToAReportThatIsSearchedPrintedAndKeptWithTheDesktop)
   s.Text("r");
   ASSERT_TRUE(s.WaitForText(title)) << s.Screen();
   EXPECT_TRUE(s.WaitFor([&] { return BelowMenuBar(s) == saved; })) << s.Screen();
+  // The retrieved window's text goes to the clipboard as before.
+  s.Keys("Home");
+  s.Keys("S-End");
+  s.Keys("C-Insert");
+  s.Keys("M-e");
+  s.Text("s");
+  ASSERT_TRUE(s.WaitForText(" Clipboard ")) << s.Screen();
+  EXPECT_TRUE(s.WaitForText("║The method completed successfully.")) << s.Screen();
 }
 
 TEST(JourneysEndToEnd, AnExampleFileEditedSavedAndRunByTheFileRoute) {
