@@ -138,6 +138,14 @@ class Session {
     return WaitForNo("Sumvelta for DOS");
   }
 
+  // After the program has ended: runs it again in the same pane, directory
+  // and environment.
+  void Restart() const {
+    std::error_code ignored;
+    fs::remove(dir_ / "status", ignored);
+    Tmux("respawn-pane -k -t main " + Quote("env SHELL=/bin/sh " + (dir_ / "run.sh").string()));
+  }
+
   const fs::path& dir() const { return dir_; }
 
  private:
