@@ -188,6 +188,75 @@ TEST(MethodFileDialogs, EachHasItsTitleHelpAndExecuteButton) {
   }
 }
 
+const char* const kPowerForm =
+    R"(  File  Tools  Applications  Edit  Search  Window  Options             12:34:56
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░╔═[■]═══════════════════ Power Method ═══════════════════════╗░░░░░░░░░
+░░░░░░░░░║                                                            ║░░░░░░░░░
+░░░░░░░░░║  Matrix Dimension: 3                Matrix:                ║░░░░░░░░░
+░░░░░░░░░║                                    -5 13 0               ▲ ║░░░░░░░░░
+░░░░░░░░░║  Guess Eigenvector:                -1 0 2                ▒ ║░░░░░░░░░
+░░░░░░░░░║ 1.5 2.5 3.5 4.5 5.5 6.5 7.5 8.5    0 0 0                 ▒ ║░░░░░░░░░
+░░░░░░░░░║ ◄▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒■►   1 2 3                 ■ ║░░░░░░░░░
+░░░░░░░░░║                                    4 5 6                 ▼ ║░░░░░░░░░
+░░░░░░░░░║  Tolerance: 0.0001                 ◄■▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒►  ║░░░░░░░░░
+░░░░░░░░░║                                                            ║░░░░░░░░░
+░░░░░░░░░║  Maximum Iterations: 100                                   ║░░░░░░░░░
+░░░░░░░░░║                                                            ║░░░░░░░░░
+░░░░░░░░░║  Comments:First line                                 ▲     ║░░░░░░░░░
+░░░░░░░░░║           second line                                ■     ║░░░░░░░░░
+░░░░░░░░░║                                                      ▼     ║░░░░░░░░░
+░░░░░░░░░║                                                            ║░░░░░░░░░
+░░░░░░░░░║        OK    ▄           Cancel  ▄             Help   ▄    ║░░░░░░░░░
+░░░░░░░░░║      ▀▀▀▀▀▀▀▀▀           ▀▀▀▀▀▀▀▀▀            ▀▀▀▀▀▀▀▀▀    ║░░░░░░░░░
+░░░░░░░░░╚════════════════════════════════════════════════════════════╝░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+ Alt-X Exit  F1 Help  F3 Open  Alt-F3 Close  F4 Calculator  F5 Zoom  F10 Menu
+)";
+
+// The Power Method form holds each kind of control: input lines, a memo with
+// both scroll bars, one with a horizontal and one with a vertical bar. Typed
+// into, each shows its text in its place; the memos take the input lines'
+// colours.
+TEST_F(MethodDesktop, TheFormOfEveryKindOfControl) {
+  app.Then([&] { tt::Key(t, tui::KeyCodeFor('t')); });
+  app.Then([&] {
+    tt::Type(t, "3");
+    tt::Key(t, tui::kbTab);
+    // Six rows in a memo five rows high, and 35 characters in a memo 32
+    // wide: both scroll to the end of the text.
+    bool first_row = true;
+    for (const char* row : {"-4 14 0", "-5 13 0", "-1 0 2", "0 0 0", "1 2 3", "4 5 6"}) {
+      if (!first_row) tt::Key(t, tui::kbEnter);
+      first_row = false;
+      tt::Type(t, row);
+    }
+    tt::Key(t, tui::kbTab);
+    tt::Type(t, "0.5 1.5 2.5 3.5 4.5 5.5 6.5 7.5 8.5");
+    tt::Key(t, tui::kbTab);
+    tt::Type(t, "0.0001");
+    tt::Key(t, tui::kbTab);
+    tt::Type(t, "100");
+    tt::Key(t, tui::kbTab);
+    tt::Type(t, "First line");
+    tt::Key(t, tui::kbEnter);
+    tt::Type(t, "second line");
+  });
+  app.Then([&] {
+    EXPECT_TRUE(SameScreen(app.Screen(), kPowerForm)) << app.Screen();
+    EXPECT_EQ(app.GetHelpCtx(), 371);  // the Comments memo has the focus
+    // An input line and a memo without the focus look alike.
+    EXPECT_EQ(tt::AttrAt(t, 32, 5), tt::AttrAt(t, 47, 6));
+    EXPECT_EQ(tt::AttrAt(t, 32, 5), tt::AttrAt(t, 12, 8));
+    tt::Key(t, tui::kbEsc);
+  });
+  app.PutEvent(tui::TEvent::Command(cmPowerMethod));
+  app.RunUntilIdle();
+  EXPECT_FALSE(app.StepsLeft());
+}
+
 // Every method command on the desktop: the Template route opens its form,
 // the File route its file dialog (title, help, the name field on "*.*"),
 // and Execute on the method's example runs it to a report in a new editor
