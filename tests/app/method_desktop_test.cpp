@@ -271,8 +271,7 @@ TEST_F(MethodDesktop, EveryMethodCommandReachesItsFormAndItsFileDialog) {
     const char* report_heading;
   };
   const Case cases[] = {
-      {cmBisection, "Bisection Method", "Bisection Method", 53, "bisection.in",
-       "Bisection Method"},
+      {cmBisection, "Bisection Method", "Bisection Method", 53, "bisection.in", "Bisection Method"},
       {cmHorner, "Horner's Method", "Horner's Method", 82, "horner.in", "Horner's Method"},
       {cmNeville, "Neville's Iterated Interpolation", "Neville Iterated Interpolation", 91,
        "neville.in", "Neville's Iterated Interpolation Method"},
@@ -294,8 +293,8 @@ TEST_F(MethodDesktop, EveryMethodCommandReachesItsFormAndItsFileDialog) {
       {cmPowerMethod, "Power Method", "Power Method", 244, "power.in", "Eigenvalue Power Method"},
       {cmNewtonSystems, "Newton Method For Non-Linear Systems", "Newton Method for Systems", 272,
        "newton.in", "Newton's Method for Nonlinear Systems"},
-      {cmLinearShooting, "Linear Shooting Method for Bounded O.D.E.", "Linear Shooting Method",
-       287, "shooting.in", "Linear Shooting Method"},
+      {cmLinearShooting, "Linear Shooting Method for Bounded O.D.E.", "Linear Shooting Method", 287,
+       "shooting.in", "Linear Shooting Method"},
       {cmPoissonFiniteDifference, "Poisson Equation Finite Difference Method for P.D.E.",
        "Poisson Equation Finite-Difference Method", 305, "poisson.in",
        "Poisson Equation Finite-Difference Method"},
