@@ -27,37 +27,11 @@ namespace {
 namespace fs = std::filesystem;
 namespace tt = tui::testing;
 using testing::DesktopApp;
+using testing::ReadAll;
 using testing::SameScreen;
+using testing::ScratchDirectory;
 
 const fs::path kGoldenRoot = fs::path(SUMVELTA_SOURCE_DIR) / "tests" / "golden";
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// A fresh directory that is the current one while the object lives.
-class ScratchDirectory {
- public:
-  ScratchDirectory()
-      : path_(fs::temp_directory_path() / ("sumvelta-methods-" + std::to_string(::getpid()))),
-        saved_(fs::current_path()) {
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-    fs::current_path(path_);
-  }
-  ~ScratchDirectory() {
-    fs::current_path(saved_);
-    fs::remove_all(path_);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-  fs::path saved_;
-};
 
 // SUMVELTA_GRAPHICS set while the object lives.
 class GraphicsSetting {
@@ -93,7 +67,7 @@ class MethodDesktop : public ::testing::Test {
   }
   bool Shows(const std::string& text) const { return app.Screen().find(text) != std::string::npos; }
 
-  ScratchDirectory dir;
+  ScratchDirectory dir{"methods"};
   term::HeadlessTerminal t;
   DesktopApp app{t};
 };
@@ -407,7 +381,7 @@ TEST_F(MethodDesktop, EnterInAFieldIsHelp) {
 // The graph waits for the user's line without a limit: that wait is where
 // the test looks at it and presses Return.
 TEST(MethodGraph, TheHornerGraphShowsInTheTerminalAndTheFormComesBack) {
-  ScratchDirectory dir;
+  ScratchDirectory dir{"methods"};
   GraphicsSetting text("text");
   tt::WaitRecordingTerminal w;
   DesktopApp app(w, w.inner);
@@ -446,7 +420,7 @@ TEST(MethodGraph, TheHornerGraphShowsInTheTerminalAndTheFormComesBack) {
 }
 
 TEST(MethodGraph, ATerminalResizedWhileTheGraphIsUpIsFollowed) {
-  ScratchDirectory dir;
+  ScratchDirectory dir{"methods"};
   GraphicsSetting text("text");
   tt::WaitRecordingTerminal w;
   DesktopApp app(w, w.inner);
