@@ -1,6 +1,8 @@
 #include "app/main_app.h"
 
 #include <cstdio>
+#include <string_view>
+#include <utility>
 
 #include "app/calculator.h"
 #include "app/desktop_file.h"
@@ -118,7 +120,19 @@ void TMainApp::GetEvent(tui::TEvent& event) {
 
 std::uint16_t TMainApp::CurrentHelpCtx() const {
   const std::uint16_t ctx = GetHelpCtx();
-  if (ctx != tui::hcNoContext || ModalView() != this || desktop == nullptr) return ctx;
+  if (ctx != tui::hcNoContext || desktop == nullptr) return ctx;
+  if (ModalView() != this) {
+    // The dialogs a command shows without a context of their own lead to
+    // that command's topic.
+    const auto* dialog = dynamic_cast<const tui::TDialog*>(ModalView());
+    if (dialog == nullptr) return ctx;
+    static constexpr std::pair<std::string_view, std::uint16_t> kCommandTopics[] = {
+        {"About", 3}, {"Find", 11}, {"Replace", 12}, {"Save file as", 65284}};
+    for (const auto& [title, topic] : kCommandTopics) {
+      if (dialog->title == title) return topic;
+    }
+    return ctx;
+  }
   // Editor windows carry no context: the one in front leads to the editor's
   // topic, the clipboard's window to the clipboard's.
   const auto* window = dynamic_cast<const tui::TEditWindow*>(desktop->current());

@@ -71,8 +71,9 @@ class TMainApp : public tui::TApplication {
   bool RunFileAndOptionCommand(std::uint16_t command);
   void OpenStartFiles();
   std::vector<std::string> startFiles_;
-  // The help context of the focused view chain; an editor window in front
-  // without a context of its own gives the editor's (or clipboard's) topic.
+  // The help context of the focused view chain. Where the chain has none, an
+  // editor window in front gives the editor's (or the clipboard's) topic, and
+  // the About, Find, Replace and Save file as dialogs their command's.
   std::uint16_t CurrentHelpCtx() const;
   static constexpr std::uint16_t kEditorHelp = 1006;
   static constexpr std::uint16_t kClipboardHelp = 8;

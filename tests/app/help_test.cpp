@@ -26,8 +26,9 @@ using testing::DesktopApp;
 using testing::NoHelpFile;
 using testing::SameScreen;
 
-// A help file with the contents, the calculator (1), About (3), the editor
-// (1006) and File, New (65281); Options, Toggle video (15) has no topic.
+// A help file with the contents, the calculator (1), About (3), Find (11),
+// the editor (1006) and File, New (65281); Options, Toggle video (15) has no
+// topic.
 void WriteFixture(const std::filesystem::path& dir) {
   helpc::HelpSource source;
   std::vector<helpc::Diagnostic> errors;
@@ -37,6 +38,8 @@ Start with the {calculator|calculator} or the {File menu|file-new}.
 Type a formula and press Enter to see its value. The {contents|contents} lists the rest.
 @topic 3 about "About"
 Shows the program's name.
+@topic 11 find "Find"
+Looks for a text.
 @topic 1006 editor "The Editor"
 Arrows move the cursor.
 @topic 65281 file-new "New"
@@ -67,6 +70,10 @@ TEST(HelpCommand, OpensTheTopicOfWhereTheUserIsAndF1InsideShowsTheContents) {
        {tui::kbEnter, tui::kbAltF, tui::kbEnter},  // File, New
        "The Editor",
        "Arrows move the cursor."},
+      {"the Find dialog, which has no context of its own either",
+       {tui::kbEnter, tui::kbAltF, tui::kbEnter, tui::kbAltS, 'f'},  // File, New; Search, Find
+       "Find",
+       "Looks for a text."},
       {"a calculator", {tui::kbEnter, tui::kbF4}, "Calculator", "Type a formula"},
       {"File, New in its menu",
        {tui::kbEnter, tui::kbAltF},
