@@ -39,7 +39,8 @@ bench: build
 # the desktop file; the help reader starts from the compiled help, the streams
 # from stored dialogs, windows and calculators, the desktop file from saved
 # desktops.
-fuzz: setup
+fuzz:
+	@tools/setup fuzz
 	@CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	    -DSUMVELTA_FUZZ=ON -DSUMVELTA_TESTS=OFF -DSUMVELTA_BENCH=OFF >/dev/null
 	@cmake --build build-fuzz -j $(JOBS) --target evaluator_fuzz compile_fuzz readers_fuzz \

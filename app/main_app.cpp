@@ -107,13 +107,23 @@ void TMainApp::GetEvent(tui::TEvent& event) {
       menuHelpCtx_ = GetHelpCtx();
       return;
     }
-    const std::uint16_t ctx = menuHelpCtx_.value_or(GetHelpCtx());
+    const std::uint16_t ctx = menuHelpCtx_.value_or(CurrentHelpCtx());
     menuHelpCtx_.reset();
     HandleHelpCommand(event, ctx);
   }
   if (event.what == tui::evMouseDown && event.mouse.buttons != tui::mbLeftButton) {
     event.what = tui::evNothing;
   }
+}
+
+std::uint16_t TMainApp::CurrentHelpCtx() const {
+  const std::uint16_t ctx = GetHelpCtx();
+  if (ctx != tui::hcNoContext || ModalView() != this || desktop == nullptr) return ctx;
+  // Editor windows carry no context: the one in front leads to the editor's
+  // topic, the clipboard's window to the clipboard's.
+  const auto* window = dynamic_cast<const tui::TEditWindow*>(desktop->current());
+  if (window == nullptr) return ctx;
+  return window == ClipboardWindow() ? kClipboardHelp : kEditorHelp;
 }
 
 void TMainApp::HandleEvent(tui::TEvent& event) {

@@ -71,6 +71,11 @@ class TMainApp : public tui::TApplication {
   bool RunFileAndOptionCommand(std::uint16_t command);
   void OpenStartFiles();
   std::vector<std::string> startFiles_;
+  // The help context of the focused view chain; an editor window in front
+  // without a context of its own gives the editor's (or clipboard's) topic.
+  std::uint16_t CurrentHelpCtx() const;
+  static constexpr std::uint16_t kEditorHelp = 1006;
+  static constexpr std::uint16_t kClipboardHelp = 8;
   // The context of the menu item highlighted when F1 closed a menu.
   std::optional<std::uint16_t> menuHelpCtx_;
 };

@@ -30,12 +30,19 @@ constexpr std::uint8_t kReplaceHistory = 11;
 constexpr std::uint8_t kOpenHistory = 100;
 constexpr std::uint8_t kSaveHistory = 101;
 
+// Help contexts of the dialogs that commands show: F1 in one opens the topic
+// of its command.
+constexpr std::uint16_t kAboutHelp = 3;
+constexpr std::uint16_t kFindHelp = 11;
+constexpr std::uint16_t kReplaceHelp = 12;
+constexpr std::uint16_t kSaveAsHelp = 65284;
+
 // The longest find or replacement text.
 constexpr int kSearchTextLength = 80;
 
 std::unique_ptr<tui::TDialog> AboutDialog() {
   auto dialog = std::make_unique<tui::TDialog>(TRect(0, 0, 40, 15), "About");
-  dialog->helpCtx = tui::hcNoContext;
+  dialog->helpCtx = kAboutHelp;
   dialog->Insert(std::make_unique<tui::TStaticText>(TRect(1, 1, 39, 14), "\n\x03Sumvelta for DOS"));
   // One tilde: K is the hot key and the highlight runs to the end.
   dialog->Insert(
@@ -64,7 +71,7 @@ tui::TInputLine& SearchText(tui::TDialog& dialog, int y, int right, const char* 
 
 std::unique_ptr<tui::TDialog> FindDialog() {
   auto dialog = std::make_unique<tui::TDialog>(TRect(0, 0, 38, 12), "Find");
-  dialog->helpCtx = tui::hcNoContext;
+  dialog->helpCtx = kFindHelp;
   SearchText(*dialog, 3, 32, "~T~ext to find", 15, kFindHistory);
   dialog->Insert(std::make_unique<tui::TCheckBoxes>(
       TRect(3, 5, 35, 7), std::vector<std::string>{"~C~ase sensitive", "~W~hole words only"}));
@@ -78,7 +85,7 @@ std::unique_ptr<tui::TDialog> FindDialog() {
 
 std::unique_ptr<tui::TDialog> ReplaceDialog() {
   auto dialog = std::make_unique<tui::TDialog>(TRect(0, 0, 40, 16), "Replace");
-  dialog->helpCtx = tui::hcNoContext;
+  dialog->helpCtx = kReplaceHelp;
   SearchText(*dialog, 3, 34, "~T~ext to find", 15, kFindHistory);
   SearchText(*dialog, 6, 34, "~N~ew text", 12, kReplaceHistory);
   dialog->Insert(std::make_unique<tui::TCheckBoxes>(
@@ -146,7 +153,7 @@ std::unique_ptr<tui::TDialog> Build(std::string_view key) {
     return FileDialog("Open a File", 28, kOpenHistory, "~O~pen", tui::cmFileOpen, tui::fdMustExist);
   }
   if (key == "SaveAsDialog") {
-    return FileDialog("Save file as", tui::hcNoContext, kSaveHistory, "O~K~", tui::cmFileOpen, 0);
+    return FileDialog("Save file as", kSaveAsHelp, kSaveHistory, "O~K~", tui::cmFileOpen, 0);
   }
   if (key == "FilePrintDialog") {
     return FileDialog("Print a File", 29, kOpenHistory, "~P~rint", cmFilePrintButton,

@@ -3,11 +3,18 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <cstdlib>
+
 namespace gfx {
 
 namespace {
 constexpr const char* kTitle = "Sumvelta graph";
+
+bool EnvironmentSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
 }
+}  // namespace
 
 struct SdlPresenter::Handles {
   SDL_Window* window = nullptr;
@@ -17,6 +24,19 @@ struct SdlPresenter::Handles {
 };
 
 std::unique_ptr<SdlPresenter> SdlPresenter::Open(std::string& reason) {
+  // Only a window the user can see: left to itself SDL falls back on a
+  // driver without a screen (offscreen), whose window would wait for keys
+  // that never come. SDL_VIDEODRIVER, when set, still chooses the driver.
+  const bool x11 = EnvironmentSet("DISPLAY");
+  const bool wayland = EnvironmentSet("WAYLAND_DISPLAY");
+  if (!EnvironmentSet("SDL_VIDEODRIVER")) {
+    if (!x11 && !wayland) {
+      reason = "the graphics window cannot start: there is no display (DISPLAY and "
+               "WAYLAND_DISPLAY are not set)";
+      return nullptr;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 && wayland ? "x11,wayland" : x11 ? "x11" : "wayland");
+  }
   // The program handles its own signals; SDL must not take Ctrl+C.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");

@@ -14,34 +14,13 @@
 #include "app/main_app.h"
 #include "app/startup.h"
 #include "tests/platform/tui/tui_test_support.h"
+#include "tests/support/scratch_directory.h"
 
 namespace sumvelta::testing {
 
 using tui::testing::AttrAt;
 using tui::testing::FirstRows;
 using tui::testing::SameScreen;
-
-// A fresh directory that is the current one while the object lives.
-class ScratchDirectory {
- public:
-  explicit ScratchDirectory(const std::string& name)
-      : path_(std::filesystem::temp_directory_path() /
-              ("sumvelta-" + name + "-" + std::to_string(::getpid()))),
-        saved_(std::filesystem::current_path()) {
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-    std::filesystem::current_path(path_);
-  }
-  ~ScratchDirectory() {
-    std::filesystem::current_path(saved_);
-    std::filesystem::remove_all(path_);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-  std::filesystem::path saved_;
-};
 
 // The help file is looked for in the current directory and beside ExePath:
 // point both at an empty scratch directory so that no help file is found.

@@ -26,8 +26,8 @@ using testing::DesktopApp;
 using testing::NoHelpFile;
 using testing::SameScreen;
 
-// A help file with the contents, the calculator (1) and File, New (65281);
-// Options, Toggle video (15) has no topic.
+// A help file with the contents, the calculator (1), About (3), the editor
+// (1006) and File, New (65281); Options, Toggle video (15) has no topic.
 void WriteFixture(const std::filesystem::path& dir) {
   helpc::HelpSource source;
   std::vector<helpc::Diagnostic> errors;
@@ -35,6 +35,10 @@ void WriteFixture(const std::filesystem::path& dir) {
 Start with the {calculator|calculator} or the {File menu|file-new}.
 @topic 1 calculator "Calculator"
 Type a formula and press Enter to see its value. The {contents|contents} lists the rest.
+@topic 3 about "About"
+Shows the program's name.
+@topic 1006 editor "The Editor"
+Arrows move the cursor.
 @topic 65281 file-new "New"
 Opens an empty editor window.
 )",
@@ -58,7 +62,11 @@ TEST(HelpCommand, OpensTheTopicOfWhereTheUserIsAndF1InsideShowsTheContents) {
   };
   const Case cases[] = {
       {"the desktop, no context", {tui::kbEnter}, "Help Contents", "Start with the calculator"},
-      {"the About box, a dialog without a context", {}, "Help Contents", "Start with"},
+      {"the About box", {}, "About", "Shows the program's name."},
+      {"an editor window, which has no context of its own",
+       {tui::kbEnter, tui::kbAltF, tui::kbEnter},  // File, New
+       "The Editor",
+       "Arrows move the cursor."},
       {"a calculator", {tui::kbEnter, tui::kbF4}, "Calculator", "Type a formula"},
       {"File, New in its menu",
        {tui::kbEnter, tui::kbAltF},
@@ -84,7 +92,7 @@ TEST(HelpCommand, OpensTheTopicOfWhereTheUserIsAndF1InsideShowsTheContents) {
       const std::string screen = app.Screen();
       EXPECT_NE(screen.find(std::string(" ") + c.title + " "), std::string::npos) << screen;
       EXPECT_NE(screen.find(c.text), std::string::npos) << screen;
-      EXPECT_EQ(screen.find("┌─"), std::string::npos) << "the menu is closed";
+      EXPECT_EQ(screen.find("Open..."), std::string::npos) << "the menu is closed";
       views = app.desktop->subviews().size();
       tt::Key(t, tui::kbF1);
     });

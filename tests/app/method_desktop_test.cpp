@@ -27,37 +27,11 @@ namespace {
 namespace fs = std::filesystem;
 namespace tt = tui::testing;
 using testing::DesktopApp;
+using testing::ReadAll;
 using testing::SameScreen;
+using testing::ScratchDirectory;
 
 const fs::path kGoldenRoot = fs::path(SUMVELTA_SOURCE_DIR) / "tests" / "golden";
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// A fresh directory that is the current one while the object lives.
-class ScratchDirectory {
- public:
-  ScratchDirectory()
-      : path_(fs::temp_directory_path() / ("sumvelta-methods-" + std::to_string(::getpid()))),
-        saved_(fs::current_path()) {
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-    fs::current_path(path_);
-  }
-  ~ScratchDirectory() {
-    fs::current_path(saved_);
-    fs::remove_all(path_);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-  fs::path saved_;
-};
 
 // SUMVELTA_GRAPHICS set while the object lives.
 class GraphicsSetting {
@@ -93,7 +67,7 @@ class MethodDesktop : public ::testing::Test {
   }
   bool Shows(const std::string& text) const { return app.Screen().find(text) != std::string::npos; }
 
-  ScratchDirectory dir;
+  ScratchDirectory dir{"methods"};
   term::HeadlessTerminal t;
   DesktopApp app{t};
 };
@@ -188,6 +162,154 @@ TEST(MethodFileDialogs, EachHasItsTitleHelpAndExecuteButton) {
   }
 }
 
+const char* const kPowerForm =
+    R"(  File  Tools  Applications  Edit  Search  Window  Options             12:34:56
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░╔═[■]═══════════════════ Power Method ═══════════════════════╗░░░░░░░░░
+░░░░░░░░░║                                                            ║░░░░░░░░░
+░░░░░░░░░║  Matrix Dimension: 3                Matrix:                ║░░░░░░░░░
+░░░░░░░░░║                                    -5 13 0               ▲ ║░░░░░░░░░
+░░░░░░░░░║  Guess Eigenvector:                -1 0 2                ▒ ║░░░░░░░░░
+░░░░░░░░░║ 1.5 2.5 3.5 4.5 5.5 6.5 7.5 8.5    0 0 0                 ▒ ║░░░░░░░░░
+░░░░░░░░░║ ◄▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒■►   1 2 3                 ■ ║░░░░░░░░░
+░░░░░░░░░║                                    4 5 6                 ▼ ║░░░░░░░░░
+░░░░░░░░░║  Tolerance: 0.0001                 ◄■▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒►  ║░░░░░░░░░
+░░░░░░░░░║                                                            ║░░░░░░░░░
+░░░░░░░░░║  Maximum Iterations: 100                                   ║░░░░░░░░░
+░░░░░░░░░║                                                            ║░░░░░░░░░
+░░░░░░░░░║  Comments:First line                                 ▲     ║░░░░░░░░░
+░░░░░░░░░║           second line                                ■     ║░░░░░░░░░
+░░░░░░░░░║                                                      ▼     ║░░░░░░░░░
+░░░░░░░░░║                                                            ║░░░░░░░░░
+░░░░░░░░░║        OK    ▄           Cancel  ▄             Help   ▄    ║░░░░░░░░░
+░░░░░░░░░║      ▀▀▀▀▀▀▀▀▀           ▀▀▀▀▀▀▀▀▀            ▀▀▀▀▀▀▀▀▀    ║░░░░░░░░░
+░░░░░░░░░╚════════════════════════════════════════════════════════════╝░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+ Alt-X Exit  F1 Help  F3 Open  Alt-F3 Close  F4 Calculator  F5 Zoom  F10 Menu
+)";
+
+// The Power Method form holds each kind of control: input lines, a memo with
+// both scroll bars, one with a horizontal and one with a vertical bar. Typed
+// into, each shows its text in its place; the memos take the input lines'
+// colours.
+TEST_F(MethodDesktop, TheFormOfEveryKindOfControl) {
+  app.Then([&] { tt::Key(t, tui::KeyCodeFor('t')); });
+  app.Then([&] {
+    tt::Type(t, "3");
+    tt::Key(t, tui::kbTab);
+    // Six rows in a memo five rows high, and 35 characters in a memo 32
+    // wide: both scroll to the end of the text.
+    bool first_row = true;
+    for (const char* row : {"-4 14 0", "-5 13 0", "-1 0 2", "0 0 0", "1 2 3", "4 5 6"}) {
+      if (!first_row) tt::Key(t, tui::kbEnter);
+      first_row = false;
+      tt::Type(t, row);
+    }
+    tt::Key(t, tui::kbTab);
+    tt::Type(t, "0.5 1.5 2.5 3.5 4.5 5.5 6.5 7.5 8.5");
+    tt::Key(t, tui::kbTab);
+    tt::Type(t, "0.0001");
+    tt::Key(t, tui::kbTab);
+    tt::Type(t, "100");
+    tt::Key(t, tui::kbTab);
+    tt::Type(t, "First line");
+    tt::Key(t, tui::kbEnter);
+    tt::Type(t, "second line");
+  });
+  app.Then([&] {
+    EXPECT_TRUE(SameScreen(app.Screen(), kPowerForm)) << app.Screen();
+    EXPECT_EQ(app.GetHelpCtx(), 371);  // the Comments memo has the focus
+    // An input line and a memo without the focus look alike.
+    EXPECT_EQ(tt::AttrAt(t, 32, 5), tt::AttrAt(t, 47, 6));
+    EXPECT_EQ(tt::AttrAt(t, 32, 5), tt::AttrAt(t, 12, 8));
+    tt::Key(t, tui::kbEsc);
+  });
+  app.PutEvent(tui::TEvent::Command(cmPowerMethod));
+  app.RunUntilIdle();
+  EXPECT_FALSE(app.StepsLeft());
+}
+
+// Every method command on the desktop: the Template route opens its form,
+// the File route its file dialog (title, help, the name field on "*.*"),
+// and Execute on the method's example runs it to a report in a new editor
+// window on "default.out".
+TEST_F(MethodDesktop, EveryMethodCommandReachesItsFormAndItsFileDialog) {
+  struct Case {
+    std::uint16_t command;
+    const char* form_title;
+    const char* dialog_title;
+    std::uint16_t dialog_help;
+    const char* example;  // in examples/
+    const char* report_heading;
+  };
+  const Case cases[] = {
+      {cmBisection, "Bisection Method", "Bisection Method", 53, "bisection.in", "Bisection Method"},
+      {cmHorner, "Horner's Method", "Horner's Method", 82, "horner.in", "Horner's Method"},
+      {cmNeville, "Neville's Iterated Interpolation", "Neville Iterated Interpolation", 91,
+       "neville.in", "Neville's Iterated Interpolation Method"},
+      {cmCompositeSimpson, "Composite Simpson's Rule for Single Integrals",
+       "Composite Simpson's Rule", 116, "simpson.in", "Composite Simpson's Rule"},
+      {cmEuler, "Euler Method for ODE", "Euler Method", 141, "euler.in", "Euler's Method"},
+      {cmMatrixAddition, "Matrix Addition", "Matrix Addition", 167, "matrix-add.in",
+       "Matrix Addition"},
+      {cmMatrixSubtraction, "Matrix Subtraction", "Matrix Subtraction", 170, "matrix-sub.in",
+       "Matrix Subtraction"},
+      {cmMatrixMultiplication, "Matrix Multiplication", "Matrix Multiplication", 174,
+       "matrix-mul.in", "Matrix Multiplication"},
+      {cmGaussianElimination, "Gaussian Elimination with Backward Substitution",
+       "Gaussian Elimination with Backward Substitution", 193, "gauss.in",
+       "Gaussian Elimination with Backward Substitution"},
+      {cmPolynomialLeastSquares, "Polynomial Least Squares Approximation",
+       "Polynomial Least Squares Approximation", 228, "least-squares.in",
+       "Polynomial Least Squares Approximation"},
+      {cmPowerMethod, "Power Method", "Power Method", 244, "power.in", "Eigenvalue Power Method"},
+      {cmNewtonSystems, "Newton Method For Non-Linear Systems", "Newton Method for Systems", 272,
+       "newton.in", "Newton's Method for Nonlinear Systems"},
+      {cmLinearShooting, "Linear Shooting Method for Bounded O.D.E.", "Linear Shooting Method", 287,
+       "shooting.in", "Linear Shooting Method"},
+      {cmPoissonFiniteDifference, "Poisson Equation Finite Difference Method for P.D.E.",
+       "Poisson Equation Finite-Difference Method", 305, "poisson.in",
+       "Poisson Equation Finite-Difference Method"},
+  };
+  const fs::path examples = fs::path(SUMVELTA_SOURCE_DIR) / "examples";
+  std::size_t views = app.desktop->subviews().size();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.form_title);
+    const std::string form_frame = std::string("═ ") + c.form_title + " ═";
+    const std::string dialog_frame = std::string("═ ") + c.dialog_title + " ═";
+    // The Template route, cancelled in the form.
+    app.Then([&] { tt::Key(t, tui::KeyCodeFor('t')); });
+    app.Then([&] {
+      EXPECT_TRUE(Shows(form_frame)) << app.Screen();
+      tt::Key(t, tui::kbEsc);
+    });
+    app.PutEvent(tui::TEvent::Command(c.command));
+    app.RunUntilIdle();
+    EXPECT_FALSE(app.StepsLeft());
+    EXPECT_FALSE(Shows(form_frame)) << app.Screen();
+    // The File route, executed on the example.
+    app.Then([&] { tt::Key(t, tui::KeyCodeFor('f')); });
+    app.Then([&] {
+      EXPECT_TRUE(Shows(dialog_frame)) << app.Screen();
+      EXPECT_TRUE(Shows("*.*")) << app.Screen();
+      EXPECT_TRUE(Shows("Execute")) << app.Screen();
+      EXPECT_EQ(app.GetHelpCtx(), c.dialog_help);
+      tt::Type(t, (examples / c.example).string());
+      tt::Key(t, tui::kbEnter);
+    });
+    app.PutEvent(tui::TEvent::Command(c.command));
+    app.RunUntilIdle();
+    EXPECT_FALSE(app.StepsLeft());
+    const std::string report = ReadAll("default.out");
+    EXPECT_TRUE(report.starts_with(std::string(c.report_heading) + "\n")) << report;
+    EXPECT_NE(report.find("The method completed successfully."), std::string::npos) << report;
+    EXPECT_TRUE(Shows("default.out")) << app.Screen();
+    EXPECT_EQ(app.desktop->subviews().size(), ++views) << "a new editor window";
+  }
+}
+
 // Typed into the bisection form and saved, the record is the golden file.
 TEST_F(MethodDesktop, AFormFilledByKeysWritesTheGoldenInputFile) {
   app.Then([&] { tt::Key(t, tui::KeyCodeFor('t')); });
@@ -259,7 +381,7 @@ TEST_F(MethodDesktop, EnterInAFieldIsHelp) {
 // The graph waits for the user's line without a limit: that wait is where
 // the test looks at it and presses Return.
 TEST(MethodGraph, TheHornerGraphShowsInTheTerminalAndTheFormComesBack) {
-  ScratchDirectory dir;
+  ScratchDirectory dir{"methods"};
   GraphicsSetting text("text");
   tt::WaitRecordingTerminal w;
   DesktopApp app(w, w.inner);
@@ -298,7 +420,7 @@ TEST(MethodGraph, TheHornerGraphShowsInTheTerminalAndTheFormComesBack) {
 }
 
 TEST(MethodGraph, ATerminalResizedWhileTheGraphIsUpIsFollowed) {
-  ScratchDirectory dir;
+  ScratchDirectory dir{"methods"};
   GraphicsSetting text("text");
   tt::WaitRecordingTerminal w;
   DesktopApp app(w, w.inner);

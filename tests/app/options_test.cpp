@@ -25,7 +25,7 @@ TEST(ShellCommands, EachOpensItsDialogOverTheDesktop) {
       {cmMouseOptions, "═ Mouse options ═", 47},
       {cmColors, "═ Colors ═", 48},
       {cmPrintFile, "═ Print a File ═", 29},
-      {cmAbout, "═ About ═", 0},
+      {cmAbout, "═ About ═", 3},
   };
   for (const auto& c : cases) {
     term::HeadlessTerminal t;

@@ -13,21 +13,16 @@
 
 #include "resources/commands.h"
 #include "tests/app/desktop_test_support.h"
+#include "tests/support/scratch_directory.h"
 
 namespace sumvelta {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ReadAll;
 namespace tt = tui::testing;
 using testing::DesktopApp;
 using testing::ScratchDirectory;
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 void WriteAll(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;

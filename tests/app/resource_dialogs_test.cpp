@@ -92,7 +92,7 @@ TEST(ResourceDialogs, FileDialogsAsLaidOutEndWithTheirButtonsCommand) {
   const Case cases[] = {
       {"FileOpenDialog", 28, {}, tui::cmFileOpen},
       {"SaveAsDialog",
-       0,
+       65284,
        {{3, "░░░░░░╔═[■]═════════════════════ Save file as ══════════════════════════╗░░░░░░░"},
         {6, "░░░░░░║   *.*                        ▐↓▌     OK    ▄                    ║░░░░░░░"}},
        tui::cmFileOpen},
@@ -222,6 +222,7 @@ TEST(ResourceDialogs, FindAndReplaceAsLaidOutWithTheirRecords) {
     const char* screen;
     std::function<void(term::HeadlessTerminal&)> input;
     tui::TDataRecord out;
+    std::uint16_t help;  // the Find or Replace command's topic
   };
   const Case cases[] = {
       {"FindDialog",
@@ -232,7 +233,8 @@ TEST(ResourceDialogs, FindAndReplaceAsLaidOutWithTheirRecords) {
          tt::Key(t, tui::kbAltC);  // case sensitive
          tt::Key(t, tui::kbEnter);
        },
-       {std::string("sin(x)"), std::int64_t{1 | 2}}},
+       {std::string("sin(x)"), std::int64_t{1 | 2}},
+       11},
       {"ReplaceDialog",
        {std::string("sin"), std::string("cos"), std::int64_t{5}},
        kReplaceScreen,
@@ -244,14 +246,15 @@ TEST(ResourceDialogs, FindAndReplaceAsLaidOutWithTheirRecords) {
          tt::Key(t, tui::kbAltP);  // no prompt
          tt::Key(t, tui::kbEnter);
        },
-       {std::string("tan"), std::string("atan"), std::int64_t{1 | 8}}},
+       {std::string("tan"), std::string("atan"), std::int64_t{1 | 8}},
+       12},
   };
   for (const Case& c : cases) {
     Desktop d;
     tui::TDataRecord record = c.in;
     EXPECT_EQ(d.Run(c.key, &record, {[&] {
                       EXPECT_TRUE(SameScreen(d.app.Screen(), c.screen)) << c.key;
-                      EXPECT_EQ(d.app.GetHelpCtx(), 0) << c.key;
+                      EXPECT_EQ(d.app.GetHelpCtx(), c.help) << c.key;
                       c.input(d.t);
                     }}),
               tui::cmOK)

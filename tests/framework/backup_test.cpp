@@ -17,11 +17,13 @@
 #include <string>
 
 #include "framework/input_file_writer.h"
+#include "tests/support/scratch_directory.h"
 
 namespace sumvelta {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ReadAll;
 
 TEST(BackupName, SameDirectoryAndBaseNameWithBak) {
   const std::string long_name = "/tmp/" + std::string(120, 'n') + ".in";
@@ -42,13 +44,6 @@ TEST(BackupName, SameDirectoryAndBaseNameWithBak) {
       {"dir/old.Bak", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(BackupName(c.name), c.backup) << c.name;
-}
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 void WriteFile(const fs::path& path, const std::string& text) {

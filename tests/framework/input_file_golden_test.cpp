@@ -23,21 +23,16 @@
 #include "framework/input_file_writer.h"
 #include "framework/method_run.h"
 #include "methods/methods.h"
+#include "tests/support/scratch_directory.h"
 
 namespace sumvelta {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ReadAll;
 using namespace std::string_literals;
 
 const fs::path kGoldenRoot = fs::path(SUMVELTA_SOURCE_DIR) / "tests" / "golden";
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 std::string Replace(std::string text, std::string_view from, std::string_view to) {
   for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) {

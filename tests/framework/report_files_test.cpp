@@ -20,18 +20,13 @@
 
 #include "framework/messages.h"
 #include "framework/writers.h"
+#include "tests/support/scratch_directory.h"
 
 namespace sumvelta {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testing::ReadAll;
 
 // Everything under dir, as relative paths.
 std::set<std::string> Listing(const fs::path& dir) {

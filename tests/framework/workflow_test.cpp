@@ -19,6 +19,7 @@
 #include "framework/writers.h"
 #include "platform/tui/core/desktop.h"
 #include "tests/platform/tui/tui_test_support.h"
+#include "tests/support/scratch_directory.h"
 
 namespace sumvelta {
 namespace {
@@ -26,34 +27,8 @@ namespace {
 namespace fs = std::filesystem;
 namespace tt = tui::testing;
 using namespace std::string_literals;
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// A fresh directory that is the current one while the object lives.
-class ScratchDirectory {
- public:
-  ScratchDirectory()
-      : path_(fs::temp_directory_path() / ("sumvelta-workflow-" + std::to_string(::getpid()))),
-        saved_(fs::current_path()) {
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-    fs::current_path(path_);
-  }
-  ~ScratchDirectory() {
-    fs::current_path(saved_);
-    fs::remove_all(path_);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-  fs::path saved_;
-};
+using testing::ReadAll;
+using testing::ScratchDirectory;
 
 class DesktopApp : public tt::ScriptedApp {
  public:
@@ -121,7 +96,7 @@ const tui::TDataRecord kSqrt2 = {"1"s, "2"s, "0.00001"s, "100"s, "x^2-2"s, "Root
 
 class Workflow : public ::testing::Test {
  protected:
-  ScratchDirectory dir;
+  ScratchDirectory dir{"workflow"};
   term::HeadlessTerminal t;
   DesktopApp app{t};
   Script script;

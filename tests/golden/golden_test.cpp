@@ -18,11 +18,13 @@
 
 #include "framework/method_run.h"
 #include "methods/methods.h"
+#include "tests/support/scratch_directory.h"
 
 namespace sumvelta {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ReadAll;
 
 struct GoldenCase {
   std::string method;
@@ -44,13 +46,6 @@ std::vector<GoldenCase> ListCases() {
     return std::tie(a.method, a.name) < std::tie(b.method, b.name);
   });
   return cases;
-}
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 // The first line where two reports differ, for the failure message.

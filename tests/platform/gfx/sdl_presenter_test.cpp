@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "x11_screenshot.h"
 
@@ -49,6 +51,21 @@ void ExpectShowsPicture(const std::vector<Rgb>& pixels, int width, int height,
     }
   }
   EXPECT_EQ(wrong, 0) << "first wrong window pixel at (" << fx << ", " << fy << ")";
+}
+
+// Without a display SDL would fall back on its offscreen driver, a window no
+// one sees that waits for keys no one can give it: the presenter refuses.
+TEST(SdlPresenter, WithoutADisplayRefusesRatherThanOpenAnInvisibleWindow) {
+  const char* names[] = {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"};
+  std::vector<std::pair<const char*, std::string>> saved;
+  for (const char* name : names) {
+    if (const char* value = std::getenv(name)) saved.emplace_back(name, value);
+    ::unsetenv(name);
+  }
+  std::string reason;
+  EXPECT_EQ(SdlPresenter::Open(reason), nullptr);
+  EXPECT_NE(reason.find("there is no display"), std::string::npos) << reason;
+  for (const auto& [name, value] : saved) ::setenv(name, value.c_str(), 1);
 }
 
 TEST(SdlPresenter, ShowsThePictureAndReadsKeysOnTheOffscreenDriver) {
