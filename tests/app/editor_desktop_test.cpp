@@ -23,15 +23,9 @@ namespace fs = std::filesystem;
 namespace tt = tui::testing;
 using testing::BoxWords;
 using testing::DesktopApp;
+using testing::ReadAll;
 using testing::SameScreen;
 using testing::ScratchDirectory;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
 
 // Rows first to last (inclusive) of a screen text, each ending in "\n".
 std::string Rows(const std::string& screen, int first, int last) {
@@ -492,7 +486,7 @@ TEST(EditorWindows, ClosingAModifiedFileAsksAndDoesWhatTheAnswerSays) {
     app.RunUntilIdle();
     EXPECT_FALSE(app.StepsLeft());
     EXPECT_EQ(VisibleEditors().size(), c.closed ? 0u : 1u) << c.answer;
-    EXPECT_EQ(ReadFile(path), c.on_disk) << c.answer;
+    EXPECT_EQ(ReadAll(path), c.on_disk) << c.answer;
     if (!c.closed) {
       EXPECT_TRUE(VisibleEditors().front()->editor->modified());
     }
@@ -522,7 +516,7 @@ TEST(EditorWindows, ClosingModifiedUntitledTextAsksForANameOnYes) {
   app.RunUntilIdle();
   EXPECT_FALSE(app.StepsLeft());
   EXPECT_TRUE(VisibleEditors().empty());
-  EXPECT_EQ(ReadFile(dir.path() / "fresh.txt"), "fresh");
+  EXPECT_EQ(ReadAll(dir.path() / "fresh.txt"), "fresh");
 }
 
 }  // namespace
