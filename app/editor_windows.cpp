@@ -51,7 +51,8 @@ void ShowClipboard() {
 void OpenCommandLineFile(const std::string& argument) {
   std::string name = argument;
   std::error_code error;
-  if (!name.empty() && name.back() != '/' && std::filesystem::is_directory(name, error)) name += '/';
+  if (!name.empty() && name.back() != '/' && std::filesystem::is_directory(name, error))
+    name += '/';
   if (!name.empty() && name.back() == '/') name += "*.*";
   if (name.find_first_of("*?") != std::string::npos) {
     ChooseFileToOpen();

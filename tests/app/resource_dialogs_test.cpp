@@ -267,9 +267,9 @@ TEST(ResourceDialogs, EveryDialogIsCentredOnATallScreenToo) {
   const struct {
     const char* key;
     tui::TPoint size;
-  } cases[] = {{"FileOpenDialog", {67, 19}}, {"SaveAsDialog", {67, 19}},
-               {"FilePrintDialog", {67, 19}}, {"ChDirDialog", {48, 18}},
-               {"FindDialog", {38, 12}},      {"ReplaceDialog", {40, 16}},
+  } cases[] = {{"FileOpenDialog", {67, 19}},    {"SaveAsDialog", {67, 19}},
+               {"FilePrintDialog", {67, 19}},   {"ChDirDialog", {48, 18}},
+               {"FindDialog", {38, 12}},        {"ReplaceDialog", {40, 16}},
                {"ColorSelectDialog", {61, 18}}, {"AboutDialog", {40, 15}}};
   for (const term::Size screen : {term::Size{80, 25}, term::Size{80, 50}}) {
     term::HeadlessTerminal t(screen);
