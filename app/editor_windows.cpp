@@ -1,6 +1,8 @@
 #include "app/editor_windows.h"
 
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 #include "app/main_app.h"
 #include "platform/tui/core/desktop.h"
@@ -48,6 +50,9 @@ void ShowClipboard() {
 
 void OpenCommandLineFile(const std::string& argument) {
   std::string name = argument;
+  std::error_code error;
+  if (!name.empty() && name.back() != '/' && std::filesystem::is_directory(name, error))
+    name += '/';
   if (!name.empty() && name.back() == '/') name += "*.*";
   if (name.find_first_of("*?") != std::string::npos) {
     ChooseFileToOpen();

@@ -31,8 +31,8 @@ tui::TEditWindow* OpenClipboardWindow();
 // Show clipboard: selects the clipboard's window and makes it visible.
 void ShowClipboard();
 
-// One file named on the command line: a name ending in "/" stands for all
-// files of that directory ("*.*" is added); a name with "*" or "?" runs the
+// One file named on the command line: a directory (with or without a
+// trailing "/") stands for all files of that directory ("*.*" is added); a name with "*" or "?" runs the
 // Open dialog; any other opens the file in a visible editor window.
 void OpenCommandLineFile(const std::string& argument);
 

@@ -25,10 +25,28 @@ int TextRows(const std::string& text, int width) {
   return static_cast<int>(tui::WrapText(text, width).size());
 }
 
+// The characters of the text's longest word (a path, say): a word wider
+// than a line would be broken in the middle.
+int LongestWord(const std::string& text) {
+  int longest = 0;
+  int word = 0;
+  for (const char c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b == ' ' || b == '\n') {
+      word = 0;
+    } else if (b >= 0x20 && (b & 0xC0) != 0x80) {
+      longest = std::max(longest, ++word);
+    }
+  }
+  return longest;
+}
+
 }  // namespace
 
 std::uint16_t ShowTextBox(const std::string& text, std::uint16_t options) {
-  if (TextRows(text, kSmallWidth - kSideRoom) <= kSmallHeight - kOtherRows ||
+  const int small_line = kSmallWidth - kSideRoom;
+  if ((TextRows(text, small_line) <= kSmallHeight - kOtherRows &&
+       LongestWord(text) <= small_line) ||
       tui::TProgram::desktop == nullptr) {
     return tui::MessageBox(text, options);
   }

@@ -17,8 +17,9 @@ inline constexpr std::uint16_t kQuestionBox = tui::mfInformation | tui::mfYesNoC
 
 // Shows the text stored under key, with "%s" replaced by parameter, in a
 // message box centred on the desktop: the standard 40 by 9 box, or a larger
-// one when the text (a long path) does not fit it. Returns the command of
-// the button pressed (cmCancel for Esc).
+// one when the text does not fit it or a word of it (a long path) would
+// have to be broken. Returns the command of the button pressed (cmCancel
+// for Esc).
 std::uint16_t ShowMessage(int key, std::string_view parameter, std::uint16_t options);
 
 // The same for a text of its own (already formatted).

@@ -260,6 +260,34 @@ TEST(ResourceDialogs, FindAndReplaceAsLaidOutWithTheirRecords) {
   }
 }
 
+TEST(ResourceDialogs, EveryDialogIsCentredOnATallScreenToo) {
+  const struct {
+    const char* key;
+    tui::TPoint size;
+  } cases[] = {{"FileOpenDialog", {67, 19}},    {"SaveAsDialog", {67, 19}},
+               {"FilePrintDialog", {67, 19}},   {"ChDirDialog", {48, 18}},
+               {"FindDialog", {38, 12}},        {"ReplaceDialog", {40, 16}},
+               {"ColorSelectDialog", {61, 18}}, {"AboutDialog", {40, 15}}};
+  for (const term::Size screen : {term::Size{80, 25}, term::Size{80, 50}}) {
+    term::HeadlessTerminal t(screen);
+    DesktopApp app(t);
+    tt::Key(t, tui::kbEnter);  // the About box of start-up
+    app.RunUntilIdle();
+    const tui::TPoint room = app.desktop->size();
+    for (const auto& c : cases) {
+      app.Then([&] {
+        const tui::TView* dialog = app.desktop->current();
+        ASSERT_NE(dialog, nullptr) << c.key;
+        EXPECT_EQ(dialog->size(), c.size) << c.key;
+        EXPECT_EQ(dialog->origin(), tui::TPoint((room.x - c.size.x) / 2, (room.y - c.size.y) / 2))
+            << c.key << " on " << screen.rows << " rows";
+        tt::Key(t, tui::kbEsc);
+      });
+      EXPECT_EQ(ExecuteResourceDialog(c.key, nullptr), tui::cmCancel) << c.key;
+    }
+  }
+}
+
 TEST(ResourceDialogs, ReplaceTabsThroughItsControlsInOrder) {
   Desktop d;
   tui::TDataRecord record{std::string(), std::string(), std::int64_t{0}};

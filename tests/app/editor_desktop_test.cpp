@@ -1,0 +1,523 @@
+// The editors on the whole desktop: the files named on the command line, the
+// messages and dialogs the editors ask for, Tile and Cascade with editor
+// windows, and closing a modified window.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/editor_dialogs.h"
+#include "app/editor_windows.h"
+#include "resources/commands.h"
+#include "tests/app/desktop_test_support.h"
+
+namespace sumvelta {
+namespace {
+
+namespace fs = std::filesystem;
+namespace tt = tui::testing;
+using testing::BoxWords;
+using testing::DesktopApp;
+using testing::ReadAll;
+using testing::SameScreen;
+using testing::ScratchDirectory;
+
+// Rows first to last (inclusive) of a screen text, each ending in "\n".
+std::string Rows(const std::string& screen, int first, int last) {
+  std::istringstream in(screen);
+  std::string out;
+  int y = 0;
+  for (std::string row; std::getline(in, row); ++y) {
+    if (y >= first && y <= last) out += row + "\n";
+  }
+  return out;
+}
+
+// Columns 20 to 59 of rows first to last: a 40-column box centred on an
+// 80-column screen.
+std::string CentredBox(const std::string& screen, int first, int last) {
+  std::istringstream in(Rows(screen, first, last));
+  std::string out;
+  for (std::string row; std::getline(in, row);) {
+    std::u32string cells;
+    for (std::size_t i = 0; i < row.size();) {
+      const auto b = static_cast<unsigned char>(row[i]);
+      const std::size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+      char32_t c = n == 1 ? b : b & (0x7F >> n);
+      for (std::size_t k = 1; k < n; ++k) c = (c << 6) | (row[i + k] & 0x3F);
+      cells += c;
+      i += n;
+    }
+    std::string line;
+    for (std::size_t x = 20; x < 60 && x < cells.size(); ++x) {
+      const char32_t c = cells[x];
+      if (c < 0x80) {
+        line += static_cast<char>(c);
+      } else if (c < 0x800) {
+        line += static_cast<char>(0xC0 | (c >> 6));
+        line += static_cast<char>(0x80 | (c & 0x3F));
+      } else {
+        line += static_cast<char>(0xE0 | (c >> 12));
+        line += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        line += static_cast<char>(0x80 | (c & 0x3F));
+      }
+    }
+    out += line + "\n";
+  }
+  return out;
+}
+
+// The visible editor windows on the desktop, back to front.
+std::vector<tui::TEditWindow*> VisibleEditors() {
+  std::vector<tui::TEditWindow*> out;
+  for (const auto& v : tui::TProgram::desktop->subviews()) {
+    auto* w = dynamic_cast<tui::TEditWindow*>(v.get());
+    if (w != nullptr && w->GetState(tui::sfVisible)) out.push_back(w);
+  }
+  return out;
+}
+
+std::vector<std::string> FileNames(const std::vector<tui::TEditWindow*>& windows) {
+  std::vector<std::string> names;
+  for (const tui::TEditWindow* w : windows) names.push_back(w->editor->fileName());
+  return names;
+}
+
+TEST(CommandLineFiles, OpenInOrderTheLastOnTopAMissingOneSaysSoAndAboutComesLast) {
+  ScratchDirectory dir("cmdline");
+  std::ofstream("one.txt") << "the first file\n";
+  std::ofstream("two.txt") << "the second file\n";
+  const std::string missing = (dir.path() / "missing.txt").string();
+  term::HeadlessTerminal t;
+  DesktopApp app(t, nullptr, {"one.txt", "missing.txt", "two.txt"});
+  app.Then([&] {
+    // The missing file, under its full path, while the first one is open.
+    const std::string screen = app.Screen();
+    EXPECT_NE(screen.find(" Error "), std::string::npos) << screen;
+    EXPECT_EQ(BoxWords(screen).find("Error reading file " + missing + ". OK"), 0u) << screen;
+    EXPECT_EQ(FileNames(VisibleEditors()), std::vector<std::string>{(dir.path() / "one.txt")});
+    tt::Key(t, tui::kbEnter);
+  });
+  app.Then([&] {
+    // About over both windows.
+    const std::string screen = app.Screen();
+    EXPECT_NE(screen.find("═ About ═"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("Sumvelta for DOS"), std::string::npos) << screen;
+    EXPECT_EQ(FileNames(VisibleEditors()),
+              (std::vector<std::string>{dir.path() / "one.txt", dir.path() / "two.txt"}));
+    tt::Key(t, tui::kbEnter);
+  });
+  app.RunUntilIdle();
+  EXPECT_FALSE(app.StepsLeft());
+  const std::vector<tui::TEditWindow*> windows = VisibleEditors();
+  ASSERT_EQ(windows.size(), 2u);
+  // Both cover the whole desktop, without a number; the last is in front.
+  for (const tui::TEditWindow* w : windows) {
+    EXPECT_EQ(w->origin(), tui::TPoint(0, 0));
+    EXPECT_EQ(w->size(), app.desktop->size());
+    EXPECT_EQ(w->number, tui::wnNoNumber);
+  }
+  EXPECT_EQ(app.desktop->current(), windows.back());
+  const std::string screen = app.Screen();
+  EXPECT_NE(Rows(screen, 1, 1).find((dir.path() / "two.txt").string()), std::string::npos)
+      << screen;
+  EXPECT_NE(Rows(screen, 2, 2).find("the second file"), std::string::npos) << screen;
+}
+
+TEST(CommandLineFiles, ADirectoryOrAWildcardRunsTheOpenDialog) {
+  ScratchDirectory dir("cmdline-dialog");
+  fs::create_directory("sub");
+  std::ofstream("sub/inside.txt") << "inside\n";
+  std::ofstream("top.txt") << "top\n";
+  const struct {
+    const char* argument;
+    bool choose;  // pick top.txt in the dialog, or cancel it
+  } cases[] = {{"sub/", false}, {"sub", false}, {"*.txt", true}, {"to?.txt", false}};
+  for (const auto& c : cases) {
+    term::HeadlessTerminal t;
+    DesktopApp app(t, nullptr, {c.argument});
+    app.Then([&] {
+      const std::string screen = app.Screen();
+      EXPECT_NE(screen.find("═ Open a File ═"), std::string::npos) << c.argument << "\n" << screen;
+      // It starts on every file of the current directory.
+      EXPECT_NE(screen.find("*.*"), std::string::npos) << screen;
+      if (c.choose) {
+        tt::Type(t, "top.txt");
+        tt::Key(t, tui::kbEnter);
+      } else {
+        tt::Key(t, tui::kbEsc);
+      }
+    });
+    app.Then([&] {
+      EXPECT_NE(app.Screen().find("═ About ═"), std::string::npos) << app.Screen();
+      tt::Key(t, tui::kbEnter);
+    });
+    app.RunUntilIdle();
+    EXPECT_FALSE(app.StepsLeft()) << c.argument;
+    if (c.choose) {
+      EXPECT_EQ(FileNames(VisibleEditors()),
+                std::vector<std::string>{(dir.path() / "top.txt").string()});
+    } else {
+      EXPECT_TRUE(VisibleEditors().empty()) << c.argument;
+    }
+  }
+}
+
+// Message boxes as the editors show them: 40 columns centred on rows 8 to 16.
+const char* const kOutOfMemoryBox =
+    R"(╔═[■]═══════════ Error ════════════════╗
+║                                      ║
+║    Not enough memory available to    ║
+║          complete operation.         ║
+║                                      ║
+║                                      ║
+║                 OK    ▄              ║
+║               ▀▀▀▀▀▀▀▀▀              ║
+╚══════════════════════════════════════╝
+)";
+
+const char* const kReadErrorBox =
+    R"(╔═[■]═══════════ Error ════════════════╗
+║                                      ║
+║  Error reading file /tmp/notes.txt.  ║
+║                                      ║
+║                                      ║
+║                                      ║
+║                 OK    ▄              ║
+║               ▀▀▀▀▀▀▀▀▀              ║
+╚══════════════════════════════════════╝
+)";
+
+const char* const kWriteErrorBox =
+    R"(╔═[■]═══════════ Error ════════════════╗
+║                                      ║
+║  Error writing file /tmp/notes.txt.  ║
+║                                      ║
+║                                      ║
+║                                      ║
+║                 OK    ▄              ║
+║               ▀▀▀▀▀▀▀▀▀              ║
+╚══════════════════════════════════════╝
+)";
+
+const char* const kCreateErrorBox =
+    R"(╔═[■]═══════════ Error ════════════════╗
+║                                      ║
+║  Error creating file /tmp/notes.txt. ║
+║                                      ║
+║                                      ║
+║                                      ║
+║                 OK    ▄              ║
+║               ▀▀▀▀▀▀▀▀▀              ║
+╚══════════════════════════════════════╝
+)";
+
+const char* const kSaveModifiedBox =
+    R"(╔═[■]════════ Information ═════════════╗
+║                                      ║
+║   /tmp/notes.txt has been modified.  ║
+║                 Save?                ║
+║                                      ║
+║                                      ║
+║     Yes   ▄     No    ▄   Cancel  ▄  ║
+║   ▀▀▀▀▀▀▀▀▀   ▀▀▀▀▀▀▀▀▀   ▀▀▀▀▀▀▀▀▀  ║
+╚══════════════════════════════════════╝
+)";
+
+const char* const kSaveUntitledBox =
+    R"(╔═[■]════════ Information ═════════════╗
+║                                      ║
+║          Save untitled file?         ║
+║                                      ║
+║                                      ║
+║                                      ║
+║     Yes   ▄     No    ▄   Cancel  ▄  ║
+║   ▀▀▀▀▀▀▀▀▀   ▀▀▀▀▀▀▀▀▀   ▀▀▀▀▀▀▀▀▀  ║
+╚══════════════════════════════════════╝
+)";
+
+const char* const kNotFoundBox =
+    R"(╔═[■]═══════════ Error ════════════════╗
+║                                      ║
+║       Search string not found.       ║
+║                                      ║
+║                                      ║
+║                                      ║
+║                 OK    ▄              ║
+║               ▀▀▀▀▀▀▀▀▀              ║
+╚══════════════════════════════════════╝
+)";
+
+const char* const kTooLargeBox =
+    R"(╔═[■]═══════════ Error ════════════════╗
+║                                      ║
+║  Not enough memory available to open ║
+║         file /tmp/notes.txt.         ║
+║                                      ║
+║                                      ║
+║                 OK    ▄              ║
+║               ▀▀▀▀▀▀▀▀▀              ║
+╚══════════════════════════════════════╝
+)";
+
+const char* const kChangedOnDiskBox =
+    R"(╔═[■]════════ Information ═════════════╗
+║                                      ║
+║  /tmp/notes.txt has been changed on  ║
+║          disk. Overwrite it?         ║
+║                                      ║
+║                                      ║
+║     Yes   ▄     No    ▄   Cancel  ▄  ║
+║   ▀▀▀▀▀▀▀▀▀   ▀▀▀▀▀▀▀▀▀   ▀▀▀▀▀▀▀▀▀  ║
+╚══════════════════════════════════════╝
+)";
+
+// The replace prompt, 40 columns by 7 rows, below or above the cursor.
+const char* const kReplacePrompt =
+    R"(╔═[■]════════ Information ═════════════╗
+║                                      ║
+║        Replace this occurence?       ║
+║                                      ║
+║     Yes   ▄     No    ▄   Cancel  ▄  ║
+║   ▀▀▀▀▀▀▀▀▀   ▀▀▀▀▀▀▀▀▀   ▀▀▀▀▀▀▀▀▀  ║
+╚══════════════════════════════════════╝
+)";
+
+TEST(EditorDialogHandler, EachMessageBoxAsShownWithItsAnswer) {
+  std::string path = "/tmp/notes.txt";
+  const struct {
+    tui::EditorDialog code;
+    bool with_path;
+    const char* box;  // screen rows 8 to 16
+    const char* answer;
+    std::uint16_t result;
+  } cases[] = {
+      {tui::EditorDialog::kOutOfMemory, false, kOutOfMemoryBox, "\r", tui::cmOK},
+      {tui::EditorDialog::kReadError, true, kReadErrorBox, "\r", tui::cmOK},
+      {tui::EditorDialog::kWriteError, true, kWriteErrorBox, "\r", tui::cmOK},
+      {tui::EditorDialog::kCreateError, true, kCreateErrorBox, "\r", tui::cmOK},
+      {tui::EditorDialog::kSaveModified, true, kSaveModifiedBox, "y", tui::cmYes},
+      {tui::EditorDialog::kSaveModified, true, kSaveModifiedBox, "n", tui::cmNo},
+      {tui::EditorDialog::kSaveUntitled, false, kSaveUntitledBox, "\x1b", tui::cmCancel},
+      {tui::EditorDialog::kSearchFailed, false, kNotFoundBox, "\r", tui::cmOK},
+      {tui::EditorDialog::kFileTooLarge, true, kTooLargeBox, "\r", tui::cmOK},
+      {tui::EditorDialog::kChangedOnDisk, true, kChangedOnDiskBox, "n", tui::cmNo},
+  };
+  for (const auto& c : cases) {
+    term::HeadlessTerminal t;
+    DesktopApp app(t);
+    tt::Key(t, tui::kbEnter);  // the About box
+    app.RunUntilIdle();
+    app.Then([&] {
+      EXPECT_EQ(CentredBox(app.Screen(), 8, 16), c.box) << static_cast<int>(c.code);
+      if (std::string(c.answer) == "\r") {
+        tt::Key(t, tui::kbEnter);
+      } else if (std::string(c.answer) == "\x1b") {
+        tt::Key(t, tui::kbEsc);
+      } else {
+        tt::Type(t, c.answer);
+      }
+    });
+    EXPECT_EQ(EditorDialogHandler(c.code, c.with_path ? &path : nullptr), c.result)
+        << static_cast<int>(c.code);
+  }
+}
+
+TEST(EditorDialogHandler, SaveAsFindAndReplaceRunTheirDialogsOnTheEditorsRecords) {
+  ScratchDirectory dir("handler-dialogs");
+  term::HeadlessTerminal t;
+  DesktopApp app(t);
+  tt::Key(t, tui::kbEnter);
+  app.RunUntilIdle();
+
+  // Save As: an untitled text starts on every file; the name comes back
+  // whole, under the full path.
+  std::string name;
+  app.Then([&] {
+    const std::string screen = app.Screen();
+    EXPECT_NE(screen.find("═ Save file as ═"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("*.*"), std::string::npos) << screen;
+    tt::Type(t, "saved.txt");
+    tt::Key(t, tui::kbEnter);
+  });
+  EXPECT_NE(EditorDialogHandler(tui::EditorDialog::kSaveAs, &name), tui::cmCancel);
+  EXPECT_EQ(name, (dir.path() / "saved.txt").string());
+  // Cancelled: the name stays.
+  app.Then([&] { tt::Key(t, tui::kbEsc); });
+  EXPECT_EQ(EditorDialogHandler(tui::EditorDialog::kSaveAs, &name), tui::cmCancel);
+  EXPECT_EQ(name, (dir.path() / "saved.txt").string());
+
+  tui::TFindDialogRec find;
+  app.Then([&] {
+    EXPECT_NE(app.Screen().find("═ Find ═"), std::string::npos) << app.Screen();
+    tt::Type(t, "needle");
+    tt::Key(t, tui::kbTab);
+    tt::Key(t, tui::kbDown);
+    tt::Type(t, " ");  // whole words only
+    tt::Key(t, tui::kbEnter);
+  });
+  EXPECT_EQ(EditorDialogHandler(tui::EditorDialog::kFind, &find), tui::cmOK);
+  EXPECT_EQ(find.find, "needle");
+  EXPECT_EQ(find.options, 2);
+
+  tui::TReplaceDialogRec replace;
+  replace.find = "old";
+  replace.options = 1;
+  app.Then([&] {
+    const std::string screen = app.Screen();
+    EXPECT_NE(screen.find("═ Replace ═"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("old"), std::string::npos) << screen;
+    tt::Key(t, tui::kbTab);
+    tt::Type(t, "new");
+    tt::Key(t, tui::kbTab);
+    tt::Key(t, tui::kbDown);
+    tt::Key(t, tui::kbDown);
+    tt::Key(t, tui::kbDown);
+    tt::Type(t, " ");  // replace all
+    tt::Key(t, tui::kbEnter);
+  });
+  EXPECT_EQ(EditorDialogHandler(tui::EditorDialog::kReplace, &replace), tui::cmOK);
+  EXPECT_EQ(replace.find, "old");
+  EXPECT_EQ(replace.replace, "new");
+  EXPECT_EQ(replace.options, 1 | 8);
+  // A cancelled dialog leaves the record alone.
+  app.Then([&] {
+    tt::Type(t, "x");
+    tt::Key(t, tui::kbEsc);
+  });
+  EXPECT_EQ(EditorDialogHandler(tui::EditorDialog::kReplace, &replace), tui::cmCancel);
+  EXPECT_EQ(replace.find, "old");
+}
+
+TEST(EditorDialogHandler, TheReplacePromptStandsClearOfTheCursorsRow) {
+  const struct {
+    int cursor_row;  // on the screen
+    int top;         // the box's top screen row
+  } cases[] = {{1, 15}, {10, 15}, {11, 2}, {22, 2}};
+  for (const auto& c : cases) {
+    term::HeadlessTerminal t;
+    DesktopApp app(t);
+    tt::Key(t, tui::kbEnter);
+    app.RunUntilIdle();
+    app.Then([&] {
+      const std::string screen = app.Screen();
+      EXPECT_EQ(CentredBox(screen, c.top, c.top + 6), kReplacePrompt) << c.cursor_row;
+      // Nothing of it on the rows next to it, so never on the cursor's row.
+      EXPECT_EQ(Rows(screen, c.top - 1, c.top - 1).find("═"), std::string::npos) << screen;
+      EXPECT_EQ(Rows(screen, c.top + 7, c.top + 7).find("═"), std::string::npos) << screen;
+      tt::Type(t, "n");
+    });
+    tui::TPoint cursor{5, c.cursor_row};
+    EXPECT_EQ(EditorDialogHandler(tui::EditorDialog::kReplacePrompt, &cursor), tui::cmNo);
+  }
+}
+
+TEST(EditorWindows, TileAndCascadeArrangeTheEditorsAndLeaveACalculatorAlone) {
+  ScratchDirectory dir("tile");
+  std::ofstream("a.txt") << "alpha\n";
+  std::ofstream("b.txt") << "beta\n";
+  term::HeadlessTerminal t;
+  DesktopApp app(t);
+  tt::Key(t, tui::kbEnter);
+  app.RunUntilIdle();
+  EXPECT_FALSE(tui::TView::CommandEnabled(cmTile));  // only the hidden clipboard
+  ASSERT_NE(OpenEditorWindow("a.txt", true), nullptr);
+  ASSERT_NE(OpenEditorWindow("b.txt", true), nullptr);
+  tt::Key(t, tui::kbF4);
+  app.RunUntilIdle();
+  auto* calculator = app.desktop->current();
+  ASSERT_EQ(dynamic_cast<tui::TEditWindow*>(calculator), nullptr);
+  const tui::TPoint calculator_at = calculator->origin();
+  EXPECT_TRUE(tui::TView::CommandEnabled(cmTile));
+  EXPECT_TRUE(tui::TView::CommandEnabled(cmCascade));
+
+  app.PutEvent(tui::TEvent::Command(cmTile));
+  app.RunUntilIdle();
+  std::vector<tui::TEditWindow*> editors = VisibleEditors();
+  ASSERT_EQ(editors.size(), 2u);
+  const tui::TPoint half{app.desktop->size().x / 2, app.desktop->size().y};
+  EXPECT_EQ(editors[0]->size(), half);
+  EXPECT_EQ(editors[1]->size(), half);
+  EXPECT_NE(editors[0]->origin(), editors[1]->origin());
+  EXPECT_EQ(calculator->origin(), calculator_at);
+  // The hidden clipboard keeps its place.
+  EXPECT_EQ(ClipboardWindow()->size(), app.desktop->size());
+
+  app.PutEvent(tui::TEvent::Command(cmCascade));
+  app.RunUntilIdle();
+  editors = VisibleEditors();
+  EXPECT_EQ(editors[0]->origin(), tui::TPoint(0, 0));
+  EXPECT_EQ(editors[1]->origin(), tui::TPoint(1, 1));
+  EXPECT_EQ(calculator->origin(), calculator_at);
+}
+
+TEST(EditorWindows, ClosingAModifiedFileAsksAndDoesWhatTheAnswerSays) {
+  const struct {
+    const char* answer;
+    bool closed;
+    const char* on_disk;
+  } cases[] = {{"y", true, "xkept\n"}, {"n", true, "kept\n"}, {"\x1b", false, "kept\n"}};
+  for (const auto& c : cases) {
+    ScratchDirectory dir("close");
+    std::ofstream("kept.txt") << "kept\n";
+    const std::string path = (dir.path() / "kept.txt").string();
+    term::HeadlessTerminal t;
+    DesktopApp app(t);
+    tt::Key(t, tui::kbEnter);
+    app.RunUntilIdle();
+    ASSERT_NE(OpenEditorWindow("kept.txt", true), nullptr);
+    tt::Type(t, "x");
+    tt::Key(t, tui::kbAltF3);
+    app.Then([&] {
+      const std::string screen = app.Screen();
+      EXPECT_NE(screen.find(" Information "), std::string::npos) << screen;
+      EXPECT_EQ(BoxWords(screen).find(path + " has been modified. Save? Yes"), 0u) << screen;
+      if (*c.answer == '\x1b') {
+        tt::Key(t, tui::kbEsc);
+      } else {
+        tt::Type(t, c.answer);
+      }
+    });
+    app.RunUntilIdle();
+    EXPECT_FALSE(app.StepsLeft());
+    EXPECT_EQ(VisibleEditors().size(), c.closed ? 0u : 1u) << c.answer;
+    EXPECT_EQ(ReadAll(path), c.on_disk) << c.answer;
+    if (!c.closed) {
+      EXPECT_TRUE(VisibleEditors().front()->editor->modified());
+    }
+  }
+}
+
+TEST(EditorWindows, ClosingModifiedUntitledTextAsksForANameOnYes) {
+  ScratchDirectory dir("close-untitled");
+  term::HeadlessTerminal t;
+  DesktopApp app(t);
+  tt::Key(t, tui::kbEnter);
+  app.RunUntilIdle();
+  app.PutEvent(tui::TEvent::Command(cmNew));
+  app.RunUntilIdle();
+  ASSERT_EQ(VisibleEditors().size(), 1u);
+  tt::Type(t, "fresh");
+  tt::Key(t, tui::kbAltF3);
+  app.Then([&] {
+    EXPECT_EQ(BoxWords(app.Screen()).find("Save untitled file? Yes"), 0u) << app.Screen();
+    tt::Type(t, "y");
+  });
+  app.Then([&] {
+    EXPECT_NE(app.Screen().find("═ Save file as ═"), std::string::npos) << app.Screen();
+    tt::Type(t, "fresh.txt");
+    tt::Key(t, tui::kbEnter);
+  });
+  app.RunUntilIdle();
+  EXPECT_FALSE(app.StepsLeft());
+  EXPECT_TRUE(VisibleEditors().empty());
+  EXPECT_EQ(ReadAll(dir.path() / "fresh.txt"), "fresh");
+}
+
+}  // namespace
+}  // namespace sumvelta
