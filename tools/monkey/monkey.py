@@ -321,8 +321,12 @@ class Monkey:
         """A path in the sandbox's scratch directory, seen from outside."""
         return os.path.join("/proc/%s/root%s" % (self.pane_pid, SCRATCH), name)
 
+    def prepare(self):
+        """Finds the sandbox this machine allows; refuses to go on without one."""
+        self.unshare_words = self.unshare_command()
+
     def launch(self):
-        words = self.unshare_command()
+        words = self.unshare_words
         self.mode = "root in a private mount namespace" if "--user" not in words else \
             "a user namespace mapped to root, with a private mount namespace"
         command = " ".join(shlex.quote(w) for w in
@@ -612,6 +616,7 @@ def main():
     os.makedirs(args.out, exist_ok=True)
 
     monkey = Monkey(args)
+    monkey.prepare()
     status = 0
     try:
         monkey.run()
