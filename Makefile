@@ -52,15 +52,17 @@ monkey: setup
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b; done
 
-# Short fuzzing runs of the evaluator, the input readers, the help-file reader
-# and the object streams (clang's libFuzzer); the help reader starts from the
-# compiled help, the streams from stored dialogs, windows and calculators.
+# Short fuzzing runs (clang's libFuzzer) of the evaluator, the compiler, the
+# input readers with the methods, the help-file reader and the object streams;
+# the help reader starts from the compiled help, the streams from stored
+# dialogs, windows and calculators.
 fuzz: setup
 	@CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	    -DSUMVELTA_FUZZ=ON -DSUMVELTA_TESTS=OFF -DSUMVELTA_BENCH=OFF >/dev/null
-	@cmake --build build-fuzz -j $(JOBS) --target evaluator_fuzz readers_fuzz help_file_fuzz \
-	    help_file stream_fuzz stream_seeds
+	@cmake --build build-fuzz -j $(JOBS) --target evaluator_fuzz compile_fuzz readers_fuzz \
+	    help_file_fuzz help_file stream_fuzz stream_seeds
 	build-fuzz/evaluator_fuzz -max_total_time=60 -max_len=300
+	build-fuzz/compile_fuzz -max_total_time=60 -max_len=4096
 	build-fuzz/readers_fuzz -max_total_time=60 -max_len=4096
 	@mkdir -p build-fuzz/help-corpus && cp build-fuzz/VELTHELP.HLP build-fuzz/help-corpus/
 	build-fuzz/help_file_fuzz -max_total_time=60 -max_len=262144 build-fuzz/help-corpus

@@ -6,6 +6,10 @@
 //     around it, the cursor's line and column for the indicator and the line
 //     count for the scroll bar) in the middle of a 20 MB text against the
 //     same in a 1 KB text: the target is within 2x.
+// The same two through the views: opening a 20 MB file in an edit window
+// and drawing it, and a keystroke through TEditor::HandleEvent with the
+// window drawn after it (scroll bars, indicator and all), in a 20 MB text
+// against a 1 KB one.
 // Each runs five times; compare the medians.
 
 #include <benchmark/benchmark.h>
@@ -18,6 +22,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/terminal/terminal.h"
+#include "platform/tui/core/application.h"
+#include "platform/tui/core/desktop.h"
+#include "platform/tui/core/keys.h"
+#include "platform/tui/editor/edit_window.h"
 #include "platform/tui/editor/file_editor_model.h"
 
 namespace {
@@ -129,6 +138,64 @@ BENCHMARK_CAPTURE(BM_Keystroke, 1KB, std::size_t{1} << 10)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 BENCHMARK_CAPTURE(BM_Keystroke, 20MB, std::size_t{20} << 20)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// A program on a headless terminal, for the views' palettes and drawing.
+struct Desktop {
+  term::HeadlessTerminal terminal{{80, 25}};
+  tui::TApplication app{terminal};
+  Desktop() { app.InitViews(); }
+  tui::TEditWindow* Open(const std::string& path) {
+    return static_cast<tui::TEditWindow*>(app.InsertWindow(
+        std::make_unique<tui::TEditWindow>(tui::TProgram::desktop->GetExtent(), path)));
+  }
+};
+
+void BM_OpenEditWindowAndDrawIt(benchmark::State& state) {
+  const std::string& path = LargeFile();
+  Desktop d;
+  for (auto _ : state) {
+    tui::TEditWindow* w = d.Open(path);
+    if (w == nullptr) {
+      state.SkipWithError("the file did not load");
+      break;
+    }
+    w->DrawInto(d.terminal.screen());
+    state.PauseTiming();
+    tui::TProgram::desktop->Destroy(w);
+    d.app.RunUntilIdle();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_OpenEditWindowAndDrawIt)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void BM_KeystrokeInEditWindow(benchmark::State& state, std::size_t bytes) {
+  Desktop d;
+  tui::TEditWindow* w = d.Open("");
+  tui::TFileEditor& editor = *w->editor;
+  editor.SetText(ReportText(bytes));
+  editor.model().SetCursor(editor.model().LineStart(editor.model().LineCount() / 2) + 3);
+  editor.model().Type("x");
+  editor.Refresh();
+  int typed = 0;
+  for (auto _ : state) {
+    tui::TEvent key =
+        ++typed % 40 == 0 ? tui::TEvent::Key(tui::kbEnter) : tui::TEvent::Key(tui::KeyCodeFor('x'));
+    editor.HandleEvent(key);
+    w->DrawInto(d.terminal.screen());
+    benchmark::DoNotOptimize(d.terminal.screen().at(1, 1));
+  }
+}
+BENCHMARK_CAPTURE(BM_KeystrokeInEditWindow, 1KB, std::size_t{1} << 10)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_KeystrokeInEditWindow, 20MB, std::size_t{20} << 20)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

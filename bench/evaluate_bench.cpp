@@ -11,7 +11,9 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -226,6 +228,42 @@ BENCHMARK_CAPTURE(RunXY, wave_hand_written, Route::kHandWritten);
 BENCHMARK_CAPTURE(RunXY, wave_EvaluateAtXY, Route::kService);
 BENCHMARK_CAPTURE(RunXY, wave_literal, Route::kLiteral);
 
+// The hand-written function's time over the service's, measured in pairs:
+// a block of calls of one, then of the other (in turns first), many times
+// over, and the median of the pairs' ratios. A busy moment of a shared
+// machine falls on both halves of a pair alike, which the separate timings
+// of the benchmarks cannot promise.
+double PairedRatio(std::string_view formula) {
+  constexpr int kPairs = 41;
+  constexpr std::size_t kCalls = 20000;
+  auto time = [formula](Route route) {
+    bool ok;
+    const auto start = std::chrono::steady_clock::now();
+    for (std::size_t i = 0; i < kCalls; ++i) {
+      Real x = kPoints.x[i & 1023], y = kPoints.y[i & 1023];
+      benchmark::DoNotOptimize(formula == kWave ? EvaluateXY(route, x, y, ok)
+                                                : EvaluateX(route, formula, x, ok));
+      benchmark::DoNotOptimize(x);
+      benchmark::DoNotOptimize(y);
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  };
+  std::vector<double> ratios;
+  for (int pair = 0; pair < kPairs; ++pair) {
+    double hand, service;
+    if (pair % 2 == 0) {
+      hand = time(Route::kHandWritten);
+      service = time(Route::kService);
+    } else {
+      service = time(Route::kService);
+      hand = time(Route::kHandWritten);
+    }
+    ratios.push_back(hand / service);
+  }
+  std::nth_element(ratios.begin(), ratios.begin() + kPairs / 2, ratios.end());
+  return ratios[kPairs / 2];
+}
+
 // Keeps the median time of every benchmark for the summary.
 class SummaryReporter : public benchmark::ConsoleReporter {
  public:
@@ -241,17 +279,18 @@ class SummaryReporter : public benchmark::ConsoleReporter {
   }
 
   // One line per formula: how fast the service is beside the hand-written
-  // function (target at least 0.7) and beside the literal route (at least 3).
+  // function (target at least 0.9), measured apart and in pairs, and beside
+  // the literal route (at least 3).
   void PrintSummary() const {
-    std::printf("\n%-30s %12s %12s %12s %10s %10s\n", "formula (ns per call)", "hand-written",
-                "service", "literal", "vs hand", "vs literal");
+    std::printf("\n%-30s %12s %12s %12s %10s %10s %10s\n", "formula (ns per call)", "hand-written",
+                "service", "literal", "vs hand", "paired", "vs literal");
     const struct {
-      const char* formula;
+      std::string_view formula;
       const char* prefix;
       const char* service;
-    } rows[] = {{"x^3+4*x^2-10", "RunX/cubic", "EvaluateAtX"},
-                {"sin(x)*exp(-x)+sqrt(abs(x))", "RunX/damped", "EvaluateAtX"},
-                {"(x^2+y^2)*cos(x*y)-1/(1+x)", "RunXY/wave", "EvaluateAtXY"}};
+    } rows[] = {{kCubic, "RunX/cubic", "EvaluateAtX"},
+                {kDamped, "RunX/damped", "EvaluateAtX"},
+                {kWave, "RunXY/wave", "EvaluateAtXY"}};
     for (const auto& row : rows) {
       const std::string p = row.prefix;
       const auto hand = medians_.find(p + "_hand_written");
@@ -259,8 +298,9 @@ class SummaryReporter : public benchmark::ConsoleReporter {
       const auto literal = medians_.find(p + "_literal");
       if (hand == medians_.end() || service == medians_.end() || literal == medians_.end())
         continue;
-      std::printf("%-30s %12.1f %12.1f %12.1f %9.2fx %9.2fx\n", row.formula, hand->second,
-                  service->second, literal->second, hand->second / service->second,
+      std::printf("%-30s %12.1f %12.1f %12.1f %9.2fx %9.2fx %9.2fx\n",
+                  std::string(row.formula).c_str(), hand->second, service->second, literal->second,
+                  hand->second / service->second, PairedRatio(row.formula),
                   literal->second / service->second);
     }
   }

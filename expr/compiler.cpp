@@ -1,12 +1,12 @@
 // Parser of the formula language. One function per grammar rule, each
 // opening with its rule. The parser emits postfix operations in the order in
 // which reading the text would perform them; at the first lexical or grammar
-// error it emits kFail and stops.
+// error, or where the program runs out of room, it emits kFail and stops.
 
 #include <cctype>
 #include <cerrno>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 
 #include "expr/program.h"
@@ -20,16 +20,29 @@ enum class TokenClass { kOperator, kVariable, kNumber, kTerminator, kName, kFore
 
 bool IsWordEnd(char c) {
   switch (c) {
-    case ' ': case '#': case '(': case ')': case '*': case '+':
-    case '-': case '/': case ';': case '=': case '^':
+    case ' ':
+    case '#':
+    case '(':
+    case ')':
+    case '*':
+    case '+':
+    case '-':
+    case '/':
+    case ';':
+    case '=':
+    case '^':
       return true;
     default:
       return false;
   }
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+char Upper(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 class Parser {
  public:
@@ -42,12 +55,9 @@ class Parser {
         first == TokenClass::kEnd) {
       return Fail();
     }
+    // The end of the text ends the statement as ";" does, so a formula that
+    // fills the buffer and has lost its appended ";" reads as a shorter one.
     Statement();
-    if (failed_) return;
-    // The statement must end before the text does: a text without its
-    // terminator is refused rather than read past its end.
-    if (Peek() == TokenClass::kEnd) return Fail();
-    if (program_.full()) Fail();
   }
 
  private:
@@ -65,11 +75,22 @@ class Parser {
     if (pos_ >= text_.size()) return TokenClass::kEnd;
     const char c = text_[pos_];
     switch (Upper(c)) {
-      case '(': case ')': case '*': case '+': case '-': case '/': case '=': case '^':
+      case '(':
+      case ')':
+      case '*':
+      case '+':
+      case '-':
+      case '/':
+      case '=':
+      case '^':
         return TokenClass::kOperator;
-      case 'X': case 'Y': case 'Z': case 'Q':
+      case 'X':
+      case 'Y':
+      case 'Z':
+      case 'Q':
         return TokenClass::kVariable;
-      case ';': case '#':
+      case ';':
+      case '#':
         return TokenClass::kTerminator;
       default:
         break;
@@ -109,12 +130,17 @@ class Parser {
     failed_ = true;
   }
 
+  // A program out of room ends in kFail: the parse stops there too.
   void Emit(OpCode code, std::uint8_t arg = 0) {
-    if (!failed_) program_.Emit({code, arg});
+    if (failed_) return;
+    program_.Emit({code, arg});
+    failed_ = program_.failed();
   }
 
   void EmitPush(long double value) {
-    if (!failed_) program_.EmitPush(value);
+    if (failed_) return;
+    program_.EmitPush(value);
+    failed_ = program_.failed();
   }
 
   // Index of the variable at the scan position (X, Y, Z, or Q with a digit
@@ -234,12 +260,21 @@ class Parser {
   }
 
   // A variable operand may be followed only by spaces and # ) * + - / ; ^
+  // or the end of the text.
   void VariableOperand() {
     const int var = ScanVariable();
     if (var < 0) return Fail();
     SkipSpaces();
+    if (pos_ >= text_.size()) return Emit(OpCode::kLoad, static_cast<std::uint8_t>(var));
     switch (Current()) {
-      case '#': case ')': case '*': case '+': case '-': case '/': case ';': case '^':
+      case '#':
+      case ')':
+      case '*':
+      case '+':
+      case '-':
+      case '/':
+      case ';':
+      case '^':
         return Emit(OpCode::kLoad, static_cast<std::uint8_t>(var));
       default:
         return Fail();

@@ -1,9 +1,14 @@
 #include "expr/evaluation_service.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <memory>
 
 #include "core/decimal.h"
 #include "expr/evaluator.h"
+#include "expr/is_integer.h"
+#include "expr/program.h"
 
 namespace sumvelta {
 
@@ -33,8 +38,7 @@ void AssignPointByText(std::string_view name, Real& point) {
 }
 
 [[gnu::always_inline]] inline Real EvaluateFormula(std::string_view formula, bool& ok) {
-  EvalText.Set(formula);
-  EvalText.Append(";");
+  EvalText.SetStatement(formula);
   return Evaluate(ok);
 }
 
@@ -57,6 +61,56 @@ Real EvaluateAtXY(Real& x, Real& y, std::string_view formula, bool& ok) {
   return EvaluateFormula(formula, ok);
 }
 
+MeshFormulas::MeshFormulas(const std::vector<std::string>& formulas) {
+  formulas_.reserve(formulas.size());
+  const auto program = std::make_unique<expr::Program>();
+  for (const std::string& text : formulas) {
+    // The statement as EvaluateAtXY puts it into EvalText.
+    EvalBuffer statement;
+    statement.SetStatement(text);
+    expr::Compile(statement.view(), *program);
+    formulas_.push_back({text, expr::IsFunctionOfXY(*program), {}, 0});
+  }
+}
+
+void MeshFormulas::StartPass() {
+  Settle();
+  for (Formula& f : formulas_) f.next = 0;
+}
+
+void MeshFormulas::Settle() {
+  if (pending_ < 0) return;
+  const Formula& f = formulas_[Index(pending_)];
+  const Point& p = f.points[f.next - 1];
+  std::memcpy(&detail::g_variables[static_cast<int>(Variable::kX)], p.x_value, 10);
+  std::memcpy(&detail::g_variables[static_cast<int>(Variable::kY)], p.y_value, 10);
+  EvalText.SetStatement(f.text);
+  pending_ = -1;
+}
+
+Real MeshFormulas::Evaluate(Formula& f, Real& x, Real& y, bool& ok) {
+  pending_ = -1;  // the evaluation leaves X, Y and EvalText itself
+  const std::size_t i = f.next - 1;
+  const double x_in = x.value(), y_in = y.value();
+  const Real value = EvaluateAtXY(x, y, f.text, ok);
+  // A point that the rounding moved is met next time where it was moved to,
+  // so only a point written back unchanged is worth keeping.
+  const bool unchanged =
+      std::bit_cast<std::uint64_t>(x.value()) == std::bit_cast<std::uint64_t>(x_in) &&
+      std::bit_cast<std::uint64_t>(y.value()) == std::bit_cast<std::uint64_t>(y_in);
+  if (f.reusable && ok && unchanged && i <= f.points.size()) {
+    Point p{x_in, y_in, value, {}, {}};
+    std::memcpy(p.x_value, &detail::g_variables[static_cast<int>(Variable::kX)], 10);
+    std::memcpy(p.y_value, &detail::g_variables[static_cast<int>(Variable::kY)], 10);
+    if (i == f.points.size()) {
+      f.points.push_back(p);
+    } else {
+      f.points[i] = p;
+    }
+  }
+  return value;
+}
+
 Real EvaluateAtXByText(Real& x, std::string_view formula, bool& ok) {
   AssignPointByText("x", x);
   return EvaluateFormulaByText(formula, ok);
@@ -76,10 +130,12 @@ Real CheckedPower(Real base, Real exponent, bool& ok) {
     return Real();
   }
   if (exponent == 0) return Real(1.0L);
+  // One logarithm serves both uses: rounded to real it is t, the power's
+  // domain test, and a positive base takes the extended product itself.
+  const long double product = exponent * std::log(std::fabs(static_cast<long double>(base)));
   double t;
   // A product beyond the real range fails like any |t| > 86.
-  if (!TryRoundToReal(exponent * std::log(std::fabs(static_cast<long double>(base))), t) ||
-      std::fabs(t) > 86) {
+  if (!TryRoundToReal(product, t) || std::fabs(t) > 86) {
     ok = false;
     return Real();
   }
@@ -87,17 +143,19 @@ Real CheckedPower(Real base, Real exponent, bool& ok) {
     ok = false;
     return Real();
   }
-  if (base > 0) return Real(std::exp(std::log(static_cast<long double>(base)) * exponent));
+  if (base > 0) return Real(std::exp(product));
+  // Halving a real is exact, so an integer is even exactly when its half is
+  // an integer too.
   const long double e = exponent;
-  const bool integer = std::trunc(e) == e;
+  const bool integer = expr::IsInteger(e);
   double root;
-  const bool odd_root = TryRoundToReal(1.0L / e, root) && std::trunc(root) == root &&
-                        std::fmod(static_cast<long double>(root), 2.0L) != 0;
+  const bool odd_root = TryRoundToReal(1.0L / e, root) && expr::IsInteger(root) &&
+                        !expr::IsInteger(static_cast<long double>(root) / 2);
   if (!integer && !odd_root) {
     ok = false;
     return Real();
   }
-  const bool even = integer && std::fmod(e, 2.0L) == 0;
+  const bool even = integer && expr::IsInteger(e / 2);
   const long double magnitude = std::exp(static_cast<long double>(t));
   return Real(even ? magnitude : -magnitude);
 }

@@ -25,222 +25,311 @@ void ClearVariables() {
 namespace expr {
 namespace {
 
-bool IsInteger(long double v) { return std::trunc(v) == v; }
-
 // The natural logarithm with a memory of its last argument, so that a
 // statement raising one base to several powers (x^3+4*x^2) takes its
 // logarithm once. The same argument gives the same value: nothing changes.
 class Logarithm {
  public:
   long double operator()(long double a) {
-    if (!(a == argument_)) {
+    if (!known_ || !(a == argument_)) {
       argument_ = a;
       value_ = std::log(a);
+      known_ = true;
     }
     return value_;
   }
 
  private:
-  long double argument_ = -1;  // never asked for: arguments are positive
-  long double value_ = 0;
+  // Set on first use only: most statements take no power at all.
+  bool known_ = false;
+  long double argument_;
+  long double value_;
 };
 
-// base ^ exponent with the language's domain rules.
-bool Power(long double a, long double e, long double& result, Logarithm& ln) {
-  if (a == 0) {
-    if (e > 0) {
-      result = 0;
-      return true;
-    }
-    return false;
-  }
-  if (e == 0) {
-    result = 1;
-    return true;
-  }
-  if (!InRealRange(e)) return false;
+// The power and function helpers return their value and report through ok,
+// rather than write a result through a reference: Run's top of stack then
+// never has its address taken and stays in a register.
+
+// base ^ exponent with the language's domain rules, the exponent (not 0)
+// already classified. The tests that depend on the exponent alone are its
+// class; they are pure, so testing them before t changes no outcome.
+[[gnu::always_inline]] inline long double PowerOfClass(long double a, long double e,
+                                                       ExponentClass c, Logarithm& ln, bool& ok) {
+  ok = false;
+  if (c == ExponentClass::kRefused) return 0;
   const long double t = ln(std::fabs(a)) * e;
-  if (std::fabs(t) > 86) return false;
-  if (e / 2 <= -2147483649.0L || e / 2 >= 2147483648.0L) return false;
-  if (a > 0) {
-    result = std::exp(t);  // ln(a) * e is t itself: |a| = a
+  if (std::fabs(t) > 86) return 0;
+  long double result;
+  if (a > 0 || c == ExponentClass::kEven) {
+    result = std::exp(t);  // for a > 0, ln(a) * e is t itself: |a| = a
+  } else if (c == ExponentClass::kOdd) {
+    result = -std::exp(t);
   } else {
-    // A negative base takes integer exponents and odd roots such as 1/3.
-    // Halving is exact, so an integer v is even exactly when v/2 is an
-    // integer too.
-    double e_real;
-    double inverse;
-    if (!TryRoundToReal(e, e_real) || e_real == 0) return false;
-    if (!TryRoundToReal(1.0L / e_real, inverse)) return false;
-    auto in_bounds = [](long double v) { return v >= -2147483647.0L && v <= 2147483646.0L; };
-    if (!in_bounds(e_real) || !in_bounds(inverse)) return false;
-    bool even = false;
-    if (IsInteger(e_real)) {
-      even = IsInteger(e_real / 2.0L);
-    } else {
-      double root;
-      const bool odd_root =
-          TryRoundToReal(1.0L / e, root) && IsInteger(root) && !IsInteger(root / 2.0L);
-      if (!odd_root) return false;
-    }
-    result = even ? std::exp(t) : -std::exp(t);
+    return 0;
   }
-  return InRealRange(result);
+  ok = InRealRange(result);
+  return result;
 }
 
-bool Call(Function fn, long double x, long double& r) {
+// base ^ exponent with the language's domain rules.
+[[gnu::always_inline]] inline long double Power(long double a, long double e, Logarithm& ln,
+                                                bool& ok) {
+  if (a == 0) {
+    ok = e > 0;
+    return 0;
+  }
+  if (e == 0) {
+    ok = true;
+    return 1;
+  }
+  // A positive base needs only the tests that refuse an exponent outright.
+  if (a > 0) {
+    if (!InRealRange(e) || e / 2 <= -2147483649.0L || e / 2 >= 2147483648.0L) {
+      ok = false;
+      return 0;
+    }
+    return PowerOfClass(a, e, ExponentClass::kPositiveBases, ln, ok);
+  }
+  return PowerOfClass(a, e, ClassifyExponent(e), ln, ok);
+}
+
+// base ^ constant exponent, classified when the program was built.
+[[gnu::always_inline]] inline long double PowerOfConstant(long double a, long double e,
+                                                          ExponentClass c, Logarithm& ln,
+                                                          bool& ok) {
+  if (a == 0) {
+    ok = e > 0;
+    return 0;
+  }
+  if (e == 0) {
+    ok = true;
+    return 1;
+  }
+  return PowerOfClass(a, e, c, ln, ok);
+}
+
+// The function fn at x; ok false where the language refuses the argument or
+// the result.
+[[gnu::always_inline]] inline long double Call(Function fn, long double x, bool& ok) {
+  ok = true;
+  auto refuse = [&ok] {
+    ok = false;
+    return 0.0L;
+  };
   // Tested only by the functions it bounds.
   auto trig_ok = [x] { return x > -kTrigLimit && x < kTrigLimit; };
   switch (fn) {
     case Function::kAbs:
-      if (!InRealRange(x)) return false;
-      r = std::fabs(x);
-      return true;
-    case Function::kArccos:
-      if (x < -1 || x > 1) return false;
-      if (x == 0) {
-        r = kPi / 2;
-      } else if (x == 1) {
-        r = 0;
-      } else if (x == -1) {
-        r = kPi;
-      } else {
-        r = std::atan(std::sqrt(1 - x * x) / x);
-        if (r < 0) r += kPi;
-      }
-      return true;
-    case Function::kArcsin:
-      if (x < -1 || x > 1) return false;
-      if (x == 1) {
-        r = kPi / 2;
-      } else if (x == -1) {
-        r = -kPi / 2;
-      } else {
-        r = std::atan(x / std::sqrt(1 - x * x));
-      }
-      return true;
-    case Function::kArctan:
-      if (!trig_ok()) return false;
-      r = std::atan(x);
-      return true;
-    case Function::kCos:
-      if (!trig_ok()) return false;
-      r = std::cos(x);
-      return true;
-    case Function::kCot: {
-      if (!trig_ok()) return false;
-      const long double s = std::sin(x);
-      if (s == 0) return false;
-      r = std::cos(x) / s;
-      return true;
+      if (!InRealRange(x)) return refuse();
+      return std::fabs(x);
+    case Function::kArccos: {
+      if (x < -1 || x > 1) return refuse();
+      if (x == 0) return kPi / 2;
+      if (x == 1) return 0;
+      if (x == -1) return kPi;
+      const long double r = std::atan(std::sqrt(1 - x * x) / x);
+      return r < 0 ? r + kPi : r;
     }
-    case Function::kExp:
-      r = std::exp(x);
-      return InRealRange(r);
+    case Function::kArcsin:
+      if (x < -1 || x > 1) return refuse();
+      if (x == 1) return kPi / 2;
+      if (x == -1) return -kPi / 2;
+      return std::atan(x / std::sqrt(1 - x * x));
+    case Function::kArctan:
+      if (!trig_ok()) return refuse();
+      return std::atan(x);
+    case Function::kCos:
+      if (!trig_ok()) return refuse();
+      return std::cos(x);
+    case Function::kCot: {
+      if (!trig_ok()) return refuse();
+      const long double s = std::sin(x);
+      if (s == 0) return refuse();
+      return std::cos(x) / s;
+    }
+    case Function::kExp: {
+      const long double r = std::exp(x);
+      ok = InRealRange(r);
+      return r;
+    }
     case Function::kLn:
-      if (!(x > 0)) return false;
-      r = std::log(x);
-      return true;
+      if (!(x > 0)) return refuse();
+      return std::log(x);
     case Function::kLog10:
-      if (!(x > 0)) return false;
-      r = std::log(x) / std::log(10.0L);
-      return true;
+      if (!(x > 0)) return refuse();
+      return std::log(x) / std::log(10.0L);
     case Function::kLog2:
-      if (!(x > 0)) return false;
-      r = std::log(x) / std::log(2.0L);
-      return true;
+      if (!(x > 0)) return refuse();
+      return std::log(x) / std::log(2.0L);
     case Function::kSin:
-      if (!trig_ok()) return false;
-      r = std::sin(x);
-      return true;
-    case Function::kSqr:
-      r = x * x;
-      return InRealRange(r);
-    case Function::kSqrt:
-      if (!(x >= 0)) return false;
-      r = std::sqrt(x);
-      return InRealRange(r);
+      if (!trig_ok()) return refuse();
+      return std::sin(x);
+    case Function::kSqr: {
+      const long double r = x * x;
+      ok = InRealRange(r);
+      return r;
+    }
+    case Function::kSqrt: {
+      if (!(x >= 0)) return refuse();
+      const long double r = std::sqrt(x);
+      ok = InRealRange(r);
+      return r;
+    }
     case Function::kTan: {
-      if (!trig_ok()) return false;
+      if (!trig_ok()) return refuse();
       const long double c = std::cos(x);
-      if (c == 0) return false;
-      r = std::sin(x) / c;
-      return true;
+      if (c == 0) return refuse();
+      return std::sin(x) / c;
     }
   }
-  return false;
+  return refuse();
+}
+
+// One case label per operation and operand source.
+constexpr int Key(OpCode code, Operand source) {
+  return DispatchOf(code, source);
+}
+constexpr int CallKey(Function fn, Operand source) {
+  return DispatchOf(OpCode::kCall, source, static_cast<std::uint8_t>(fn));
+}
+
+// The two-operand operations on left and right, the result in left; false
+// where the language refuses the result.
+[[gnu::always_inline]] inline bool Add(long double& left, long double right) {
+  left = left + right;
+  return InRealRange(left);
+}
+[[gnu::always_inline]] inline bool Subtract(long double& left, long double right) {
+  left = left - right;
+  return InRealRange(left);
+}
+[[gnu::always_inline]] inline bool Multiply(long double& left, long double right) {
+  left = left * right;
+  return InRealRange(left);
+}
+[[gnu::always_inline]] inline bool Divide(long double& left, long double right) {
+  if (right == 0) return false;
+  left = left / right;
+  return InRealRange(left);
+}
+
+// Run itself, inline so that Evaluate takes no second call.
+[[gnu::always_inline]] inline long double RunProgram(const Program& program, long double* variables,
+                                                     bool& ok) {
+  ok = false;
+  if (!program.runnable()) return 0;
+  // The top of the stack is kept apart in `top`, so that most operations
+  // touch no memory; below it, element k of the stack is below[k + 1]. A
+  // fused operand is never pushed: it stands where top would have.
+  long double below[Program::kMaxOps + 1];
+  long double top = 0;
+  int depth = 0;  // elements on the stack, top included
+  Logarithm ln;
+  bool fine;  // the last power or function was allowed
+  const Op* const end = program.ops() + program.size();
+  for (const Op* p = program.ops(); p != end; ++p) {
+    const Op op = *p;
+    // Each two-operand operation three times: its right operand on the
+    // stack (the left one below it), a constant or a variable (top is left).
+#define SUMVELTA_BINARY(code, apply)                         \
+  case Key(code, Operand::kStack): {                         \
+    const long double right = top;                           \
+    top = below[--depth];                                    \
+    if (!apply(top, right)) return 0;                        \
+    break;                                                   \
+  }                                                          \
+  case Key(code, Operand::kConstant):                        \
+    if (!apply(top, program.constant(op.operand))) return 0; \
+    break;                                                   \
+  case Key(code, Operand::kVariable):                        \
+    if (!apply(top, variables[op.operand])) return 0;        \
+    break;
+    // Each function three times, for the three sources of its argument: a
+    // fused argument is pushed in place of the value below it.
+#define SUMVELTA_CALL(fn)                               \
+  case CallKey(fn, Operand::kStack):                    \
+    top = Call(fn, top, fine);                          \
+    if (!fine) return 0;                                \
+    break;                                              \
+  case CallKey(fn, Operand::kConstant):                 \
+    below[depth++] = top;                               \
+    top = Call(fn, program.constant(op.operand), fine); \
+    if (!fine) return 0;                                \
+    break;                                              \
+  case CallKey(fn, Operand::kVariable):                 \
+    below[depth++] = top;                               \
+    top = Call(fn, variables[op.operand], fine);        \
+    if (!fine) return 0;                                \
+    break;
+    switch (op.dispatch) {
+      case Key(OpCode::kPush, Operand::kStack):
+        below[depth++] = top;
+        top = program.constant(op.arg);
+        break;
+      case Key(OpCode::kLoad, Operand::kStack):
+        below[depth++] = top;
+        top = variables[op.arg];
+        break;
+      case Key(OpCode::kStore, Operand::kStack):
+        variables[op.arg] = top;
+        break;
+        SUMVELTA_BINARY(OpCode::kAdd, Add)
+        SUMVELTA_BINARY(OpCode::kSub, Subtract)
+        SUMVELTA_BINARY(OpCode::kMul, Multiply)
+        SUMVELTA_BINARY(OpCode::kDiv, Divide)
+      case Key(OpCode::kPow, Operand::kStack):
+        top = Power(below[--depth], top, ln, fine);
+        if (!fine) return 0;
+        break;
+      case Key(OpCode::kPow, Operand::kConstant):
+        top = PowerOfConstant(top, program.constant(op.operand), static_cast<ExponentClass>(op.arg),
+                              ln, fine);
+        if (!fine) return 0;
+        break;
+      case Key(OpCode::kPow, Operand::kVariable):
+        top = Power(top, variables[op.operand], ln, fine);
+        if (!fine) return 0;
+        break;
+      case Key(OpCode::kNeg, Operand::kStack):
+        top = -top;
+        break;
+      case Key(OpCode::kNeg, Operand::kConstant):
+        below[depth++] = top;
+        top = -program.constant(op.operand);
+        break;
+      case Key(OpCode::kNeg, Operand::kVariable):
+        below[depth++] = top;
+        top = -variables[op.operand];
+        break;
+        SUMVELTA_CALL(Function::kSin)
+        SUMVELTA_CALL(Function::kSqr)
+        SUMVELTA_CALL(Function::kSqrt)
+        SUMVELTA_CALL(Function::kCos)
+        SUMVELTA_CALL(Function::kCot)
+        SUMVELTA_CALL(Function::kLn)
+        SUMVELTA_CALL(Function::kLog10)
+        SUMVELTA_CALL(Function::kLog2)
+        SUMVELTA_CALL(Function::kAbs)
+        SUMVELTA_CALL(Function::kArctan)
+        SUMVELTA_CALL(Function::kArcsin)
+        SUMVELTA_CALL(Function::kArccos)
+        SUMVELTA_CALL(Function::kExp)
+        SUMVELTA_CALL(Function::kTan)
+      default:  // kFail: the text is wrong here
+        return 0;
+    }
+#undef SUMVELTA_BINARY
+#undef SUMVELTA_CALL
+  }
+  if (depth != 1) return 0;
+  ok = true;
+  return top;
 }
 
 }  // namespace
 
 long double Run(const Program& program, long double* variables, bool& ok) {
-  ok = false;
-  // The top of the stack is kept apart in `top`, so that most operations
-  // touch no memory; below it, element k of the stack is below[k + 1].
-  long double below[Program::kMaxOps + 1];
-  long double top = 0;
-  int depth = 0;  // elements on the stack, top included
-  Logarithm ln;
-  const int size = program.size();
-  for (int i = 0; i < size; ++i) {
-    const Op op = program[i];
-    // The right operand (or argument) and, for a two-operand operation, the
-    // left one. A fused operand was never pushed: it stands where top would.
-    long double right = top;
-    long double left = 0;
-    if (op.source == Operand::kStack) {
-      if (op.code >= OpCode::kAdd && op.code <= OpCode::kPow) left = below[--depth];
-    } else {
-      right = op.source == Operand::kConstant ? program.constant(op.operand)
-                                              : variables[op.operand];
-      left = top;
-      if (op.code == OpCode::kNeg || op.code == OpCode::kCall) below[depth++] = top;
-    }
-    switch (op.code) {
-      case OpCode::kPush:
-        below[depth++] = top;
-        top = program.constant(op.arg);
-        break;
-      case OpCode::kLoad:
-        below[depth++] = top;
-        top = variables[op.arg];
-        break;
-      case OpCode::kStore:
-        variables[op.arg] = top;
-        break;
-      case OpCode::kAdd:
-        top = left + right;
-        if (!InRealRange(top)) return 0;
-        break;
-      case OpCode::kSub:
-        top = left - right;
-        if (!InRealRange(top)) return 0;
-        break;
-      case OpCode::kMul:
-        top = left * right;
-        if (!InRealRange(top)) return 0;
-        break;
-      case OpCode::kDiv:
-        if (right == 0) return 0;
-        top = left / right;
-        if (!InRealRange(top)) return 0;
-        break;
-      case OpCode::kNeg:
-        top = -right;
-        break;
-      case OpCode::kPow:
-        if (!Power(left, right, top, ln)) return 0;
-        break;
-      case OpCode::kCall:
-        if (!Call(static_cast<Function>(op.arg), right, top)) return 0;
-        break;
-      case OpCode::kFail:
-        return 0;
-    }
-  }
-  if (depth != 1) return 0;
-  ok = true;
-  return top;
+  return RunProgram(program, variables, ok);
 }
 
 }  // namespace expr
@@ -254,30 +343,47 @@ namespace {
 // 32 sets of 8 entries; a miss replaces the least recently used entry of its
 // set. 256 entries hold every formula of the largest method (a system of 9
 // equations with its 81 derivatives) beside the one-off statements that
-// assign its variables between two uses of each formula.
+// assign its variables between two uses of each formula. An entry (a few
+// kilobytes) is allocated when its slot is first filled: a run that
+// evaluates a handful of formulas holds a handful of programs.
 class ParseCache {
  public:
-  const expr::Program& Find(std::string_view text) {
-    // Most calls repeat the statement of the call before.
-    if (Matches(*last_, text)) return last_->program;
-    const std::size_t set = static_cast<std::size_t>(Hash(text) % kSets) * kWays;
-    ++clock_;
-    Entry* victim = &entries_[set];
-    for (std::size_t i = set; i < set + kWays; ++i) {
-      Entry& e = entries_[i];
-      if (Matches(e, text)) {
-        e.last_use = clock_;
-        last_ = &e;
-        return e.program;
-      }
-      if (e.last_use < victim->last_use) victim = &e;
+  // The program of the buffer's statement.
+  const expr::Program& Find(const EvalBuffer& buffer) {
+    // Most calls repeat the statement of the call before, often with the
+    // buffer untouched since.
+    if (last_ != nullptr && &buffer == last_buffer_ && buffer.version() == last_version_) {
+      return last_->program;
     }
-    text.copy(victim->text.data(), text.size());
-    victim->length = text.size();
+    last_buffer_ = &buffer;
+    last_version_ = buffer.version();
+    return Find(buffer.view());
+  }
+
+  const expr::Program& Find(std::string_view text) {
+    if (last_ != nullptr && Matches(*last_, text)) return last_->program;
+    const std::uint64_t hash = Hash(text);
+    const std::size_t set = static_cast<std::size_t>(hash % kSets) * kWays;
+    ++clock_;
+    Slot* victim = &slots_[set];
+    for (std::size_t i = set; i < set + kWays; ++i) {
+      Slot& slot = slots_[i];
+      if (slot.hash == hash && slot.entry != nullptr && Matches(*slot.entry, text)) {
+        slot.last_use = clock_;
+        last_ = slot.entry.get();
+        return last_->program;
+      }
+      if (slot.last_use < victim->last_use) victim = &slot;
+    }
+    if (victim->entry == nullptr) victim->entry = std::make_unique<Entry>();
+    Entry& e = *victim->entry;
+    text.copy(e.text.data(), text.size());
+    e.length = text.size();
+    victim->hash = hash;
     victim->last_use = clock_;
-    expr::Compile(text, victim->program);
-    last_ = victim;
-    return victim->program;
+    expr::Compile(text, e.program);
+    last_ = &e;
+    return e.program;
   }
 
  private:
@@ -287,27 +393,16 @@ class ParseCache {
   struct Entry {
     std::array<char, EvalBuffer::kCapacity> text;
     std::size_t length = 0;
-    std::uint64_t last_use = 0;  // 0: never filled
     expr::Program program;
   };
+  struct Slot {
+    std::uint64_t last_use = 0;  // 0: never filled
+    std::uint64_t hash = 0;
+    std::unique_ptr<Entry> entry;
+  };
 
-  // Compared here eight bytes at a time: a library call costs more than the
-  // comparison of a short formula.
   static bool Matches(const Entry& e, std::string_view text) {
-    if (e.length != text.size() || e.last_use == 0) return false;
-    const char* a = e.text.data();
-    const char* b = text.data();
-    std::size_t i = 0;
-    for (; i + 8 <= text.size(); i += 8) {
-      std::uint64_t wa, wb;
-      std::memcpy(&wa, a + i, 8);
-      std::memcpy(&wb, b + i, 8);
-      if (wa != wb) return false;
-    }
-    for (; i < text.size(); ++i) {
-      if (a[i] != b[i]) return false;
-    }
-    return true;
+    return e.length == text.size() && detail::SameChars(e.text.data(), text.data(), text.size());
   }
 
   // Eight bytes at a time: formulas are short and this runs on every call.
@@ -327,10 +422,15 @@ class ParseCache {
     return h ^ (h >> 32);
   }
 
-  std::array<Entry, kSets * kWays> entries_;
+  std::array<Slot, kSets * kWays> slots_{};
   std::uint64_t clock_ = 0;
-  Entry* last_ = &entries_[0];
+  Entry* last_ = nullptr;
+  const EvalBuffer* last_buffer_ = nullptr;  // the buffer last looked up
+  std::uint64_t last_version_ = 0;           // and its version then
 };
+
+// Constant-initialised, so no call pays for a first-use test.
+constinit ParseCache g_cache;
 
 // Inline: the value stays in a register rather than passing through memory.
 [[gnu::always_inline]] inline Real Finish(bool run_ok, long double value, bool& ok) {
@@ -342,10 +442,8 @@ class ParseCache {
 }  // namespace
 
 Real Evaluate(bool& ok) {
-  // Made once, on first use: it is too large for the stack and never freed.
-  static const std::unique_ptr<ParseCache> cache = std::make_unique<ParseCache>();
   bool run_ok;
-  const long double value = expr::Run(cache->Find(EvalText.view()), g_variables, run_ok);
+  const long double value = expr::RunProgram(g_cache.Find(EvalText), g_variables, run_ok);
   return Finish(run_ok, value, ok);
 }
 
@@ -356,6 +454,5 @@ Real EvaluateParsingAnew(bool& ok) {
   const long double value = expr::Run(program, g_variables, run_ok);
   return Finish(run_ok, value, ok);
 }
-
 
 }  // namespace sumvelta

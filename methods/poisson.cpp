@@ -3,6 +3,7 @@
 // interior equations solved by Gauss-Seidel sweeps.
 
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "core/arrays.h"
@@ -34,25 +35,36 @@ void ReadMeshSize(InputSource& in, Report& report, const char* what, int& size) 
   }
 }
 
+// The five formulas at the mesh points, sweep after sweep. Every sweep meets
+// the same points in the same order, so a formula of x and y alone gives a
+// point the value of its first evaluation again (MeshFormulas): the same
+// values, digit for digit, without evaluating them anew.
 class Sweeps {
  public:
-  Sweeps(Report& report, const std::string (&formulas)[5]) : report_(report), formulas_(formulas) {}
+  Sweeps(Report& report, const std::string (&formulas)[5])
+      : report_(report), formulas_({std::begin(formulas), std::end(formulas)}) {}
+
+  void StartSweep() { formulas_.StartPass(); }
 
   // The formula `which` (0 f, 1..4 the sides) at (x, y); both coordinates
   // keep the rounding the evaluation gives them. False after writing the
   // message when the formula cannot be evaluated there.
   bool At(int which, Real& x, Real& y, Real& value) {
     bool ok;
-    value = EvaluateAtXY(x, y, formulas_[which], ok);
-    if (!ok) {
-      report_.WriteLn("An error has occurred while evaluating the function: " + formulas_[which]);
-    }
+    value = formulas_.At(which, x, y, ok);
+    if (!ok) WriteFailure(which);
     return ok;
   }
 
  private:
+  // Apart from At, which then stays small enough to be part of the sweeps.
+  [[gnu::noinline, gnu::cold]] void WriteFailure(int which) {
+    report_.WriteLn("An error has occurred while evaluating the function: " +
+                    formulas_.text(which));
+  }
+
   Report& report_;
-  const std::string (&formulas_)[5];
+  MeshFormulas formulas_;
 };
 
 enum Formula { kF = 0, kU1 = 1, kU2 = 2, kU3 = 3, kU4 = 4 };
@@ -145,6 +157,7 @@ void PoissonFiniteDifference(const std::string& input_name, Report& report, bool
   Real fv, u, v;
   for (int l = 1; l <= max_iterations; ++l) {
     first_update = true;
+    functions.StartSweep();
 
     // Top row: the side y = d above it.
     if (!functions.At(kF, x[1], y[top], fv) || !functions.At(kU1, a, y[top], u) ||

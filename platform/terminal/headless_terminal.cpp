@@ -13,7 +13,8 @@ void HeadlessTerminal::SetCursor(int x, int y, bool visible) {
 }
 
 void HeadlessTerminal::Present() {
-  last_frame_bytes_ = renderer_.Render(frame_, {cursor_x_, cursor_y_, cursor_visible_});
+  last_frame_bytes_ =
+      renderer_.Render(frame_, {cursor_x_, cursor_y_, cursor_visible_, cursor_block_});
   shown_ = frame_;
   ++frames_;
 }

@@ -157,6 +157,7 @@ class RealTerminal final : public Terminal {
     for (const auto& [bytes, key] : caps_.key_sequences) decoder_.AddKeySequence(bytes, key);
 
     RenderOptions render;
+    render.cursor_shapes = IsLinuxConsole(caps_) ? CursorShapes::kLinuxConsole : CursorShapes::kDec;
     // The Linux console shows bold as a bright foreground and blink as a
     // bright background, and is not relied on for the 16-colour codes.
     render.bright_colors = !IsLinuxConsole(caps_);
@@ -182,7 +183,12 @@ class RealTerminal final : public Terminal {
 
   Size size() const override { return frame_.size(); }
   CellBuffer& screen() override { return frame_; }
-  void SetCursor(int x, int y, bool visible) override { cursor_ = {x, y, visible}; }
+  void SetCursor(int x, int y, bool visible) override {
+    cursor_.x = x;
+    cursor_.y = y;
+    cursor_.visible = visible;
+  }
+  void SetCursorBlock(bool block) override { cursor_.block = block; }
 
   void Present() override {
     if (suspended_ || dead_) return;
@@ -258,6 +264,7 @@ class RealTerminal final : public Terminal {
     if (options_.bracketed_paste) out += "\x1b[?2004l";
     if (options_.mouse) out += "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
     out += "\x1b[0m";
+    out += CursorShapeReset(renderer_.options().cursor_shapes);
     if (caps_.exit_alt_screen.empty()) out += "\x1b[H\x1b[2J";
     out += caps_.cursor_show + caps_.keypad_off + caps_.exit_alt_screen;
     return out;

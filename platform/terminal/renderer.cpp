@@ -165,6 +165,34 @@ class FrameWriter {
 
 }  // namespace
 
+namespace {
+
+std::string_view CursorShapeBytes(CursorShapes shapes, bool block) {
+  switch (shapes) {
+    case CursorShapes::kDec:
+      return block ? "\x1b[2 q" : "\x1b[6 q";
+    case CursorShapes::kLinuxConsole:
+      return block ? "\x1b[?6c" : "\x1b[?0c";
+    case CursorShapes::kNone:
+      break;
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string CursorShapeReset(CursorShapes shapes) {
+  switch (shapes) {
+    case CursorShapes::kDec:
+      return "\x1b[0 q";
+    case CursorShapes::kLinuxConsole:
+      return "\x1b[?0c";
+    case CursorShapes::kNone:
+      break;
+  }
+  return {};
+}
+
 void Renderer::set_options(RenderOptions options) {
   if (options.bright_colors != options_.bright_colors ||
       options.monochrome != options_.monochrome) {
@@ -227,6 +255,12 @@ std::string Renderer::Render(const CellBuffer& next, CursorState cursor) {
   }
   if (cursor.visible && next.cols() > 0 && next.rows() > 0) {
     w.MoveTo(cursor.x, cursor.y);
+    if (options_.cursor_shapes != CursorShapes::kNone &&
+        (!shape_known_ || cursor.block != shape_block_)) {
+      out += CursorShapeBytes(options_.cursor_shapes, cursor.block);
+      shape_known_ = true;
+      shape_block_ = cursor.block;
+    }
     if (cells_changed || !cursor_.visible || !cursor_known_) out += "\x1b[?25h";
   } else if (!cells_changed && (cursor_.visible || !cursor_known_)) {
     out += "\x1b[?25l";

@@ -11,9 +11,21 @@
 
 namespace term {
 
+// How the terminal is told the cursor's shape.
+enum class CursorShapes : std::uint8_t {
+  kNone,          // not at all: the terminal's own shape throughout
+  kDec,           // DECSCUSR: a bar for the normal cursor, a block for overwrite
+  kLinuxConsole,  // the console's own sequence: its normal cursor, or a full block
+};
+
+// The bytes that give the terminal its own cursor shape back (for leaving).
+std::string CursorShapeReset(CursorShapes shapes);
+
 struct RenderOptions {
   // Wraps each frame in DEC mode 2026 so the terminal shows it at once.
   bool synchronized_output = false;
+  // How the cursor's shape (normal or overwrite) is shown.
+  CursorShapes cursor_shapes = CursorShapes::kNone;
   // Bright colours as the 16-colour codes (90-97, 100-107); without them,
   // a bright foreground is drawn bold and a bright background blinking.
   bool bright_colors = true;
@@ -27,6 +39,7 @@ struct CursorState {
   int x = 0;
   int y = 0;
   bool visible = false;
+  bool block = false;  // the overwrite cursor (when the options give shapes)
   bool operator==(const CursorState&) const = default;
 };
 
@@ -44,7 +57,10 @@ class Renderer {
 
   // Forgets what the screen shows (after a resume, a resize or any output
   // not made here), so that the next frame is drawn in full.
-  void Invalidate() { valid_ = false; }
+  void Invalidate() {
+    valid_ = false;
+    shape_known_ = false;
+  }
   // Output not made here (an image) covered `area`, clipped to the screen,
   // and may have moved the cursor and changed the pen: the next frame draws
   // those cells again and places the cursor anew. Covering the whole screen
@@ -71,6 +87,9 @@ class Renderer {
   int at_x_ = -1;
   int at_y_ = -1;
   std::optional<std::uint8_t> pen_;  // the attribute last drawn in
+  // The cursor shape last sent; unknown at first and after Invalidate().
+  bool shape_known_ = false;
+  bool shape_block_ = false;
 };
 
 }  // namespace term

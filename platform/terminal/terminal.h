@@ -86,6 +86,9 @@ class Terminal {
   // The frame being drawn; Present() shows it.
   virtual CellBuffer& screen() = 0;
   virtual void SetCursor(int x, int y, bool visible) = 0;
+  // The overwrite cursor (a block) or the normal one, where the terminal can
+  // show the difference; takes effect with the next Present().
+  virtual void SetCursorBlock(bool block) { (void)block; }
   // Shows the frame, writing only what differs from what is shown.
   virtual void Present() = 0;
   // Waits up to timeout_ms milliseconds (negative: without limit) for one
@@ -168,6 +171,7 @@ class HeadlessTerminal final : public Terminal {
   Size size() const override { return frame_.size(); }
   CellBuffer& screen() override { return frame_; }
   void SetCursor(int x, int y, bool visible) override;
+  void SetCursorBlock(bool block) override { cursor_block_ = block; }
   void Present() override;
   std::optional<InputEvent> ReadEvent(int timeout_ms) override;
   void Suspend() override { suspended_ = true; }
@@ -213,6 +217,7 @@ class HeadlessTerminal final : public Terminal {
   int cursor_x() const { return cursor_x_; }
   int cursor_y() const { return cursor_y_; }
   bool cursor_visible() const { return cursor_visible_; }
+  bool cursor_block() const { return cursor_block_; }
   bool suspended() const { return suspended_; }
   int frames_presented() const { return frames_; }
   // The bytes a real terminal would have been sent for the last Present():
@@ -230,6 +235,7 @@ class HeadlessTerminal final : public Terminal {
   int cursor_x_ = 0;
   int cursor_y_ = 0;
   bool cursor_visible_ = false;
+  bool cursor_block_ = false;
   bool suspended_ = false;
   int frames_ = 0;
   int beeps_ = 0;

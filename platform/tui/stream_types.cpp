@@ -21,6 +21,8 @@
 #include "platform/tui/dialogs/color_dialog.h"
 #include "platform/tui/dialogs/file_dialog.h"
 #include "platform/tui/dialogs/mouse_dialog.h"
+#include "platform/tui/editor/edit_window.h"
+#include "platform/tui/editor/memo.h"
 #include "platform/tui/help/help_viewer.h"
 #include "platform/tui/help/help_window.h"
 
@@ -34,6 +36,12 @@ void RegisterStreamTypes() {
   RegisterType<TDialog>(idDialog);
   RegisterType<TDesktop>(idDesktop);
   RegisterType<TBackground>(idBackground);
+
+  RegisterType<TEditor>(idEditor);
+  RegisterType<TMemo>(idMemo);
+  RegisterType<TFileEditor>(idFileEditor);
+  RegisterType<TIndicator>(idIndicator);
+  RegisterType<TEditWindow>(idEditWindow);
 
   RegisterType<TButton>(idButton);
   RegisterType<TStaticText>(idStaticText);

@@ -254,7 +254,15 @@ TEST(EndToEnd, ToggleVideoWhereTheTerminalKeepsItsSize) {
   REQUIRE_TMUX();
   Session s("video");
   ASSERT_TRUE(s.Started()) << s.Screen();
-  const std::string before = s.Screen();
+  // The screen but for the clock, which goes on ticking meanwhile.
+  auto without_clock = [&s] {
+    std::string screen = s.Screen();
+    const std::size_t end = screen.find('\n');
+    const std::size_t clock = screen.rfind(':', end);
+    if (clock != std::string::npos && clock >= 6) screen.replace(clock - 5, 8, "hh:mm:ss");
+    return screen;
+  };
+  const std::string before = without_clock();
   for (int i = 0; i < 2; ++i) {
     s.Keys("M-o");
     ASSERT_TRUE(s.WaitForText("│ Toggle video")) << s.Screen();
@@ -263,7 +271,7 @@ TEST(EndToEnd, ToggleVideoWhereTheTerminalKeepsItsSize) {
     const auto rows = s.Rows();
     ASSERT_EQ(rows.size(), 25u) << s.Screen();
     EXPECT_TRUE(rows[24].starts_with(" Alt-X Exit")) << s.Screen();
-    EXPECT_TRUE(s.WaitFor([&] { return s.Screen() == before; })) << s.Screen();
+    EXPECT_TRUE(s.WaitFor([&] { return without_clock() == before; })) << s.Screen();
   }
 }
 

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
 #include "expr/evaluator.h"
 
 namespace sumvelta {
@@ -36,11 +42,100 @@ TEST(EvaluateAtX, LeavesYAsItWasAndReportsFailures) {
   EXPECT_FALSE(ok);
 }
 
+TEST(EvaluateAtX, AFormulaThatFillsTheBufferEvaluatesInFull) {
+  std::string formula = "x";
+  while (formula.size() < EvalBuffer::kCapacity) formula += "+x";
+  ASSERT_EQ(formula.size(), 255u);  // 128 terms
+  bool ok;
+  Real x = 0.5;
+  EXPECT_EQ(EvaluateAtX(x, formula, ok).value(), 64.0);
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(EvaluateAtXByText(x, formula, ok).value(), 64.0);
+  EXPECT_TRUE(ok);
+}
+
 TEST(EvaluateAtXY, AssignsBoth) {
   bool ok;
   Real x = 1.5, y = -2;
   EXPECT_EQ(EvaluateAtXY(x, y, "x*y", ok).value(), -3.0);
   EXPECT_TRUE(ok);
+}
+
+// A mesh's passes through MeshFormulas and through EvaluateAtXY from the
+// same start: every value, ok and written-back point alike, and X, Y, Q1 and
+// EvalText alike once the group has settled (at the end of every pass, and
+// when it is destroyed), for formulas that may be reused and formulas that
+// may not.
+TEST(MeshFormulas, GiveWhatEvaluateAtXYGivesPassAfterPass) {
+  const std::vector<std::string> formulas = {
+      "x*y+sin(x)",   // a function of x and y: reused
+      "1/(x-0.5)",    // fails at one point, every pass
+      "(q1=q1+1)+x",  // assigns: evaluated every time
+      "x-y",          // reused, so that two remembered values alternate
+      "z*x",          // reads z, which changes between passes
+  };
+  struct Outcome {
+    double value, x, y;
+    bool ok;
+    bool operator==(const Outcome&) const = default;
+  };
+  struct State {
+    long double X, Y, Q1;
+    std::string text;
+    bool operator==(const State&) const = default;
+  };
+  auto state = [] {
+    return State{VariableValue(Variable::kX), VariableValue(Variable::kY),
+                 VariableValue(Variable::kQ1), EvalText.str()};
+  };
+  auto passes = [&](bool mesh, std::vector<Outcome>& outcomes, std::vector<State>& states) {
+    ClearVariables();
+    EvalText.Set("");
+    {
+      MeshFormulas group(formulas);
+      // 12 decimals change 1.23456789012345 once, and then (at or above 1)
+      // its 12-decimal text once more; 0.5 is where 1/(x-0.5) fails.
+      Real xs[] = {0.25L, 0.5L, 1.23456789012345L, -3.75L, 1E-13L};
+      Real ys[] = {2, -0.125L, 7.00000000000049L, 0, 1.5L};
+      // Every pass ends with an evaluation after remembered values; the
+      // last pass is one remembered value of x-y alone, so the final state
+      // comes from the group's destruction.
+      for (int pass = 0; pass < 5; ++pass) {
+        if (mesh) group.StartPass();
+        states.push_back(state());
+        SetVariable(Variable::kZ, pass);
+        if (pass == 2) xs[0] = 0.375L;  // a point that moves between passes
+        for (std::size_t i = 0; i < std::size(xs); ++i) {
+          for (std::size_t f = 0; f < formulas.size(); ++f) {
+            if (pass == 4 && (i > 0 || f != 3)) continue;
+            bool ok;
+            const Real v = mesh ? group.At(static_cast<int>(f), xs[i], ys[i], ok)
+                                : EvaluateAtXY(xs[i], ys[i], formulas[f], ok);
+            outcomes.push_back({v.value(), xs[i].value(), ys[i].value(), ok});
+          }
+        }
+      }
+    }
+    states.push_back(state());
+  };
+  std::vector<Outcome> by_mesh, by_service;
+  std::vector<State> mesh_states, service_states;
+  passes(true, by_mesh, mesh_states);
+  passes(false, by_service, service_states);
+  ASSERT_EQ(by_mesh.size(), by_service.size());
+  for (std::size_t i = 0; i < by_mesh.size(); ++i) {
+    EXPECT_TRUE(by_mesh[i] == by_service[i]) << "call " << i;
+  }
+  ASSERT_EQ(mesh_states.size(), service_states.size());
+  for (std::size_t i = 0; i < mesh_states.size(); ++i) {
+    EXPECT_TRUE(mesh_states[i] == service_states[i])
+        << "settled " << i << ": " << service_states[i].text;
+  }
+  // The assignments ran on every call, 4 passes of 5 points; the last call
+  // of all was x-y at the moved point.
+  EXPECT_EQ(service_states.back().Q1, 20.0L);
+  EXPECT_EQ(service_states.back().text, "x-y;");
+  EXPECT_EQ(service_states.back().X, 0.375L);
 }
 
 TEST(CheckedPower, FollowsTheLanguageDomain) {
@@ -49,10 +144,9 @@ TEST(CheckedPower, FollowsTheLanguageDomain) {
     bool ok;
     long double value;
   };
-  for (const C& c : {C{0, 0, false, 0}, C{0, 2, true, 0}, C{-8, 1.0L / 3.0L, true, -2},
-                     C{-2, 0.5L, false, 0}, C{10, 40, false, 0}, C{2, -3, true, 0.125L},
-                     C{5, 0, true, 1},
-                     C{1E30L, 1E30L, false, 0}}) {
+  for (const C& c :
+       {C{0, 0, false, 0}, C{0, 2, true, 0}, C{-8, 1.0L / 3.0L, true, -2}, C{-2, 0.5L, false, 0},
+        C{10, 40, false, 0}, C{2, -3, true, 0.125L}, C{5, 0, true, 1}, C{1E30L, 1E30L, false, 0}}) {
     bool ok = !c.ok;
     const Real r = CheckedPower(c.base, c.exponent, ok);
     EXPECT_EQ(ok, c.ok) << c.base << "^" << c.exponent;
@@ -66,11 +160,78 @@ TEST(CheckedPower, FollowsTheLanguageDomain) {
   EXPECT_TRUE(ok);
 }
 
+// CheckedPower as first written, with a logarithm for the domain test and
+// another for the value and the library's integer tests: the new one must
+// give the same bits.
+Real CheckedPowerAsWritten(Real base, Real exponent, bool& ok) {
+  ok = true;
+  if (base == 0) {
+    ok = exponent > 0;
+    return Real();
+  }
+  if (exponent == 0) return Real(1.0L);
+  double t;
+  if (!TryRoundToReal(exponent * std::log(std::fabs(static_cast<long double>(base))), t) ||
+      std::fabs(t) > 86 || exponent / 2 <= -2147483649.0L || exponent / 2 >= 2147483648.0L) {
+    ok = false;
+    return Real();
+  }
+  if (base > 0) return Real(std::exp(std::log(static_cast<long double>(base)) * exponent));
+  const long double e = exponent;
+  double root;
+  const bool integer = std::trunc(e) == e;
+  const bool odd_root = TryRoundToReal(1.0L / e, root) && std::trunc(root) == root &&
+                        std::fmod(static_cast<long double>(root), 2.0L) != 0;
+  if (!integer && !odd_root) {
+    ok = false;
+    return Real();
+  }
+  const long double magnitude = std::exp(static_cast<long double>(t));
+  return Real(integer && std::fmod(e, 2.0L) == 0 ? magnitude : -magnitude);
+}
+
+TEST(CheckedPower, GivesWhatTwoLogarithmsGave) {
+  std::mt19937_64 random(7);
+  std::uniform_real_distribution<double> unit(-1, 1);
+  std::uniform_int_distribution<int> small(-40, 40);
+  for (int i = 0; i < 100000; ++i) {
+    const Real base = unit(random) * std::ldexp(1.0, small(random));
+    Real exponent;
+    switch (i % 4) {
+      case 0:
+        exponent = small(random);
+        break;
+      case 1:
+        exponent = 1.0L / (2 * small(random) + 1);  // odd roots and their negatives
+        break;
+      case 2: {
+        const int k = small(random);
+        exponent = 1.0L / (k == 0 ? 2 : k);
+        break;
+      }
+      default:
+        exponent = unit(random) * 50;
+        break;
+    }
+    bool ok_new, ok_old;
+    const Real a = CheckedPower(base, exponent, ok_new);
+    const Real b = CheckedPowerAsWritten(base, exponent, ok_old);
+    ASSERT_EQ(ok_new, ok_old) << base.value() << "^" << exponent.value();
+    ASSERT_EQ(a.value(), b.value()) << base.value() << "^" << exponent.value();
+  }
+}
+
 TEST(MultiplyMatrices, ProductAndAliasing) {
   Matrix a, b, c;
   // A = [1 2; 3 4], B = [5 6; 7 8]
-  a(1, 1) = 1; a(1, 2) = 2; a(2, 1) = 3; a(2, 2) = 4;
-  b(1, 1) = 5; b(1, 2) = 6; b(2, 1) = 7; b(2, 2) = 8;
+  a(1, 1) = 1;
+  a(1, 2) = 2;
+  a(2, 1) = 3;
+  a(2, 2) = 4;
+  b(1, 1) = 5;
+  b(1, 2) = 6;
+  b(2, 1) = 7;
+  b(2, 2) = 8;
   MultiplyMatrices(2, 2, a, 2, b, a);  // result into A itself
   EXPECT_EQ(a(1, 1).value(), 19.0);
   EXPECT_EQ(a(1, 2).value(), 22.0);
@@ -84,9 +245,13 @@ TEST(MultiplyMatrices, ProductAndAliasing) {
 
 TEST(MultiplyMatrixVector, ResultMayOverwriteTheInput) {
   Matrix a;
-  a(1, 1) = 2; a(1, 2) = 1; a(2, 1) = 0; a(2, 2) = 3;
+  a(1, 1) = 2;
+  a(1, 2) = 1;
+  a(2, 1) = 0;
+  a(2, 2) = 3;
   Vector x;
-  x[1] = 1; x[2] = 2;
+  x[1] = 1;
+  x[2] = 2;
   MultiplyMatrixVector(2, a, x, x);
   EXPECT_EQ(x[1].value(), 4.0);
   EXPECT_EQ(x[2].value(), 6.0);

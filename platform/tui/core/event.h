@@ -61,6 +61,10 @@ struct KeyDownEvent {
 // code page lacks is "?". A view that takes text inserts it as one edit.
 struct PasteEventType {
   std::string text;
+  // The same paste as the terminal sent it: UTF-8, line ends and control
+  // characters as received (empty for a paste made in code: take text).
+  // Views that hold UTF-8 text (the editors) read this one.
+  std::string utf8;
 };
 
 struct MessageEvent {

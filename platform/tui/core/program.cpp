@@ -158,7 +158,7 @@ void TProgram::Redraw() {
   RequestRepaint();
 }
 
-bool TProgram::CursorPosition(TPoint& where) const {
+bool TProgram::CursorPosition(TPoint& where, bool& block) const {
   const TView* v = this;
   while (const auto* g = dynamic_cast<const TGroup*>(v)) {
     if (g->current() == nullptr) break;
@@ -180,6 +180,7 @@ bool TProgram::CursorPosition(TPoint& where) const {
                  static_cast<std::size_t>(p.x);
   if (i >= writers_.size() || writers_[i] != v) return false;
   where = p;
+  block = v->GetState(sfCursorIns);
   return true;
 }
 
@@ -257,11 +258,15 @@ void TProgram::UpdateScreen() {
     drawn = true;
   }
   TPoint where;
-  bool shown = !small && CursorPosition(where);
-  bool cursor_changed = shown != cursorShown_ || (shown && where != cursorAt_);
+  bool block = false;
+  bool shown = !small && CursorPosition(where, block);
+  bool cursor_changed =
+      shown != cursorShown_ || (shown && (where != cursorAt_ || block != cursorBlock_));
   if (cursor_changed) {
     cursorShown_ = shown;
     cursorAt_ = where;
+    if (shown) cursorBlock_ = block;
+    terminal_.SetCursorBlock(cursorBlock_);
     terminal_.SetCursor(where.x, where.y, shown);
   }
   if (drawn || cursor_changed || !presented_) {
@@ -330,6 +335,7 @@ void TProgram::Translate(const term::InputEvent& input, TEvent& event) {
     // One event for the focused view: pasted line ends and tabs must not
     // press buttons or move the focus.
     event = TEvent::Paste(PasteText(p->text));
+    event.paste.utf8 = p->text;
     if (event.paste.text.empty()) event.what = evNothing;
   } else if (const auto* r = std::get_if<term::ResizeEvent>(&input)) {
     SetScreenSize(r->size);

@@ -155,7 +155,8 @@ class TProgram : public TGroup {
   int WaitTimeout();
   void PaintViews(term::CellBuffer& screen);
   void PaintSizeNotice(term::CellBuffer& screen) const;
-  bool CursorPosition(TPoint& where) const;
+  // Where the focused view's cursor shows, and whether as a block.
+  bool CursorPosition(TPoint& where, bool& block) const;
 
   term::Terminal& terminal_;
   std::vector<TPalette> palettes_;
@@ -172,6 +173,7 @@ class TProgram : public TGroup {
   bool presented_ = false;
   bool cursorShown_ = false;
   TPoint cursorAt_{-1, -1};
+  bool cursorBlock_ = false;
 
   // Mouse tracking for double clicks and auto-repeat.
   std::uint8_t mouseButtons_ = 0;

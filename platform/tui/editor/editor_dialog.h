@@ -1,23 +1,27 @@
 #pragma once
 // The situations in which an editor needs the program to show a message or
 // run a dialog for it. The program installs one function that handles them
-// all and hands the pressed button's command back to the editor.
+// all (TEditor::editorDialog) and hands the pressed button's command back to
+// the editor. What the info pointer points to is given for each.
 
 namespace tui {
 
 enum class EditorDialog : int {
-  kOutOfMemory = 0,     // "Not enough memory available to complete operation."
-  kReadError = 1,       // the file cannot be read; info: its full path
-  kWriteError = 2,      // the file cannot be written; info: its full path
-  kCreateError = 3,     // the file cannot be created; info: its full path
-  kSaveModified = 4,    // a modified file is being closed; info: its full path
-  kSaveUntitled = 5,    // modified untitled text is being closed
-  kSaveAs = 6,          // ask for a file name to save under
-  kFind = 7,            // the Find dialog on the find record
-  kSearchFailed = 8,    // "Search string not found."
-  kReplace = 9,         // the Replace dialog on the replace record
-  kReplacePrompt = 10,  // confirm one replacement; info: the cursor on the screen
-  kFileTooLarge = 11,   // no memory to load the file; info: its full path
+  kOutOfMemory = 0,     // "Not enough memory available to complete operation."; info: null
+  kReadError = 1,       // the file cannot be read; info: std::string*, its full path
+  kWriteError = 2,      // the file cannot be written; info: std::string*, its full path
+  kCreateError = 3,     // the file cannot be created; info: std::string*, its full path
+  kSaveModified = 4,    // a modified file is being closed; info: std::string*, its full path
+  kSaveUntitled = 5,    // modified untitled text is being closed; info: null
+  kSaveAs = 6,          // ask for a file name; info: std::string*, the name in and out
+  kFind = 7,            // the Find dialog; info: TFindDialogRec*, in and out
+  kSearchFailed = 8,    // "Search string not found."; info: null
+  kReplace = 9,         // the Replace dialog; info: TReplaceDialogRec*, in and out
+  kReplacePrompt = 10,  // confirm one replacement; info: TPoint*, the cursor on the screen
+  kFileTooLarge = 11,   // no memory to load the file; info: std::string*, its full path
+  // The file changed on disk since it was read: overwrite it (cmYes) or
+  // leave it alone (anything else)? info: std::string*, its full path.
+  kChangedOnDisk = 12,
 };
 
 }  // namespace tui

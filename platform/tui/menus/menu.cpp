@@ -507,7 +507,11 @@ void TMenuBar::HandleEvent(TEvent& event) {
       if (const TMenuItem* item = FindShortcut(ownMenu_, event.keyDown.keyCode)) {
         if (item->Enabled()) {
           std::uint16_t command = item->command;
+          const KeyDownEvent key = event.keyDown;
           event = TEvent::Command(command);
+          // The key it came from, with all its modifiers: a view may tell
+          // Alt+Shift+Backspace (redo) from Alt+Backspace (undo).
+          event.keyDown = key;
         }
       }
       break;

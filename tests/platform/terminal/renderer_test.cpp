@@ -202,6 +202,38 @@ TEST(Renderer, TypingOneCharacterWritesAFewBytes) {
   EXPECT_EQ(t.last_frame_bytes(), "\x1b[11;11H") << "a cursor move is only a move";
 }
 
+TEST(Renderer, TheCursorShapeIsSentWhenItChanges) {
+  struct Case {
+    CursorShapes shapes;
+    std::string normal, block, reset;
+  };
+  for (const Case& c : {Case{CursorShapes::kDec, "\x1b[6 q", "\x1b[2 q", "\x1b[0 q"},
+                        Case{CursorShapes::kLinuxConsole, "\x1b[?0c", "\x1b[?6c", "\x1b[?0c"},
+                        Case{CursorShapes::kNone, "", "", ""}}) {
+    SCOPED_TRACE(static_cast<int>(c.shapes));
+    Renderer r({.cursor_shapes = c.shapes});
+    CellBuffer frame(10, 3);
+    auto sends = [](const std::string& bytes, const std::string& shape) {
+      return !shape.empty() && bytes.find(shape) != std::string::npos;
+    };
+    std::string bytes = r.Render(frame, {1, 1, true, false});
+    EXPECT_EQ(sends(bytes, c.normal), !c.normal.empty()) << "the first frame says it";
+    EXPECT_EQ(r.Render(frame, {1, 1, true, false}), "");
+    bytes = r.Render(frame, {1, 1, true, true});
+    EXPECT_EQ(sends(bytes, c.block), !c.block.empty());
+    bytes = r.Render(frame, {2, 1, true, true});
+    EXPECT_FALSE(sends(bytes, c.block)) << "a move keeps the shape";
+    bytes = r.Render(frame, {2, 1, false, false});
+    EXPECT_FALSE(sends(bytes, c.normal)) << "a hidden cursor has no shape";
+    bytes = r.Render(frame, {2, 1, true, true});
+    EXPECT_FALSE(sends(bytes, c.block)) << "the terminal still has the block";
+    r.Invalidate();
+    bytes = r.Render(frame, {2, 1, true, true});
+    EXPECT_EQ(sends(bytes, c.block), !c.block.empty()) << "after other output, again";
+    EXPECT_EQ(CursorShapeReset(c.shapes), c.reset);
+  }
+}
+
 TEST(Renderer, ReplayedFramesShowExactlyTheFrame) {
   // Random edits over many frames: single cells, runs of text, colour
   // changes, cells in the last column, cursor moves and hides.

@@ -93,6 +93,7 @@ class WaitRecordingTerminal : public term::Terminal {
   term::Size size() const override { return inner.size(); }
   term::CellBuffer& screen() override { return inner.screen(); }
   void SetCursor(int x, int y, bool visible) override { inner.SetCursor(x, y, visible); }
+  void SetCursorBlock(bool block) override { inner.SetCursorBlock(block); }
   void Present() override {
     inner.Present();
     if (firstFrame.empty()) firstFrame = inner.text();
