@@ -3,12 +3,20 @@
 #include <cstdio>
 
 #include "app/calculator.h"
+#include "app/editor_dialogs.h"
+#include "app/editor_windows.h"
 #include "app/help.h"
 #include "app/messages.h"
+#include "app/options.h"
+#include "app/printing.h"
 #include "app/stream_types.h"
+#include "framework/desktop/file_message_box.h"
+#include "framework/messages.h"
+#include "platform/host/printer.h"
 #include "platform/tui/core/desktop.h"
 #include "platform/tui/core/dialog.h"
 #include "platform/tui/core/program.h"
+#include "platform/tui/editor/editor.h"
 #include "resources/commands.h"
 #include "resources/dialogs.h"
 #include "resources/menus.h"
@@ -16,6 +24,9 @@
 namespace sumvelta {
 
 namespace {
+
+// Opens the files named on the command line, then shows the About box.
+constexpr std::uint16_t cmOpenStartFiles = 1090;
 
 // The status line ignores presses of any button but the left one alone, as
 // the rest of the desktop does (it sees presses before the application
@@ -40,29 +51,8 @@ bool TileableWindowShown() {
 // Commands whose actions are still to come; they stay enabled and do nothing.
 bool IsLaterCommand(std::uint16_t command) {
   switch (command) {
-    case cmNew:
-    case cmOpen:
-    case cmChangeDir:
-    case cmMouseOptions:
-    case cmColors:
     case cmSaveDesktop:
     case cmRetrieveDesktop:
-    case cmShowClipboard:
-    case cmPrintFile:
-    case cmBisection:
-    case cmHorner:
-    case cmNeville:
-    case cmCompositeSimpson:
-    case cmEuler:
-    case cmGaussianElimination:
-    case cmPolynomialLeastSquares:
-    case cmPowerMethod:
-    case cmNewtonSystems:
-    case cmLinearShooting:
-    case cmPoissonFiniteDifference:
-    case cmMatrixAddition:
-    case cmMatrixSubtraction:
-    case cmMatrixMultiplication:
       return true;
     default:
       return false;
@@ -73,6 +63,12 @@ bool IsLaterCommand(std::uint16_t command) {
 
 TMainApp::TMainApp(term::Terminal& terminal, MainAppOptions options) : tui::TApplication(terminal) {
   RegisterStreamTypes();
+  // A method's file failures are message boxes on the desktop.
+  SetMessageSink(ShowFileMessageBox);
+  graphScreen_ = std::make_unique<TGraphScreen>(*this, host::SendPrintJob);
+  workflow_ = std::make_unique<MethodWorkflow>(WorkflowServices{
+      ExecuteResourceDialog, [](const std::string& name) { OpenEditorWindow(name, true); },
+      [this](const TGraphScreen::Draw& draw) { return graphScreen_->Show(draw); }});
   SetMinimumSize({80, 25});
   InitViews();
   const tui::TRect r = GetExtent();
@@ -83,7 +79,23 @@ TMainApp::TMainApp(term::Terminal& terminal, MainAppOptions options) : tui::TApp
                    cmSearchAgain});
   // Idle keeps these in step with the desktop, which has no window yet.
   DisableCommands({cmTile, cmCascade});
+  tui::TEditor::editorDialog = EditorDialogHandler;
+  OpenClipboardWindow();
+  // The files open from the event loop, where the Open dialog and the
+  // messages can run; the About box comes after them.
+  startFiles_ = std::move(options.files);
+  PutEvent(tui::TEvent::Command(startFiles_.empty() ? std::uint16_t{cmAbout} : cmOpenStartFiles));
+}
+
+void TMainApp::OpenStartFiles() {
+  std::vector<std::string> files = std::move(startFiles_);
+  startFiles_.clear();
+  for (const std::string& file : files) OpenCommandLineFile(file);
   PutEvent(tui::TEvent::Command(cmAbout));
+}
+
+TMainApp::~TMainApp() {
+  SetMessageSink(nullptr);
 }
 
 std::unique_ptr<tui::TMenuBar> TMainApp::InitMenuBar(tui::TRect r) {
@@ -118,16 +130,55 @@ void TMainApp::HandleEvent(tui::TEvent& event) {
   tui::TApplication::HandleEvent(event);
   if (event.what != tui::evCommand) return;
   const std::uint16_t command = event.message.command;
+  if (RunFileAndOptionCommand(command)) {
+    ClearEvent(event);
+    return;
+  }
   if (command == cmCalculator) {
     OpenCalculator();
   } else if (command == cmAbout) {
     ExecuteResourceDialog("AboutDialog", nullptr);
   } else if (command == cmToggleVideo) {
     ToggleVideo();
+  } else if (const MethodCommand* method = FindMethodCommand(command)) {
+    ClearEvent(event);  // the road is modal from here to its end
+    workflow_->Run(*method);
+    return;
   } else if (!IsLaterCommand(command)) {
     return;
   }
   ClearEvent(event);
+}
+
+bool TMainApp::RunFileAndOptionCommand(std::uint16_t command) {
+  switch (command) {
+    case cmOpenStartFiles:
+      OpenStartFiles();
+      return true;
+    case cmNew:
+      OpenEditorWindow({}, true);
+      return true;
+    case cmOpen:
+      ChooseFileToOpen();
+      return true;
+    case cmShowClipboard:
+      ShowClipboard();
+      return true;
+    case cmChangeDir:
+      ExecuteResourceDialog("ChDirDialog", nullptr);
+      return true;
+    case cmMouseOptions:
+      ChangeMouseOptions();
+      return true;
+    case cmColors:
+      ChangeColors();
+      return true;
+    case cmPrintFile:
+      ChooseFileToPrint();
+      return true;
+    default:
+      return false;
+  }
 }
 
 void TMainApp::Idle() {

@@ -1,6 +1,7 @@
 #pragma once
 // TMainApp: the desktop with the program's menu bar, status line and clock.
-// Start-up shows the About box; from then on every menu and status-line
+// Start-up opens the clipboard's hidden window and the files named on the
+// command line, then shows the About box; from then on every menu and status-line
 // command arrives in HandleEvent. It wants at least 80 x 25 cells; a
 // smaller terminal shows a notice until it grows again.
 
@@ -11,6 +12,8 @@
 #include <vector>
 
 #include "app/clock_indicator.h"
+#include "framework/desktop/graph_screen.h"
+#include "framework/desktop/method_workflow.h"
 #include "platform/tui/core/application.h"
 #include "platform/tui/menus/menu.h"
 #include "platform/tui/menus/status_line.h"
@@ -18,8 +21,9 @@
 namespace sumvelta {
 
 struct MainAppOptions {
-  // The files named on the command line. Not opened yet: the editor windows
-  // are still to come.
+  // The files named on the command line, opened in editor windows in this
+  // order before the About box shows (a directory or a wildcard runs the
+  // Open dialog instead).
   std::vector<std::string> files;
   // Where the clock reads the time of day.
   TClockIndicator::TimeSource clock = host::LocalTime;
@@ -28,6 +32,7 @@ struct MainAppOptions {
 class TMainApp : public tui::TApplication {
  public:
   explicit TMainApp(term::Terminal& terminal, MainAppOptions options = {});
+  ~TMainApp() override;
 
   // The platform's fetch, then the help command, then mouse presses of any
   // button but the left one alone are dropped.
@@ -54,7 +59,18 @@ class TMainApp : public tui::TApplication {
 
   TClockIndicator* ClockView = nullptr;  // its own subview
 
+  // The road of the method commands (2001 to 2113); the form records it
+  // keeps last as long as the application.
+  MethodWorkflow& Workflow() { return *workflow_; }
+
  private:
+  std::unique_ptr<TGraphScreen> graphScreen_;
+  std::unique_ptr<MethodWorkflow> workflow_;
+  // The commands of the File, Edit and Options menus that the program
+  // carries out itself; false for any other command.
+  bool RunFileAndOptionCommand(std::uint16_t command);
+  void OpenStartFiles();
+  std::vector<std::string> startFiles_;
   // The context of the menu item highlighted when F1 closed a menu.
   std::optional<std::uint16_t> menuHelpCtx_;
 };

@@ -8,7 +8,20 @@
 namespace sumvelta {
 
 inline constexpr std::uint16_t idInputSelectDialog = 1001;
-// 5001 to 5034: the method forms.
+// The method forms.
+inline constexpr std::uint16_t idBisectionFormDialog = 5001;
+inline constexpr std::uint16_t idHornerFormDialog = 5005;
+inline constexpr std::uint16_t idNevilleFormDialog = 5007;
+inline constexpr std::uint16_t idSimpsonFormDialog = 5010;
+inline constexpr std::uint16_t idEulerFormDialog = 5015;
+inline constexpr std::uint16_t idMatrixSumFormDialog = 5018;  // addition and subtraction
+inline constexpr std::uint16_t idMatrixProductFormDialog = 5019;
+inline constexpr std::uint16_t idGaussFormDialog = 5022;
+inline constexpr std::uint16_t idLeastSquaresFormDialog = 5025;
+inline constexpr std::uint16_t idPowerFormDialog = 5028;
+inline constexpr std::uint16_t idNewtonFormDialog = 5031;
+inline constexpr std::uint16_t idShootingFormDialog = 5032;
+inline constexpr std::uint16_t idPoissonFormDialog = 5034;
 inline constexpr std::uint16_t idCalculatorDisplay = 10040;
 inline constexpr std::uint16_t idCalculatorDialog = 10041;
 

@@ -15,6 +15,7 @@
 #include "platform/tui/dialogs/color_dialog.h"
 #include "platform/tui/dialogs/file_dialog.h"
 #include "resources/commands.h"
+#include "resources/workflow_dialogs.h"
 
 namespace sumvelta {
 
@@ -162,6 +163,7 @@ std::unique_ptr<tui::TDialog> Build(std::string_view key) {
 
 std::unique_ptr<tui::TDialog> LoadDialog(std::string_view key) {
   std::unique_ptr<tui::TDialog> dialog = Build(key);
+  if (!dialog) dialog = LoadWorkflowDialog(key);
   if (dialog) dialog->options |= tui::ofCentered;
   return dialog;
 }

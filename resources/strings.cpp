@@ -20,6 +20,8 @@ std::string_view MessageText(int key) {
     case 14: return "\x03" "Error printing file. Print operation terminated.";
     case 15: return "\x03" "Error reading file. Print operation terminated.";
     case 17: return "\x03Not enough memory available to open file %s.";
+    // A file changed by someone else since the editor read it.
+    case 18: return "\x03%s has been changed on disk. Overwrite it?";
     default: return {};
   }
 }

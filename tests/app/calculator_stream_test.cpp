@@ -65,7 +65,7 @@ TEST_F(CalculatorStream, CalculatorsComeBackFromAListOfViews) {
   std::vector<const tui::TView*> front_to_back;
   const auto& list = app.desktop->subviews();
   for (auto it = list.rbegin(); it != list.rend(); ++it) {
-    if (it->get() != app.desktop->background) front_to_back.push_back(it->get());
+    if (dynamic_cast<const TCalculatorDialog*>(it->get())) front_to_back.push_back(it->get());
   }
   ASSERT_EQ(front_to_back.size(), 3u);
   for (const tui::TView* v : front_to_back) s.Put(v);

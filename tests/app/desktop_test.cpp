@@ -124,8 +124,10 @@ TEST(Desktop, StartsWithTheAboutBoxOverTheEmptyDesktop) {
   });
   app.RunUntilIdle();
   EXPECT_TRUE(SameScreen(app.Screen(), kEmptyDesktop));
-  EXPECT_EQ(app.desktop->subviews().size(), 1u);  // the background alone
-  EXPECT_EQ(app.endState(), 0);                   // still running
+  // The background and the clipboard's hidden window.
+  EXPECT_EQ(app.desktop->subviews().size(), 2u);
+  EXPECT_FALSE(app.desktop->subviews().back()->GetState(tui::sfVisible));
+  EXPECT_EQ(app.endState(), 0);  // still running
 }
 
 TEST(Desktop, CommandsAtStartUp) {
@@ -159,7 +161,11 @@ TEST(Desktop, CommandsStillToComeDoNothing) {
       if (e.kind == MenuEntry::Kind::kSubmenu) run(e.items);
       if (e.kind != MenuEntry::Kind::kCommand) continue;
       // These do something already; they have tests of their own.
-      if (e.command == cmQuit || e.command == cmDosShell || e.command == cmAbout) continue;
+      if (e.command == cmQuit || e.command == cmDosShell || e.command == cmAbout ||
+          e.command == cmChangeDir || e.command == cmMouseOptions || e.command == cmColors ||
+          e.command == cmPrintFile || e.command == cmNew || e.command == cmShowClipboard) {
+        continue;
+      }
       app.PutEvent(tui::TEvent::Command(e.command));
       app.RunUntilIdle();
       EXPECT_TRUE(SameScreen(app.Screen(), kEmptyDesktop)) << e.title;
@@ -343,7 +349,8 @@ TEST(Desktop, OnlyTheLeftButtonActs) {
     });
     app.RunUntilIdle();
     tui::TProgram::mouseReverse = false;
-    EXPECT_EQ(app.desktop->subviews().size(), c.opens ? 2u : 1u) << c.what;
+    // The background, the clipboard's window and perhaps a calculator.
+    EXPECT_EQ(app.desktop->subviews().size(), c.opens ? 3u : 2u) << c.what;
   }
 }
 
@@ -419,7 +426,7 @@ TEST(CalculatorWindow, ShowsWhatItEvaluates) {
   // Esc clears the display rather than closing the window; Alt+F3 closes it.
   tt::Key(t, tui::kbEsc);
   app.RunUntilIdle();
-  EXPECT_EQ(app.desktop->subviews().size(), 2u);
+  EXPECT_EQ(app.desktop->subviews().size(), 3u);  // with the clipboard's window
   tt::Key(t, tui::kbAltF3);
   app.RunUntilIdle();
   EXPECT_TRUE(SameScreen(app.Screen(), kEmptyDesktop));
@@ -474,7 +481,7 @@ TEST(CalculatorWindow, SeveralAtOnceEachWithItsOwnDisplay) {
   EXPECT_EQ(FrontCalculator()->display->model().text(), "7");
   tt::Key(t, tui::kbAltF3);
   app.RunUntilIdle();
-  ASSERT_EQ(app.desktop->subviews().size(), 2u);
+  ASSERT_EQ(app.desktop->subviews().size(), 3u);  // with the clipboard's window
   EXPECT_EQ(FrontCalculator()->display->model().text(), "6");
   EXPECT_EQ(DisplayRow(t), Shown("6"));
 }
@@ -535,7 +542,7 @@ TEST(Help, WithoutAHelpFileSaysSoEveryTime) {
     tt::Key(t, tui::kbF1);  // inside the message: no second one
   });
   app.Then([&] {
-    EXPECT_EQ(app.desktop->subviews().size(), 2u);
+    EXPECT_EQ(app.desktop->subviews().size(), 3u);  // with the clipboard's window
     tt::Key(t, tui::kbEnter);
     tt::Key(t, tui::kbF1);
   });
@@ -580,7 +587,7 @@ TEST(Help, AFileThatIsNoHelpFileCannotBeOpened) {
     tt::Key(t, tui::kbEnter);
   });
   app.RunUntilIdle();
-  EXPECT_EQ(app.desktop->subviews().size(), 2u);  // the calculator stays
+  EXPECT_EQ(app.desktop->subviews().size(), 3u);  // the calculator stays
 }
 
 TEST(Help, TheCurrentDirectoryComesBeforeTheProgramsDirectory) {

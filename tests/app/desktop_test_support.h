@@ -6,7 +6,10 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/main_app.h"
 #include "app/startup.h"
@@ -52,14 +55,37 @@ class NoHelpFile {
   ScratchDirectory dir_;
 };
 
+// The words of a screen's rows between the first and the last double
+// vertical frame line of each row (a box's inside), joined by one blank, so
+// that a test can find a message however the box wrapped it.
+inline std::string BoxWords(const std::string& screen) {
+  static const std::string kSide = "║";
+  std::istringstream rows(screen);
+  std::string words;
+  for (std::string row; std::getline(rows, row);) {
+    const std::size_t left = row.find(kSide);
+    const std::size_t right = row.rfind(kSide);
+    if (left == std::string::npos || right == left) continue;
+    std::istringstream in(row.substr(left + kSide.size(), right - left - kSide.size()));
+    for (std::string word; in >> word;) words += (words.empty() ? "" : " ") + word;
+  }
+  return words;
+}
+
 // The desktop with a clock that stands still at 12:34:56 (unless a test
 // moves it). Its Idle runs scripted steps, one each time the input runs dry,
 // inside whatever modal loop is active then; with no steps left and no
-// input, every modal loop ends with cmCancel.
+// input, every modal loop ends with cmCancel. files: the command line.
 class DesktopApp : public TMainApp {
  public:
-  explicit DesktopApp(term::HeadlessTerminal& t, host::TimeOfDay* clock = nullptr)
-      : TMainApp(t, Options(clock)), terminal_(t) {
+  explicit DesktopApp(term::HeadlessTerminal& t, host::TimeOfDay* clock = nullptr,
+                      std::vector<std::string> files = {})
+      : TMainApp(t, Options(clock, std::move(files))), terminal_(t) {
+    SetStopWhenIdle(true);
+  }
+  // On a terminal that wraps the headless one (to see its waits, say).
+  DesktopApp(term::Terminal& outer, term::HeadlessTerminal& inner)
+      : TMainApp(outer, Options(nullptr, {})), terminal_(inner) {
     SetStopWhenIdle(true);
   }
 
@@ -76,8 +102,9 @@ class DesktopApp : public TMainApp {
   bool StepsLeft() const { return !steps_.empty(); }
 
  private:
-  static MainAppOptions Options(host::TimeOfDay* clock) {
+  static MainAppOptions Options(host::TimeOfDay* clock, std::vector<std::string> files) {
     MainAppOptions o;
+    o.files = std::move(files);
     if (clock != nullptr) {
       o.clock = [clock] { return *clock; };
     } else {

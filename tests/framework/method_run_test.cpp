@@ -39,8 +39,10 @@ void CompletingMethod(const std::string& name, Report& report, bool& done) {
 }
 
 TEST(RunMethod, AnOverflowEndsTheMethodWithALineAndTheTrailer) {
-  const std::string path = ::testing::TempDir() + "method_run_test-" + std::to_string(::getpid()) + ".out";
-  const std::string input = ::testing::TempDir() + "method_run_test-" + std::to_string(::getpid()) + ".in";
+  const std::string path =
+      ::testing::TempDir() + "method_run_test-" + std::to_string(::getpid()) + ".out";
+  const std::string input =
+      ::testing::TempDir() + "method_run_test-" + std::to_string(::getpid()) + ".in";
   std::fclose(std::fopen(input.c_str(), "wb"));
   Report report(path);
   const MethodOutcome outcome = RunMethod(OverflowingMethod, input, report);

@@ -13,7 +13,9 @@ namespace {
 // A report that goes nowhere, for readers that may write default notes.
 class ScratchReport {
  public:
-  ScratchReport() : path_(::testing::TempDir() + "readers_test-" + std::to_string(::getpid()) + ".out"), report_(path_) {
+  ScratchReport()
+      : path_(::testing::TempDir() + "readers_test-" + std::to_string(::getpid()) + ".out"),
+        report_(path_) {
     int error;
     report_.Create(error);
   }
@@ -40,11 +42,16 @@ TEST(ReadRealLine, CleansAndEvaluatesTheLine) {
     bool ok;
     long double value;
   } cases[] = {
-      {"0.0001\t# Tolerance", true, 0.0001L}, {"1,5", true, 15},
-      {"-2.5 ; start", true, -2.5L},          {"( 1 + 2 ) * 3 # x", true, 9},
-      {"2 000", true, 2000},                  {"1/3", true, 1.0L / 3},
-      {"2^0.5", true, 1.41421356237309504880L}, {"# only a comment", false, 0},
-      {"", false, 0},                         {"1/0", false, 0},
+      {"0.0001\t# Tolerance", true, 0.0001L},
+      {"1,5", true, 15},
+      {"-2.5 ; start", true, -2.5L},
+      {"( 1 + 2 ) * 3 # x", true, 9},
+      {"2 000", true, 2000},
+      {"1/3", true, 1.0L / 3},
+      {"2^0.5", true, 1.41421356237309504880L},
+      {"# only a comment", false, 0},
+      {"", false, 0},
+      {"1/0", false, 0},
   };
   for (const auto& c : cases) {
     InputSource in = InputSource::FromText(std::string(c.line) + "\r\nnext\r\n");
@@ -65,9 +72,15 @@ TEST(ReadIntegerLine, TokenRulesAndLineSkipping) {
     bool ok;
     int value;
   } cases[] = {
-      {"25\t # Maximum Iterations\n", true, 25}, {"+25\n", true, 25}, {"-7 junk\n", true, -7},
-      {"25#\n", false, 0}, {"abc\n", false, 0}, {"1.5\n", false, 0}, {"40000\n", false, 0},
-      {"-32768\n", true, -32768}, {"\n\n  12 rest\n", true, 12},
+      {"25\t # Maximum Iterations\n", true, 25},
+      {"+25\n", true, 25},
+      {"-7 junk\n", true, -7},
+      {"25#\n", false, 0},
+      {"abc\n", false, 0},
+      {"1.5\n", false, 0},
+      {"40000\n", false, 0},
+      {"-32768\n", true, -32768},
+      {"\n\n  12 rest\n", true, 12},
   };
   for (const auto& c : cases) {
     InputSource in = InputSource::FromText(std::string(c.text) + "after\n");
@@ -186,7 +199,9 @@ TEST(ReadVector, ReadsDoublesAndDropsTheRestOfTheLine) {
 }
 
 TEST(InputSource, LineEndsAndCtrlZ) {
-  InputSource in = InputSource::FromText("a\r\nb\nc\rd\x1a" "e\n");
+  InputSource in = InputSource::FromText(
+      "a\r\nb\nc\rd\x1a"
+      "e\n");
   std::string line;
   for (const char* expected : {"a", "b", "c", "d", ""}) {
     in.ReadLine(line, 255);

@@ -88,8 +88,12 @@ TEST_F(ReportFixture, LinearSystemAndDimensions) {
   int error;
   ASSERT_TRUE(report.Create(error));
   AugmentedMatrix a;
-  a(1, 1) = 2; a(1, 2) = 1; a(1, 3) = 3;
-  a(2, 1) = 1; a(2, 2) = -1; a(2, 3) = 0;
+  a(1, 1) = 2;
+  a(1, 2) = 1;
+  a(1, 3) = 3;
+  a(2, 1) = 1;
+  a(2, 2) = -1;
+  a(2, 3) = 0;
   WriteLinearSystem(report, 2, a);
   WriteDimensions(report, 2, 3);
   report.Close();
@@ -111,8 +115,8 @@ TEST_F(ReportFixture, MissingInputFileGivesHeadingAndMessage) {
             "\nOne or more errors were encountered during processing.\n\nProcedure terminated.\n");
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_EQ(messages_[0].lines,
-            (std::vector<std::string>{"File Not Found", "Unable to open input file:",
-                                      "no-such-input.in"}));
+            (std::vector<std::string>{"File Not Found",
+                                      "Unable to open input file:", "no-such-input.in"}));
 }
 
 TEST_F(ReportFixture, ReportThatCannotBeCreatedWritesNothing) {

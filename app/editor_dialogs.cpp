@@ -1,0 +1,86 @@
+#include "app/editor_dialogs.h"
+
+#include <string>
+
+#include "app/main_app.h"
+#include "app/messages.h"
+#include "platform/tui/core/desktop.h"
+#include "platform/tui/core/program.h"
+#include "platform/tui/editor/editor.h"
+
+namespace sumvelta {
+
+namespace {
+
+using tui::EditorDialog;
+
+// The path an editor passes, as a message shows it.
+std::string PathOf(const void* info) {
+  return info != nullptr ? DisplayPath(*static_cast<const std::string*>(info)) : std::string();
+}
+
+// The Save As dialog on the editor's name (in and out); it starts on all
+// files of the current directory for an untitled text.
+std::uint16_t SaveAs(std::string* name) {
+  if (name == nullptr) return tui::cmCancel;
+  tui::TDataRecord record{name->empty() ? std::string("*.*") : *name};
+  const std::uint16_t result = ExecuteResourceDialog("SaveAsDialog", &record);
+  if (result != tui::cmCancel) {
+    if (const auto* chosen = std::get_if<std::string>(&record.front())) *name = *chosen;
+  }
+  return result;
+}
+
+// A search dialog on one of the editor's records (in and out).
+template <class Record>
+std::uint16_t SearchDialog(const char* key, Record* rec) {
+  if (rec == nullptr) return tui::cmCancel;
+  tui::TDataRecord record = rec->ToRecord();
+  const std::uint16_t result = ExecuteResourceDialog(key, &record);
+  if (result != tui::cmCancel) rec->FromRecord(record);
+  return result;
+}
+
+std::uint16_t ReplacePrompt(const tui::TPoint* cursor) {
+  const tui::TDesktop* desktop = tui::TProgram::desktop;
+  if (desktop == nullptr) return tui::cmCancel;
+  const int row = cursor != nullptr ? cursor->y : 0;
+  return ShowMessageAt(ReplacePromptBounds(desktop->size(), desktop->origin(), row), 8, {},
+                       kQuestionBox);
+}
+
+}  // namespace
+
+std::uint16_t EditorDialogHandler(EditorDialog dialog, void* info) {
+  switch (dialog) {
+    case EditorDialog::kOutOfMemory:
+      return ShowMessage(1, {}, kErrorBox);
+    case EditorDialog::kReadError:
+      return ShowMessage(2, PathOf(info), kErrorBox);
+    case EditorDialog::kWriteError:
+      return ShowMessage(3, PathOf(info), kErrorBox);
+    case EditorDialog::kCreateError:
+      return ShowMessage(4, PathOf(info), kErrorBox);
+    case EditorDialog::kSaveModified:
+      return ShowMessage(5, PathOf(info), kQuestionBox);
+    case EditorDialog::kSaveUntitled:
+      return ShowMessage(6, {}, kQuestionBox);
+    case EditorDialog::kSaveAs:
+      return SaveAs(static_cast<std::string*>(info));
+    case EditorDialog::kFind:
+      return SearchDialog("FindDialog", static_cast<tui::TFindDialogRec*>(info));
+    case EditorDialog::kSearchFailed:
+      return ShowMessage(7, {}, kErrorBox);
+    case EditorDialog::kReplace:
+      return SearchDialog("ReplaceDialog", static_cast<tui::TReplaceDialogRec*>(info));
+    case EditorDialog::kReplacePrompt:
+      return ReplacePrompt(static_cast<const tui::TPoint*>(info));
+    case EditorDialog::kFileTooLarge:
+      return ShowMessage(17, PathOf(info), kErrorBox);
+    case EditorDialog::kChangedOnDisk:
+      return ShowMessage(18, PathOf(info), kQuestionBox);
+  }
+  return tui::cmCancel;
+}
+
+}  // namespace sumvelta

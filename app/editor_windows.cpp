@@ -1,0 +1,59 @@
+#include "app/editor_windows.h"
+
+#include <memory>
+
+#include "app/main_app.h"
+#include "platform/tui/core/desktop.h"
+#include "platform/tui/core/dialog.h"
+#include "platform/tui/core/program.h"
+
+namespace sumvelta {
+
+tui::TEditWindow* OpenEditorWindow(std::string_view file_name, bool visible) {
+  tui::TProgram* program = tui::TProgram::application;
+  if (program == nullptr || tui::TProgram::desktop == nullptr) return nullptr;
+  const tui::TRect bounds = tui::TProgram::desktop->GetExtent();
+  // The editor loads the file under its full path and tells the user
+  // itself when it cannot; such a window is not valid.
+  auto window = program->ValidView(
+      std::make_unique<tui::TEditWindow>(bounds, std::string(file_name), tui::wnNoNumber));
+  if (!window) return nullptr;
+  if (!visible) window->Hide();
+  return &tui::TProgram::desktop->Insert(std::move(window));
+}
+
+void ChooseFileToOpen() {
+  tui::TDataRecord record{std::string("*.*")};
+  if (ExecuteResourceDialog("FileOpenDialog", &record) == tui::cmCancel) return;
+  if (const auto* name = std::get_if<std::string>(&record.front())) OpenEditorWindow(*name, true);
+}
+
+tui::TEditWindow* ClipboardWindow() {
+  if (tui::TEditor::clipboard == nullptr) return nullptr;
+  return dynamic_cast<tui::TEditWindow*>(tui::TEditor::clipboard->owner());
+}
+
+tui::TEditWindow* OpenClipboardWindow() {
+  tui::TEditWindow* window = OpenEditorWindow({}, false);
+  if (window != nullptr && window->editor != nullptr) tui::TEditor::SetClipboard(window->editor);
+  return window;
+}
+
+void ShowClipboard() {
+  tui::TEditWindow* window = ClipboardWindow();
+  if (window == nullptr) return;
+  window->Select();
+  window->Show();
+}
+
+void OpenCommandLineFile(const std::string& argument) {
+  std::string name = argument;
+  if (!name.empty() && name.back() == '/') name += "*.*";
+  if (name.find_first_of("*?") != std::string::npos) {
+    ChooseFileToOpen();
+  } else {
+    OpenEditorWindow(tui::FullPath(name), true);
+  }
+}
+
+}  // namespace sumvelta

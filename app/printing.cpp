@@ -1,0 +1,155 @@
+#include "app/printing.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "app/main_app.h"
+#include "app/messages.h"
+#include "platform/host/printer.h"
+#include "platform/tui/core/dialog.h"
+#include "resources/strings.h"
+
+namespace sumvelta {
+
+namespace {
+
+constexpr char kFormFeed = '\x0C';
+constexpr std::string_view kLineEnd = "\r\n";
+
+// Turns a text, fed in pieces of any size, into the printer's lines.
+class PrintLines {
+ public:
+  explicit PrintLines(std::string& out) : out_(out) {}
+
+  void Feed(std::string_view bytes) {
+    for (char c : bytes) {
+      if (pendingCr_) {
+        pendingCr_ = false;
+        if (c == '\n') {
+          EndLine();
+          continue;
+        }
+        Keep('\r');
+      }
+      if (c == '\n') {
+        EndLine();
+      } else if (c == '\r') {
+        pendingCr_ = true;
+      } else {
+        Keep(c);
+      }
+    }
+  }
+
+  // The last line (when the text does not end with a line end) and the form
+  // feed.
+  void Finish() {
+    if (pendingCr_) Keep('\r');
+    pendingCr_ = false;
+    if (lineStarted_) EndLine();
+    out_ += kFormFeed;
+    out_ += kLineEnd;
+  }
+
+ private:
+  void Keep(char c) {
+    lineStarted_ = true;
+    if (line_.size() < kMaxPrintLine) {
+      line_ += c;
+    } else {
+      cut_ = true;
+    }
+  }
+
+  void EndLine() {
+    if (cut_) DropBrokenCharacter();
+    out_ += line_;
+    out_ += kLineEnd;
+    line_.clear();
+    cut_ = false;
+    lineStarted_ = false;
+  }
+
+  // A cut that fell inside a UTF-8 character leaves its first bytes at the
+  // end of the line: they go with the rest of the character.
+  void DropBrokenCharacter() {
+    const std::size_t n = line_.size();
+    for (std::size_t back = 1; back <= 3 && back <= n; ++back) {
+      const auto b = static_cast<unsigned char>(line_[n - back]);
+      if ((b & 0xC0) == 0x80) continue;  // a continuation byte: look further back
+      const std::size_t length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 ? 2 : 1;
+      if (b < 0xF5 && length > back) line_.resize(n - back);
+      return;
+    }
+  }
+
+  std::string& out_;
+  std::string line_;
+  bool cut_ = false;
+  bool pendingCr_ = false;
+  bool lineStarted_ = false;
+};
+
+}  // namespace
+
+std::string PrintText(std::string_view text) {
+  std::string out;
+  PrintLines lines(out);
+  lines.Feed(text);
+  lines.Finish();
+  return out;
+}
+
+PrintJob ReadPrintJob(const std::string& path) {
+  PrintJob job;
+  // Non-blocking, so that naming a pipe cannot hang the program here.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  struct stat st {};
+  if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (fd >= 0) ::close(fd);
+    job.status = PrintJob::Status::kOpenError;
+    return job;
+  }
+  PrintLines lines(job.bytes);
+  char buffer[64 * 1024];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      job.status = PrintJob::Status::kReadError;
+      break;
+    }
+    if (n == 0) {
+      lines.Finish();
+      break;
+    }
+    lines.Feed(std::string_view(buffer, static_cast<std::size_t>(n)));
+  }
+  ::close(fd);  // errors ignored: the file was only read
+  return job;
+}
+
+void PrintFile(const std::string& file_name) {
+  const PrintJob job = ReadPrintJob(file_name);
+  if (job.status == PrintJob::Status::kOpenError) {
+    ShowMessage(14, {}, kErrorBox);
+    return;
+  }
+  std::string error;
+  if (!job.bytes.empty() && !host::SendPrintJob(job.bytes, error)) {
+    ShowTextBox(FormatMessage(14) + "\n\x03" + DisplayPath(error), kErrorBox);
+    return;
+  }
+  if (job.status == PrintJob::Status::kReadError) ShowMessage(15, {}, kErrorBox);
+}
+
+void ChooseFileToPrint() {
+  tui::TDataRecord record{std::string("*.*")};
+  if (ExecuteResourceDialog("FilePrintDialog", &record) == tui::cmCancel) return;
+  if (const auto* name = std::get_if<std::string>(&record.front())) PrintFile(*name);
+}
+
+}  // namespace sumvelta

@@ -1,0 +1,362 @@
+// The method commands on the whole desktop, with the real dialogs: the
+// input selection, a form filled by keys down to its input file, the
+// range check of a form, the Horner form's graph drawn in the terminal and
+// back, and graphics that cannot start.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "framework/input_file_writer.h"
+#include "platform/tui/controls/button.h"
+#include "platform/tui/controls/history.h"
+#include "platform/tui/dialogs/file_dialog.h"
+#include "resources/commands.h"
+#include "resources/dialogs.h"
+#include "tests/app/desktop_test_support.h"
+
+namespace sumvelta {
+namespace {
+
+namespace fs = std::filesystem;
+namespace tt = tui::testing;
+using testing::DesktopApp;
+using testing::SameScreen;
+
+const fs::path kGoldenRoot = fs::path(SUMVELTA_SOURCE_DIR) / "tests" / "golden";
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A fresh directory that is the current one while the object lives.
+class ScratchDirectory {
+ public:
+  ScratchDirectory()
+      : path_(fs::temp_directory_path() / ("sumvelta-methods-" + std::to_string(::getpid()))),
+        saved_(fs::current_path()) {
+    fs::remove_all(path_);
+    fs::create_directories(path_);
+    fs::current_path(path_);
+  }
+  ~ScratchDirectory() {
+    fs::current_path(saved_);
+    fs::remove_all(path_);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+  fs::path saved_;
+};
+
+// SUMVELTA_GRAPHICS set while the object lives.
+class GraphicsSetting {
+ public:
+  explicit GraphicsSetting(const char* value) {
+    if (const char* old = std::getenv("SUMVELTA_GRAPHICS")) saved_ = old;
+    ::setenv("SUMVELTA_GRAPHICS", value, 1);
+  }
+  ~GraphicsSetting() {
+    if (saved_) {
+      ::setenv("SUMVELTA_GRAPHICS", saved_->c_str(), 1);
+    } else {
+      ::unsetenv("SUMVELTA_GRAPHICS");
+    }
+  }
+
+ private:
+  std::optional<std::string> saved_;
+};
+
+// The desktop past its About box, in a scratch directory.
+class MethodDesktop : public ::testing::Test {
+ protected:
+  MethodDesktop() { app.RunUntilIdle(); }
+  // Types the fields of a form, one after another, Tab between them.
+  void Fields(std::initializer_list<const char*> texts) {
+    bool first = true;
+    for (const char* text : texts) {
+      if (!first) tt::Key(t, tui::kbTab);
+      first = false;
+      tt::Type(t, text);
+    }
+  }
+  bool Shows(const std::string& text) const { return app.Screen().find(text) != std::string::npos; }
+
+  ScratchDirectory dir;
+  term::HeadlessTerminal t;
+  DesktopApp app{t};
+};
+
+const char* const kInputSelection =
+    R"(  File  Tools  Applications  Edit  Search  Window  Options             12:34:56
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░╔═[■]═════════════ Input Method ═════════════════╗░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░║                                                ║░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░║                                                ║░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░║           Please Select Input Method           ║░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░║                                                ║░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░║                                                ║░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░║   File   ▄ Template  ▄   Cancel  ▄    Help   ▄ ║░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░║  ▀▀▀▀▀▀▀▀▀ ▀▀▀▀▀▀▀▀▀▀▀   ▀▀▀▀▀▀▀▀▀   ▀▀▀▀▀▀▀▀▀ ║░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░║                                                ║░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░╚════════════════════════════════════════════════╝░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+ Alt-X Exit  F1 Help  F3 Open  Alt-F3 Close  F4 Calculator  F5 Zoom  F10 Menu
+)";
+
+TEST_F(MethodDesktop, TheInputSelectionOffersFileTemplateCancelAndHelp) {
+  app.Then([&] {
+    EXPECT_TRUE(SameScreen(app.Screen(), kInputSelection));
+    EXPECT_EQ(tt::AttrAt(t, 20, 13), 0x2F);  // File, the default, has the focus
+    EXPECT_EQ(app.GetHelpCtx(), 370);
+    tt::Key(t, tui::kbEsc);
+  });
+  app.PutEvent(tui::TEvent::Command(cmBisection));
+  app.RunUntilIdle();
+  EXPECT_FALSE(app.StepsLeft());
+  EXPECT_TRUE(fs::is_empty(dir.path()));
+}
+
+// The method file dialogs: the Open dialog's layout with the method's title
+// and help, Execute (809) as the default button, the Open dialog's history.
+TEST(MethodFileDialogs, EachHasItsTitleHelpAndExecuteButton) {
+  struct Case {
+    const char* key;
+    const char* title;
+    std::uint16_t help;
+  };
+  const Case cases[] = {
+      {"Alg2_1Dialog", "Bisection Method", 53},
+      {"Alg2_6Dialog", "Horner's Method", 82},
+      {"Alg3_1Dialog", "Neville Iterated Interpolation", 91},
+      {"Alg4_1Dialog", "Composite Simpson's Rule", 116},
+      {"Alg5_1Dialog", "Euler Method", 141},
+      {"AlgM_1Dialog", "Matrix Addition", 167},
+      {"AlgM_2Dialog", "Matrix Subtraction", 170},
+      {"AlgM_3Dialog", "Matrix Multiplication", 174},
+      {"Alg6_1Dialog", "Gaussian Elimination with Backward Substitution", 193},
+      {"Alg8_1Dialog", "Polynomial Least Squares Approximation", 228},
+      {"Alg9_1Dialog", "Power Method", 244},
+      {"Alg10_1Dialog", "Newton Method for Systems", 272},
+      {"Alg11_1Dialog", "Linear Shooting Method", 287},
+      {"Alg12_1Dialog", "Poisson Equation Finite-Difference Method", 305},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    std::unique_ptr<tui::TDialog> loaded = LoadDialog(c.key);
+    auto* dialog = dynamic_cast<tui::TFileDialog*>(loaded.get());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->title, c.title);
+    EXPECT_EQ(dialog->helpCtx, c.help);
+    EXPECT_EQ(dialog->command(), cmExecuteButton);
+    EXPECT_EQ(dialog->size(), (tui::TPoint{67, 19}));
+    const tui::TButton* execute = nullptr;
+    const tui::THistory* history = nullptr;
+    for (const auto& v : dialog->subviews()) {
+      if (const auto* b = dynamic_cast<const tui::TButton*>(v.get())) {
+        if (b->flags & tui::bfDefault) execute = b;
+      }
+      if (const auto* h = dynamic_cast<const tui::THistory*>(v.get())) history = h;
+    }
+    ASSERT_NE(execute, nullptr);
+    EXPECT_EQ(execute->title, "~E~xecute");
+    EXPECT_EQ(execute->command, cmExecuteButton);
+    ASSERT_NE(history, nullptr);
+    EXPECT_EQ(history->historyId, 100);
+  }
+}
+
+// Typed into the bisection form and saved, the record is the golden file.
+TEST_F(MethodDesktop, AFormFilledByKeysWritesTheGoldenInputFile) {
+  app.Then([&] { tt::Key(t, tui::KeyCodeFor('t')); });
+  app.Then([&] {
+    ASSERT_TRUE(Shows("═ Bisection Method ═")) << app.Screen();
+    Fields({"1", "2", "0.00001", "100", "x^2-2", "The square root of two, found by halving."});
+    tt::Key(t, tui::kbAltK);
+  });
+  app.Then([&] {
+    ASSERT_TRUE(Shows("Save file as")) << app.Screen();
+    tt::Key(t, tui::kbEnter);  // DEFAULT.IN
+  });
+  app.PutEvent(tui::TEvent::Command(cmBisection));
+  app.RunUntilIdle();
+  EXPECT_FALSE(app.StepsLeft());
+  BisectionForm& record = app.Workflow().records().bisection;
+  EXPECT_EQ(ComposeInputFile(record, "\r\n"), ReadAll(kGoldenRoot / "bisection" / "sqrt2.in"));
+  EXPECT_EQ(ReadAll("DEFAULT.IN"), ComposeInputFile(record));
+  EXPECT_TRUE(ReadAll("default.out").starts_with("Bisection Method\n"));
+  EXPECT_TRUE(Shows("default.out")) << app.Screen();  // the report's window
+}
+
+TEST_F(MethodDesktop, AnEmptyIterationsFieldBlocksOKButNotCancel) {
+  app.Then([&] { tt::Key(t, tui::KeyCodeFor('t')); });
+  app.Then([&] {
+    Fields({"1", "2"});
+    tt::Key(t, tui::kbAltK);
+  });
+  app.Then([&] {
+    EXPECT_TRUE(Shows("Value not in the range 1 to 32767")) << app.Screen();
+    tt::Key(t, tui::kbEnter);
+  });
+  app.Then([&] {
+    // The field is selected; the form is still open.
+    EXPECT_EQ(app.GetHelpCtx(), 325);
+    EXPECT_TRUE(Shows("═ Bisection Method ═")) << app.Screen();
+    tt::Key(t, tui::kbEsc);
+  });
+  app.PutEvent(tui::TEvent::Command(cmBisection));
+  app.RunUntilIdle();
+  EXPECT_FALSE(app.StepsLeft());
+  EXPECT_FALSE(Shows("Bisection Method")) << app.Screen();
+  EXPECT_TRUE(fs::is_empty(dir.path()));
+  // Cancelled: the record kept nothing of it.
+  EXPECT_EQ(app.Workflow().records().bisection, BisectionForm{});
+}
+
+// Help is the default button: Enter in a field asks for help (here there is
+// no help file to show) and the form stays.
+TEST_F(MethodDesktop, EnterInAFieldIsHelp) {
+  app.Then([&] { tt::Key(t, tui::KeyCodeFor('t')); });
+  app.Then([&] {
+    tt::Type(t, "1");
+    tt::Key(t, tui::kbEnter);
+  });
+  app.Then([&] {
+    EXPECT_TRUE(Shows("Could not open help file.")) << app.Screen();
+    tt::Key(t, tui::kbEnter);
+  });
+  app.Then([&] {
+    EXPECT_TRUE(Shows("═ Bisection Method ═")) << app.Screen();
+    tt::Key(t, tui::kbEsc);
+  });
+  app.PutEvent(tui::TEvent::Command(cmBisection));
+  app.RunUntilIdle();
+  EXPECT_FALSE(app.StepsLeft());
+}
+
+// The graph waits for the user's line without a limit: that wait is where
+// the test looks at it and presses Return.
+TEST(MethodGraph, TheHornerGraphShowsInTheTerminalAndTheFormComesBack) {
+  ScratchDirectory dir;
+  GraphicsSetting text("text");
+  tt::WaitRecordingTerminal w;
+  DesktopApp app(w, w.inner);
+  app.RunUntilIdle();
+  std::string form_before, graph;
+  w.onWait = [&](int timeout) {
+    if (timeout >= 0) return;
+    graph = w.inner.text();
+    tt::Key(w.inner, tui::kbEnter);
+  };
+  app.Then([&] { tt::Key(w.inner, tui::KeyCodeFor('t')); });
+  app.Then([&] {
+    for (const char* field : {"0", "1E-10", "50", "3", "1 -6 11 -6"}) {
+      tt::Type(w.inner, field);
+      tt::Key(w.inner, tui::kbTab);
+    }
+    tt::Key(w.inner, tui::kbShiftTab);
+  });
+  app.Then([&] {
+    form_before = app.Screen();
+    tt::Key(w.inner, tui::kbAltG);
+  });
+  app.Then([&] {
+    EXPECT_NE(graph.find("Graph of Polynomial Coefficients:  1 -6 11 -6"), std::string::npos)
+        << graph;
+    EXPECT_NE(graph.find("Press <Return> to Exit..."), std::string::npos) << graph;
+    // The desktop is back as it was, with the form and what it held (the
+    // focus went back to the first field, which shows in colours only).
+    EXPECT_TRUE(SameScreen(app.Screen(), form_before));
+    tt::Key(w.inner, tui::kbEsc);
+  });
+  app.PutEvent(tui::TEvent::Command(cmHorner));
+  app.RunUntilIdle();
+  EXPECT_FALSE(app.StepsLeft());
+  EXPECT_EQ(app.Workflow().records().horner.degree.text(), "3");
+}
+
+TEST(MethodGraph, ATerminalResizedWhileTheGraphIsUpIsFollowed) {
+  ScratchDirectory dir;
+  GraphicsSetting text("text");
+  tt::WaitRecordingTerminal w;
+  DesktopApp app(w, w.inner);
+  app.RunUntilIdle();
+  bool resized = false;
+  w.onWait = [&](int timeout) {
+    // The graph draws itself again at the new size and waits once more.
+    if (timeout >= 0) return;
+    if (!resized) {
+      resized = true;
+      w.inner.ResizeTo({100, 30});
+    } else {
+      tt::Key(w.inner, tui::kbEnter);
+    }
+  };
+  app.Then([&] { tt::Key(w.inner, tui::KeyCodeFor('t')); });
+  app.Then([&] {
+    for (const char* field : {"0", "1", "", "5", "x"}) {
+      tt::Type(w.inner, field);
+      tt::Key(w.inner, tui::kbTab);
+    }
+    tt::Key(w.inner, tui::kbAltG);
+  });
+  app.Then([&] {
+    const std::vector<std::string> rows = w.inner.snapshot();
+    ASSERT_EQ(rows.size(), 30u) << app.Screen();
+    EXPECT_TRUE(rows[29].starts_with(" Alt-X Exit")) << app.Screen();
+    // The form, centred on the larger desktop.
+    EXPECT_EQ(rows[7].find("╔═[■]"), std::string("░").size() * 20) << app.Screen();
+    EXPECT_NE(rows[7].find(" Bisection Method "), std::string::npos) << app.Screen();
+    EXPECT_EQ(app.size(), (tui::TPoint{100, 30}));
+    tt::Key(w.inner, tui::kbEsc);
+  });
+  app.PutEvent(tui::TEvent::Command(cmBisection));
+  app.RunUntilIdle();
+  EXPECT_FALSE(app.StepsLeft());
+}
+
+TEST_F(MethodDesktop, GraphicsThatCannotStartSayWhyAndTheFormComesBack) {
+  GraphicsSetting bogus("bogus");
+  app.Then([&] { tt::Key(t, tui::KeyCodeFor('t')); });
+  app.Then([&] {
+    Fields({"1", "2", "", "5", "x"});
+    tt::Key(t, tui::kbAltG);
+  });
+  app.Then([&] {
+    EXPECT_TRUE(Shows("SUMVELTA_GRAPHICS is \"bogus\"")) << app.Screen();
+    tt::Key(t, tui::kbEnter);
+  });
+  app.Then([&] {
+    EXPECT_TRUE(Shows("═ Bisection Method ═")) << app.Screen();
+    tt::Key(t, tui::kbEsc);
+  });
+  app.PutEvent(tui::TEvent::Command(cmBisection));
+  app.RunUntilIdle();
+  EXPECT_FALSE(app.StepsLeft());
+  EXPECT_EQ(app.endState(), 0);  // the program goes on
+}
+
+}  // namespace
+}  // namespace sumvelta
