@@ -588,7 +588,31 @@ class Monkey:
             write("scratch-listing.txt", "\n".join(sorted(os.listdir(self.scratch()))) + "\n")
         except OSError as e:
             write("scratch-listing.txt", "the scratch directory is gone: %s\n" % e)
+        write("backtrace.txt", self.backtrace())
         return folder
+
+    def program_pid(self):
+        """The running program's process, a child of the sandbox's shell, or None."""
+        try:
+            with open("/proc/%s/task/%s/children" % (self.pane_pid, self.pane_pid)) as f:
+                children = f.read().split()
+        except OSError:
+            return None
+        for pid in children:
+            if os.path.realpath("/proc/%s/exe" % pid) == self.args.program:
+                return pid
+        return None
+
+    def backtrace(self):
+        """Every thread's stack of a program that still runs (a hang), by gdb."""
+        pid = self.program_pid()
+        if pid is None:
+            return "the program no longer runs\n"
+        if shutil.which("gdb") is None:
+            return "no gdb here to read the stacks of process %s\n" % pid
+        result = subprocess.run(["gdb", "-p", pid, "-batch", "-nx", "-ex", "thread apply all bt"],
+                                stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=120)
+        return result.stdout.decode("utf-8", "replace")
 
     def close(self):
         self.tmux.kill()
