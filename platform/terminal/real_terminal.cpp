@@ -376,16 +376,16 @@ bool RealTerminal::Pump(int timeout_ms, Done done) {
     if (done()) return true;
     long wait = timeout_ms < 0 ? -1 : std::max(0L, timeout_ms - ms_since(start));
     long own = -1;  // the decoder's own timeout
-    // The decoder's time runs out only when the terminal has sent nothing
-    // more: bytes that came while the program was busy elsewhere are the
-    // rest of the key or the paste, however late they are read.
     if (decoder_.waiting()) {
       own = escape_timeout_ms_ - ms_since(last_input_);
       if (own <= 0) {
-        if (!ReadWaitingInput()) decoder_.TimeoutElapsed();
+        decoder_.TimeoutElapsed();
         continue;
       }
     } else if (decoder_.in_paste()) {
+      // A paste stalls only when the terminal has sent nothing more: bytes
+      // that came while the program was busy elsewhere are the rest of it,
+      // however late they are read.
       own = kPasteStallMs - ms_since(last_input_);
       if (own <= 0) {
         if (!ReadWaitingInput()) decoder_.PasteStalled();

@@ -282,6 +282,7 @@ class Monkey:
         self.restarts = 0
         self.quits_by_input = 0
         self.stalls_recovered = 0
+        self.peak_rss_kb = 0  # the largest VmHWM of the program's runs
         self.cols, self.rows = MIN_COLS, MIN_ROWS
         self.started = time.monotonic()
         self.tmpdir = tempfile.mkdtemp(prefix="sumvelta-monkey-")
@@ -542,6 +543,7 @@ class Monkey:
             self.pause()
             now = time.monotonic()
             if now - last_watch >= 0.5:
+                self.note_peak_rss()
                 self.check_sanitizers()
                 self.watch_clock(now - last_watch)
                 last_watch = time.monotonic()
@@ -560,6 +562,8 @@ class Monkey:
             "runs %d: %d scheduled restarts, %d ended by the inputs" % (
                 self.run_number, self.restarts, self.quits_by_input),
             "stalls of the clock that a key ended: %d" % self.stalls_recovered,
+            "peak RSS of the program %.0f MiB (sanitizer build, sampled every 0.5 s)" % (
+                self.peak_rss_kb / 1024),
             "inputs: " + ", ".join("%s %d" % kv for kv in sorted(self.counts.items())),
         ]
         return "\n".join(lines) + "\n"
@@ -602,6 +606,18 @@ class Monkey:
             if os.path.realpath("/proc/%s/exe" % pid) == self.args.program:
                 return pid
         return None
+
+    def note_peak_rss(self):
+        pid = self.program_pid()
+        if pid is None:
+            return
+        try:
+            with open("/proc/%s/status" % pid) as f:
+                for line in f:
+                    if line.startswith("VmHWM:"):
+                        self.peak_rss_kb = max(self.peak_rss_kb, int(line.split()[1]))
+        except (OSError, ValueError, IndexError):
+            pass
 
     def backtrace(self):
         """Every thread's stack of a program that still runs (a hang), by gdb."""

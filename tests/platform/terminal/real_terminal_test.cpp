@@ -103,22 +103,14 @@ TEST(RealTerminal, EscWaitsForTheTimeoutAndSequencesDoNot) {
   EXPECT_EQ(NextKey(*t, 1000), key::kEsc);
 }
 
-// A program busy for longer than the escape timeout or the paste stall, with
-// the rest of the key or the paste already sent, still reads them whole: the
-// time runs out only when the terminal has sent nothing more.
-TEST(RealTerminal, BytesThatCameWhileTheProgramWasBusyFinishTheKeyOrThePaste) {
+// A program busy for longer than the paste stall, with the rest of the
+// paste already sent, still reads it whole: a paste stalls only when the
+// terminal has sent nothing more.
+TEST(RealTerminal, APasteThatCameWhileTheProgramWasBusyIsNotCutShort) {
   Pty pty;
   auto t = OpenTerminal(OptionsFor(pty));
   ASSERT_NE(t, nullptr);
   pty.Output();
-
-  pty.Type("\x1b");
-  std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  EXPECT_EQ(t->ReadEvent(0), std::nullopt);
-  pty.Type("[A");
-  std::this_thread::sleep_for(std::chrono::milliseconds(120));  // 30 ms is the timeout
-  EXPECT_EQ(NextKey(*t), key::kUp);
-  EXPECT_EQ(t->ReadEvent(0), std::nullopt) << "no Esc, no stray [ and A";
 
   pty.Type("\x1b[200~first half, ");
   std::this_thread::sleep_for(std::chrono::milliseconds(10));
