@@ -603,8 +603,11 @@ class Monkey:
         except OSError:
             return None
         for pid in children:
-            if os.path.realpath("/proc/%s/exe" % pid) == self.args.program:
-                return pid
+            try:
+                if os.path.realpath("/proc/%s/exe" % pid, strict=True) == self.args.program:
+                    return pid
+            except OSError:  # it ended meanwhile
+                continue
         return None
 
     def note_peak_rss(self):
