@@ -647,6 +647,8 @@ def main():
                                                           int.from_bytes(os.urandom(4), "big")))
     parser.add_argument("--restart-every", type=int, default=400,
                         help="steps between restarts after a clean Alt+X")
+    parser.add_argument("--hold", type=float, default=0,
+                        help="seconds to keep a faulty program running, for a debugger")
     parser.add_argument("--out", default="build-asan/monkey",
                         help="where fault reports and the last summary go")
     args = parser.parse_args()
@@ -667,8 +669,13 @@ def main():
     except Fault as fault:
         folder = monkey.keep_fault(str(fault))
         print("monkey: FAULT: %s\nmonkey: seed %d; the inputs, the screen and the reports are in %s"
-              % (fault, monkey.seed, folder))
+              % (fault, monkey.seed, folder), flush=True)
         status = 1
+        pid = monkey.program_pid()
+        if args.hold > 0 and pid is not None:
+            print("monkey: the program (process %s) is kept as it is for %.0f s" % (pid, args.hold),
+                  flush=True)
+            time.sleep(args.hold)
     except KeyboardInterrupt:
         print("monkey: interrupted")
         status = 130
