@@ -53,14 +53,15 @@ bench: build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b; done
 
 # Short fuzzing runs (clang's libFuzzer) of the evaluator, the compiler, the
-# input readers with the methods, the help-file reader and the object streams;
-# the help reader starts from the compiled help, the streams from stored
-# dialogs, windows and calculators.
+# input readers with the methods, the help-file reader, the object streams and
+# the desktop file; the help reader starts from the compiled help, the streams
+# from stored dialogs, windows and calculators, the desktop file from saved
+# desktops.
 fuzz: setup
 	@CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	    -DSUMVELTA_FUZZ=ON -DSUMVELTA_TESTS=OFF -DSUMVELTA_BENCH=OFF >/dev/null
 	@cmake --build build-fuzz -j $(JOBS) --target evaluator_fuzz compile_fuzz readers_fuzz \
-	    help_file_fuzz help_file stream_fuzz stream_seeds
+	    help_file_fuzz help_file stream_fuzz stream_seeds desktop_file_fuzz desktop_seeds
 	build-fuzz/evaluator_fuzz -max_total_time=60 -max_len=300
 	build-fuzz/compile_fuzz -max_total_time=60 -max_len=4096
 	build-fuzz/readers_fuzz -max_total_time=60 -max_len=4096
@@ -68,6 +69,8 @@ fuzz: setup
 	build-fuzz/help_file_fuzz -max_total_time=60 -max_len=262144 build-fuzz/help-corpus
 	@mkdir -p build-fuzz/stream_corpus && build-fuzz/stream_seeds build-fuzz/stream_corpus
 	build-fuzz/stream_fuzz build-fuzz/stream_corpus -max_total_time=60 -max_len=4096
+	@mkdir -p build-fuzz/desktop_corpus && build-fuzz/desktop_seeds build-fuzz/desktop_corpus
+	build-fuzz/desktop_file_fuzz build-fuzz/desktop_corpus -max_total_time=60 -max_len=8192
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/calculator.h"
+#include "app/desktop_file.h"
 #include "app/editor_dialogs.h"
 #include "app/editor_windows.h"
 #include "app/help.h"
@@ -46,17 +47,6 @@ bool TileableWindowShown() {
     if ((v->options & tui::ofTileable) && v->GetState(tui::sfVisible)) return true;
   }
   return false;
-}
-
-// Commands whose actions are still to come; they stay enabled and do nothing.
-bool IsLaterCommand(std::uint16_t command) {
-  switch (command) {
-    case cmSaveDesktop:
-    case cmRetrieveDesktop:
-      return true;
-    default:
-      return false;
-  }
 }
 
 }  // namespace
@@ -144,7 +134,11 @@ void TMainApp::HandleEvent(tui::TEvent& event) {
     ClearEvent(event);  // the road is modal from here to its end
     workflow_->Run(*method);
     return;
-  } else if (!IsLaterCommand(command)) {
+  } else if (command == cmSaveDesktop) {
+    SaveDesktop();
+  } else if (command == cmRetrieveDesktop) {
+    RetrieveDesktop();
+  } else {
     return;
   }
   ClearEvent(event);

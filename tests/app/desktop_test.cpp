@@ -151,7 +151,7 @@ TEST(Desktop, CommandsAtStartUp) {
   check(MenuBarData());
 }
 
-TEST(Desktop, CommandsStillToComeDoNothing) {
+TEST(Desktop, CommandsWithNothingToActOnLeaveTheDesktopAlone) {
   term::HeadlessTerminal t;
   DesktopApp app(t);
   tt::Key(t, tui::kbEnter);
@@ -163,7 +163,8 @@ TEST(Desktop, CommandsStillToComeDoNothing) {
       // These do something already; they have tests of their own.
       if (e.command == cmQuit || e.command == cmDosShell || e.command == cmAbout ||
           e.command == cmChangeDir || e.command == cmMouseOptions || e.command == cmColors ||
-          e.command == cmPrintFile || e.command == cmNew || e.command == cmShowClipboard) {
+          e.command == cmPrintFile || e.command == cmNew || e.command == cmShowClipboard ||
+          e.command == cmSaveDesktop || e.command == cmRetrieveDesktop) {
         continue;
       }
       app.PutEvent(tui::TEvent::Command(e.command));

@@ -87,6 +87,13 @@ bool SetHistoryBlock(std::span<const std::uint8_t> block) {
   return whole;
 }
 
+bool IsHistoryBlock(std::span<const std::uint8_t> block) {
+  if (block.size() > kHistorySize) return false;
+  std::size_t i = 0;
+  while (i + 2 <= block.size()) i += 2 + block[i + 1];
+  return i == block.size();
+}
+
 // --- THistory ---
 
 THistory::THistory(const TRect& bounds, TInputLine* linked, std::uint8_t history_id)

@@ -35,6 +35,10 @@ std::vector<std::uint8_t> HistoryBlock();
 // Replaces the block; bytes beyond kHistorySize and a truncated last entry
 // are dropped. Returns false when the data was cut.
 bool SetHistoryBlock(std::span<const std::uint8_t> block);
+// True when SetHistoryBlock would take the block whole: at most
+// kHistorySize bytes of complete entries. Checks a block read from a file
+// before it replaces the lists.
+bool IsHistoryBlock(std::span<const std::uint8_t> block);
 
 class THistory : public TView {
  public:

@@ -51,12 +51,12 @@ int TGroup::IndexOf(const TView* view) const {
   return -1;
 }
 
-void TGroup::InsertView(std::unique_ptr<TView> view, TView* target, bool on_top) {
+void TGroup::InsertView(std::unique_ptr<TView> view, TView* target, bool on_top, bool center) {
   if (!view) return;
   TView* raw = view.get();
   raw->owner_ = this;
-  if (raw->options & ofCenterX) raw->origin_.x = (size_.x - raw->size_.x) / 2;
-  if (raw->options & ofCenterY) raw->origin_.y = (size_.y - raw->size_.y) / 2;
+  if (center && (raw->options & ofCenterX)) raw->origin_.x = (size_.x - raw->size_.x) / 2;
+  if (center && (raw->options & ofCenterY)) raw->origin_.y = (size_.y - raw->size_.y) / 2;
   if (on_top) {
     subviews_.push_back(std::move(view));
   } else {

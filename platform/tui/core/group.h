@@ -33,6 +33,14 @@ class TGroup : public TView {
     InsertView(std::move(view), target, false);
     return ref;
   }
+  // The same, keeping the view's bounds: a centred view is not centred
+  // again, so a view loaded from a stream stays where it was stored.
+  template <class T>
+  T& InsertInPlace(std::unique_ptr<T> view, TView* target) {
+    T& ref = *view;
+    InsertView(std::move(view), target, false, false);
+    return ref;
+  }
   // Takes the view out of the group and hands it back (nullptr when it is
   // not a subview). Events being delivered do not reach it any more, and a
   // modal run of it (or of a view inside it) ends at once. Dropping the
@@ -109,7 +117,7 @@ class TGroup : public TView {
   void DoHandleEvent(TView* view, TEvent& event);
 
  private:
-  void InsertView(std::unique_ptr<TView> view, TView* target, bool on_top);
+  void InsertView(std::unique_ptr<TView> view, TView* target, bool on_top, bool center = true);
   std::uint16_t RunModal(TView& view, bool popup);
   std::uint16_t ExecOwned(std::unique_ptr<TView>& view);
   TView* FindNext(bool forwards) const;

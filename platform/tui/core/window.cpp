@@ -114,6 +114,14 @@ TCommandSet TWindow::WindowCommands() const {
 }
 
 void TWindow::SetState(std::uint16_t state_flags, bool enable) {
+  // A window that can be selected is active only while it is its owner's
+  // current view: one put behind the current window (or made active with
+  // its owner) stays inactive until it is selected. One that cannot be
+  // selected (a status window) is active with its owner.
+  if (enable && (state_flags & sfActive) && (options & ofSelectable) && !GetState(sfSelected)) {
+    state_flags = static_cast<std::uint16_t>(state_flags & ~sfActive);
+    if (state_flags == 0) return;
+  }
   TGroup::SetState(state_flags, enable);
   if (state_flags & sfSelected) {
     SetState(sfActive, enable);

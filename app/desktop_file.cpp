@@ -1,0 +1,284 @@
+#include "app/desktop_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <new>
+#include <span>
+#include <vector>
+
+#include "app/editor_windows.h"
+#include "app/messages.h"
+#include "platform/tui/controls/history.h"
+#include "platform/tui/core/desktop.h"
+#include "platform/tui/core/palette.h"
+#include "platform/tui/core/program.h"
+#include "platform/tui/core/window.h"
+#include "platform/tui/dialogs/color_dialog.h"
+#include "platform/tui/editor/edit_window.h"
+
+namespace sumvelta {
+namespace {
+
+constexpr int kMsgOutOfMemory = 1;
+constexpr int kMsgCannotOpen = 10;
+constexpr int kMsgReadError = 11;
+constexpr int kMsgInvalidFile = 12;
+constexpr int kMsgCannotCreate = 13;
+
+int Show(int key) {
+  ShowMessage(key, {}, kErrorBox);
+  return key;
+}
+
+int OutOfMemory() {
+  tui::TProgram::application->OutOfMemory();
+  return kMsgOutOfMemory;
+}
+
+// --- Writing the file ---
+
+// The directory part of path ("." for a bare name) and the name in it.
+std::pair<std::string, std::string> SplitPath(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return {".", path};
+  return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
+}
+
+// Creates a new file beside base in dir that no one else has; its
+// descriptor (or -1 with errno set) and its name.
+int CreateTemporary(const std::string& dir, const std::string& base, std::string& name) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    name = dir + "/." + base + "." + std::to_string(::getpid()) + "." + std::to_string(attempt) +
+           ".tmp";
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+int WriteAll(int fd, std::span<const std::uint8_t> bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return EIO;
+    bytes = bytes.subspan(static_cast<std::size_t>(n));
+  }
+  return 0;
+}
+
+// Puts bytes under path in one step: they are written to a new file in the
+// same directory, flushed to the disk and renamed over path. Returns 0, or
+// the errno value of the step that failed; path is untouched then and the
+// new file gone. An existing file's permissions carry over; a symbolic link
+// named path is replaced, not followed.
+int ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes) {
+  const auto [dir, base] = SplitPath(path);
+  struct stat old {};
+  const bool keep_mode = ::lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  std::string scratch;
+  const int fd = CreateTemporary(dir, base, scratch);
+  if (fd < 0) return errno;
+  if (keep_mode) (void)::fchmod(fd, old.st_mode & 07777);
+  int error = WriteAll(fd, bytes);
+  if (error == 0 && ::fsync(fd) != 0) error = errno;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error == 0 && ::rename(scratch.c_str(), path.c_str()) != 0) error = errno;
+  if (error != 0) {
+    ::unlink(scratch.c_str());
+    return error;
+  }
+  // The new name itself reaches the disk with the directory.
+  const int dir_fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir_fd >= 0) {
+    (void)::fsync(dir_fd);
+    ::close(dir_fd);
+  }
+  return 0;
+}
+
+// --- Reading ---
+
+// The windows of the desktop front to back, the background left out.
+std::vector<tui::TView*> FrontToBack(const tui::TDesktop& desktop) {
+  std::vector<tui::TView*> views;
+  const auto& list = desktop.subviews();
+  for (auto it = list.rbegin(); it != list.rend(); ++it) {
+    if (it->get() != desktop.background) views.push_back(it->get());
+  }
+  return views;
+}
+
+// Every window leaves the desktop but the clipboard's, which only hides.
+// The desktop has agreed to close, so no window is asked again.
+void CloseWindows(tui::TDesktop& desktop) {
+  tui::TEditWindow* clipboard = ClipboardWindow();
+  for (tui::TView* v : FrontToBack(desktop)) {
+    if (v != clipboard) desktop.Destroy(v);
+  }
+  if (clipboard != nullptr) clipboard->Hide();
+}
+
+// A loaded window that was saved as the clipboard's takes the clipboard
+// over, with the text the clipboard holds now (a record holds no text), and
+// the window that held it goes. Only the first such window does; a later
+// one (a damaged or foreign file) is an ordinary editor, and is dropped
+// when hidden, since nothing could reach it. So is one that cannot take
+// the text (a record with a smaller limit): the clipboard stays as it is.
+// Returns whether the window is to be inserted.
+bool AdoptClipboard(tui::TDesktop& desktop, tui::TWindow& window, bool& adopted) {
+  auto* edit = dynamic_cast<tui::TEditWindow*>(&window);
+  if (edit == nullptr || !edit->storedAsClipboard || edit->editor == nullptr) return true;
+  if (adopted) return edit->GetState(tui::sfVisible);
+  adopted = true;
+  tui::TEditWindow* old = ClipboardWindow();
+  if (old != nullptr) {
+    const std::string text = old->editor->model().Text();
+    if (!text.empty() && !edit->editor->SetText(text)) return false;
+    desktop.Destroy(old);
+  }
+  tui::TEditor::SetClipboard(edit->editor);
+  return true;
+}
+
+// After a load the desktop has a clipboard again, behind every other
+// window as at start-up.
+void KeepClipboard(tui::TDesktop& desktop) {
+  tui::TEditWindow* window = ClipboardWindow();
+  if (window == nullptr) window = OpenClipboardWindow();
+  if (window != nullptr) window->PutInFrontOf(desktop.background);
+}
+
+// A window saved on a larger screen may lie below or beside this desktop,
+// where no one could reach it: such a window is moved in as far as it fits.
+// A window whose top row is on the desktop and some of whose columns are
+// stays where it was saved, partly outside or not.
+void KeepReachable(tui::TView& view, tui::TPoint area) {
+  const tui::TRect r = view.GetBounds();
+  const bool reachable = r.a.y >= 0 && r.a.y < area.y && r.b.x > 0 && r.a.x < area.x;
+  if (reachable) return;
+  const tui::TPoint size = r.size();
+  const int x = std::clamp(r.a.x, 0, std::max(0, area.x - size.x));
+  const int y = std::clamp(r.a.y, 0, std::max(0, area.y - size.y));
+  view.SetBounds(tui::TRect(x, y, x + size.x, y + size.y));
+}
+
+void ReadPalette(tui::TStream& s) {
+  const std::string bytes = s.ReadString();
+  if (!s.ok() || !s.Check(bytes.size() == tui::kAppPaletteSize)) return;
+  tui::TProgram* app = tui::TProgram::application;
+  tui::TPalette& palette = app->AppPalette();
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    palette.Set(static_cast<int>(i) + 1, static_cast<std::uint8_t>(bytes[i]));
+  }
+  app->Redraw();
+}
+
+void ReadColorDialogPositions(tui::TStream& s) {
+  std::vector<std::uint8_t> record(s.ReadU8());
+  s.ReadBytes(record.data(), record.size());
+  if (!s.ok() || record.empty()) return;
+  s.Check(tui::SetColorDialogPositions(record));
+}
+
+// A block larger than the history buffer only comes from a damaged or
+// foreign file: it is refused whole, as is one that ends inside an entry.
+void ReadHistory(tui::TStream& s) {
+  const std::size_t size = s.ReadU16();
+  if (!s.Check(size <= tui::kHistorySize)) return;
+  std::vector<std::uint8_t> block(size);
+  s.ReadBytes(block.data(), block.size());
+  if (!s.ok() || !s.Check(tui::IsHistoryBlock(block))) return;
+  tui::SetHistoryBlock(block);
+}
+
+}  // namespace
+
+// --- Storing ---
+
+void StoreDesktopViews(tui::TStream& s) {
+  for (const tui::TView* v : FrontToBack(*tui::TProgram::desktop)) s.Put(v);
+  s.Put(nullptr);
+  const std::vector<std::uint8_t>& palette = tui::TProgram::application->AppPalette().entries();
+  s.WriteString(std::string(palette.begin(), palette.end()));
+}
+
+void StoreDesktop(tui::TStream& s) {
+  s.WriteBytes(DesktopSignature.data(), DesktopSignature.size());
+  StoreDesktopViews(s);
+  const std::vector<std::uint8_t> positions = tui::ColorDialogPositions();
+  if (!s.Check(positions.size() <= 255)) return;
+  s.WriteU8(static_cast<std::uint8_t>(positions.size()));
+  s.WriteBytes(positions.data(), positions.size());
+  const std::vector<std::uint8_t> history = tui::HistoryBlock();
+  if (!s.Check(history.size() <= tui::kHistorySize)) return;
+  s.WriteU16(static_cast<std::uint16_t>(history.size()));
+  s.WriteBytes(history.data(), history.size());
+}
+
+int SaveDesktop(const std::string& path) {
+  if (tui::TProgram::application->LowMemory()) return OutOfMemory();
+  tui::TMemoryStream image;
+  try {
+    StoreDesktop(image);
+  } catch (const std::bad_alloc&) {
+    return OutOfMemory();
+  }
+  if (!image.ok() || ReplaceFile(path, image.bytes()) != 0) return Show(kMsgCannotCreate);
+  return 0;
+}
+
+// --- Loading ---
+
+bool LoadDesktopViews(tui::TStream& s) {
+  tui::TProgram* app = tui::TProgram::application;
+  tui::TDesktop& desktop = *tui::TProgram::desktop;
+  if (!desktop.Valid(tui::cmClose)) return false;
+  CloseWindows(desktop);
+  bool adopted = false;
+  while (s.ok()) {
+    std::unique_ptr<tui::TWindow> window = s.Get<tui::TWindow>();
+    if (!window) break;  // the end of the list, or damage
+    // A window that cannot be restored (an editor whose file is gone) has
+    // told the user why; the others still come back.
+    window = app->ValidView(std::move(window));
+    if (!window || !AdoptClipboard(desktop, *window, adopted)) continue;
+    KeepReachable(*window, desktop.size());
+    desktop.InsertInPlace(std::move(window), desktop.background);
+  }
+  KeepClipboard(desktop);
+  ReadPalette(s);
+  return true;
+}
+
+int ReadDesktop(tui::TStream& s) {
+  try {
+    std::string signature(DesktopSignature.size(), '\0');
+    s.ReadBytes(signature.data(), signature.size());
+    if (!s.ok() || signature != DesktopSignature) return Show(kMsgInvalidFile);
+    if (!LoadDesktopViews(s)) return 0;
+    ReadColorDialogPositions(s);
+    ReadHistory(s);
+  } catch (const std::bad_alloc&) {
+    return OutOfMemory();
+  }
+  return s.ok() ? 0 : Show(kMsgReadError);
+}
+
+int RetrieveDesktop(const std::string& path) {
+  // Only a regular file is opened: opening a named pipe would wait for a
+  // writer that may never come.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return Show(kMsgCannotOpen);
+  tui::TBufStream s(path, tui::TBufStream::Mode::kRead, 1024);
+  if (tui::TProgram::application->LowMemory()) return OutOfMemory();
+  if (!s.ok()) return Show(kMsgCannotOpen);
+  return ReadDesktop(s);
+}
+
+}  // namespace sumvelta

@@ -1,0 +1,68 @@
+// Any bytes as a saved desktop, as a damaged or foreign Sumvelta.DSK would
+// give them. Retrieving must end with no message or with message 11 or 12,
+// and whatever it left on the desktop (windows, palette, positions,
+// histories) must save and retrieve again whole, and survive being drawn
+// and driven: nothing may crash, overrun, leak or loop.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "app/desktop_file.h"
+#include "app/main_app.h"
+#include "platform/terminal/terminal.h"
+#include "platform/tui/tui.h"
+#include "resources/commands.h"
+
+namespace {
+
+// The desktop that never waits for input, runs no command shell and
+// touches no file of its own (a loaded button may issue any command).
+class FuzzApp : public sumvelta::TMainApp {
+ public:
+  explicit FuzzApp(term::Terminal& t) : TMainApp(t) { SetStopWhenIdle(true); }
+  void DosShell() override {}
+  void HandleEvent(tui::TEvent& event) override {
+    if (event.what == tui::evCommand && (event.message.command == sumvelta::cmSaveDesktop ||
+                                         event.message.command == sumvelta::cmRetrieveDesktop)) {
+      ClearEvent(event);
+      return;
+    }
+    TMainApp::HandleEvent(event);
+  }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  tui::ClearHistory();
+  tui::HistoryAdd(10, "entry");
+  tui::SetColorDialogPositions({});
+
+  term::HeadlessTerminal terminal;
+  FuzzApp app(terminal);
+  app.RunUntilIdle();  // the About box comes and goes
+  tui::TMemoryStream in(std::vector<std::uint8_t>(data, data + size));
+  const int message = sumvelta::ReadDesktop(in);
+  if (message != 0 && message != 11 && message != 12) std::abort();
+
+  tui::TMemoryStream again;
+  sumvelta::StoreDesktop(again);
+  if (!again.ok()) std::abort();
+  again.Seek(0);
+  if (sumvelta::ReadDesktop(again) != 0) std::abort();
+
+  app.RunUntilIdle();
+  using namespace tui;
+  for (std::uint16_t key :
+       {kbTab, kbDown, std::uint16_t{'1'}, kbEnter, kbF6, kbF5, kbEsc, kbAltF3}) {
+    const auto ch = static_cast<char32_t>(key & 0xFF);
+    terminal.Feed(term::KeyEvent{key, 0, ch >= 0x20 && ch < 0x7F ? ch : 0});
+  }
+  terminal.Feed(term::MouseEvent{term::MouseAction::kDown, 12, 6, term::kLeftButton, 0});
+  terminal.Feed(term::MouseEvent{term::MouseAction::kUp, 12, 6, 0, 0});
+  app.RunUntilIdle();
+  tui::ClearHistory();
+  tui::SetColorDialogPositions({});
+  return 0;
+}
