@@ -2,8 +2,10 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
+PREFIX     ?= /usr/local
+MONKEY_SECONDS ?= 180
 
-.PHONY: all setup configure build run test test-asan bench fuzz clean
+.PHONY: all setup configure build run test test-asan bench fuzz install monkey clean
 
 all: build
 
@@ -30,6 +32,22 @@ test-asan: setup
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	    ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+
+# sumvelta, askyn and the help file into PREFIX/bin, the examples into
+# PREFIX/share/doc/sumvelta/examples, the manual page into PREFIX/share/man/man1.
+# DESTDIR, when set, is put before PREFIX (for packaging).
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The seeded random tester of the desktop, on the sanitizer build, in a
+# read-only sandbox (tools/monkey/README.md). Not part of `make test`.
+# MONKEY_SECONDS=600 runs longer; MONKEY_SEED=n repeats a run's inputs.
+monkey: setup
+	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+	    -DSUMVELTA_SANITIZE=ON -DSUMVELTA_BENCH=OFF >/dev/null
+	@cmake --build $(ASAN_BUILD) -j $(JOBS) --target sumvelta help_file
+	python3 tools/monkey/monkey.py --program $(ASAN_BUILD)/sumvelta --out $(ASAN_BUILD)/monkey \
+	    --seconds $(MONKEY_SECONDS) $(if $(MONKEY_SEED),--seed $(MONKEY_SEED))
 
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b; done

@@ -301,7 +301,8 @@ class RealTerminal final : public Terminal {
     if (!CheckSize() && continued) Present();
   }
 
-  void ReadInput() {
+  // Reads one batch of input; true when bytes came.
+  bool ReadInput() {
     char bytes[4096];
     const ssize_t n = ::read(tty_.get(), bytes, sizeof bytes);
     if (n > 0) {
@@ -315,13 +316,26 @@ class RealTerminal final : public Terminal {
           renderer_.set_options(render);
         }
       }
-      return;
+      return true;
     }
-    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return false;
     // End of file or an error: the terminal hung up. Nothing is left to
     // restore; the hang-up signal ends the program.
     dead_ = true;
     guard_.Disarm();
+    return false;
+  }
+
+  // Reads what the terminal has already sent, without waiting; false when
+  // nothing was there.
+  bool ReadWaitingInput() {
+    if (dead_) return false;
+    pollfd fd{tty_.get(), POLLIN, 0};
+    int ready;
+    while ((ready = ::poll(&fd, 1, 0)) < 0 && errno == EINTR) {
+    }
+    if (ready <= 0 || !(fd.revents & (POLLIN | POLLHUP | POLLERR))) return false;
+    return ReadInput();
   }
 
   template <class Done>
@@ -369,9 +383,12 @@ bool RealTerminal::Pump(int timeout_ms, Done done) {
         continue;
       }
     } else if (decoder_.in_paste()) {
+      // A paste stalls only when the terminal has sent nothing more: bytes
+      // that came while the program was busy elsewhere are the rest of it,
+      // however late they are read.
       own = kPasteStallMs - ms_since(last_input_);
       if (own <= 0) {
-        decoder_.PasteStalled();
+        if (!ReadWaitingInput()) decoder_.PasteStalled();
         continue;
       }
     }

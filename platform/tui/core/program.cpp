@@ -349,7 +349,14 @@ void TProgram::GetEvent(TEvent& event) {
   if (run.RunEnded()) return;
   run.FlushDestroyed();
   if (pending_.empty()) {
-    UpdateScreen();
+    // Input that is already waiting is handled before the screen is drawn
+    // again, so a burst of keys (a paste the terminal does not mark) costs one
+    // frame, not one a key; a long burst still shows a frame now and then.
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastFrame_ >= kFrameDuringInput) {
+      UpdateScreen();
+      lastFrame_ = now;
+    }
     std::optional<term::InputEvent> input = terminal_.ReadEvent(0);
     if (!input) {
       {
@@ -359,6 +366,7 @@ void TProgram::GetEvent(TEvent& event) {
       if (run.RunEnded()) return;
       if (pending_.empty()) {
         UpdateScreen();
+        lastFrame_ = std::chrono::steady_clock::now();
         input = terminal_.ReadEvent(stopWhenIdle_ ? 0 : WaitTimeout());
       }
     }

@@ -184,6 +184,9 @@ class TProgram : public TGroup {
   bool lastDownValid_ = false;
   std::uint32_t nextAutoTicks_ = 0;
   std::chrono::steady_clock::time_point start_;
+  // While input keeps coming, the screen is drawn at most this often.
+  static constexpr std::chrono::milliseconds kFrameDuringInput{50};
+  std::chrono::steady_clock::time_point lastFrame_{};
 };
 
 }  // namespace tui

@@ -103,6 +103,26 @@ TEST(RealTerminal, EscWaitsForTheTimeoutAndSequencesDoNot) {
   EXPECT_EQ(NextKey(*t, 1000), key::kEsc);
 }
 
+// A program busy for longer than the paste stall, with the rest of the
+// paste already sent, still reads it whole: a paste stalls only when the
+// terminal has sent nothing more.
+TEST(RealTerminal, APasteThatCameWhileTheProgramWasBusyIsNotCutShort) {
+  Pty pty;
+  auto t = OpenTerminal(OptionsFor(pty));
+  ASSERT_NE(t, nullptr);
+  pty.Output();
+
+  pty.Type("\x1b[200~first half, ");
+  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(t->ReadEvent(0), std::nullopt);
+  pty.Type("second half\x1b[201~x");
+  std::this_thread::sleep_for(std::chrono::milliseconds(2300));  // past the paste stall
+  auto paste = t->ReadEvent(1000);
+  ASSERT_TRUE(paste && std::holds_alternative<PasteEvent>(*paste));
+  EXPECT_EQ(std::get<PasteEvent>(*paste).text, "first half, second half");
+  EXPECT_EQ(NextKey(*t), 0x2D78) << "the key typed after the paste";
+}
+
 TEST(RealTerminal, ResizeArrivesAsAnEventAndRedrawsEverything) {
   Pty pty;
   auto t = OpenTerminal(OptionsFor(pty));

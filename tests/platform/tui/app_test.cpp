@@ -317,6 +317,28 @@ TEST(App, StatusLineClickAndQuit) {
   EXPECT_EQ(app.endState(), cmQuit);
 }
 
+// Keys that are already waiting are handled before the screen is drawn
+// again: a burst (a paste the terminal does not mark, a held key) costs a
+// frame, not one a key, and ends on the screen the last key leaves.
+TEST(App, ABurstOfWaitingKeysIsDrawnOnceNotOnceAKey) {
+  term::HeadlessTerminal t;
+  DemoApp app(t);
+  app.RunUntilIdle();
+  const int before = t.frames_presented();
+  for (int i = 0; i < 300; ++i) {
+    testing::Key(t, kbAltF);  // the File menu opens ...
+    testing::Key(t, kbEsc);   // ... and closes: every key changes the screen
+  }
+  testing::Key(t, kbAltF);
+  app.Then([&] {
+    EXPECT_LT(t.frames_presented() - before, 60) << "601 keys, drawn at most every 50 ms";
+    EXPECT_NE(FirstRows(app.Screen(), 4).find("New"), std::string::npos) << "the File menu is open";
+    testing::Key(t, kbEsc);
+  });
+  app.RunUntilIdle();
+  EXPECT_TRUE(SameScreen(app.Screen(), kEmptyDesktop));
+}
+
 TEST(App, ResizeLaysTheScreenOutAgain) {
   term::HeadlessTerminal t;
   DemoApp app(t);
