@@ -394,9 +394,11 @@ void TProgram::GetEvent(TEvent& event) {
   // modal views too. Other clicks reach it (outside modal views) through the
   // normal routing, after any filter a derived GetEvent applies.
   if (statusLine != nullptr && statusLine->GetState(sfVisible)) {
+    // A press while a view follows a held button (its release was lost) is
+    // that view's: the status line would take the release it waits for.
     if (event.what == evKeyDown ||
         (event.what == evMouseDown && event.mouse.buttons == mbLeftButton &&
-         statusLine->MouseInView(event.mouse.where))) {
+         !FollowingMouse() && statusLine->MouseInView(event.mouse.where))) {
       statusLine->HandleEvent(event);
     }
   }

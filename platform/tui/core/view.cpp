@@ -357,7 +357,21 @@ void TView::ClearEvent(TEvent& event) {
   event.message.infoPtr = this;
 }
 
+namespace {
+int g_following_mouse = 0;  // MouseEvent loops running, innermost included
+}  // namespace
+
+bool TView::FollowingMouse() {
+  return g_following_mouse > 0;
+}
+
 bool TView::MouseEvent(TEvent& event, std::uint16_t mask) {
+  struct Following {
+    Following() { ++g_following_mouse; }
+    ~Following() { --g_following_mouse; }
+    Following(const Following&) = delete;
+    Following& operator=(const Following&) = delete;
+  } following;
   TPoint last = event.mouse.where;
   for (;;) {
     GetEvent(event);

@@ -180,6 +180,9 @@ class TView : public TStreamable {
   // release (or, with a made-up release, when the program is stopping, the
   // modal run ends or the view left the tree).
   bool MouseEvent(TEvent& event, std::uint16_t mask);
+  // True while some view follows a held button with MouseEvent: until the
+  // release, a press elsewhere belongs to that view, not to the status line.
+  static bool FollowingMouse();
   // Runs the view modally; TView itself returns cmCancel at once.
   virtual std::uint16_t Execute();
   // Ends the innermost modal view around this one with the command.

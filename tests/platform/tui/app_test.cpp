@@ -339,6 +339,39 @@ TEST(App, ABurstOfWaitingKeysIsDrawnOnceNotOnceAKey) {
   EXPECT_TRUE(SameScreen(app.Screen(), kEmptyDesktop));
 }
 
+// A view that follows a held button: where the release ended it.
+class Follower : public TView {
+ public:
+  explicit Follower(TRect r) : TView(r) {}
+  void HandleEvent(TEvent& event) override {
+    if (event.what != evMouseDown) return TView::HandleEvent(event);
+    while (MouseEvent(event, evMouseMove)) {
+    }
+    ends.push_back(event.mouse.where);
+    ClearEvent(event);
+  }
+  std::vector<TPoint> ends;
+};
+
+// A release the terminal lost: the next press, on a status-line item, and
+// its release belong to the view that still follows the first press; the
+// status line neither takes them nor gives its command.
+TEST(App, APressWhileAViewFollowsTheMouseIsNotTheStatusLines) {
+  term::HeadlessTerminal t;
+  DemoApp app(t);
+  app.RunUntilIdle();
+  auto& follower = app.desktop->Insert(std::make_unique<Follower>(TRect(10, 5, 30, 10)));
+  testing::Press(t, 12, 6);   // its release never comes
+  testing::Press(t, 15, 24);  // "F1 Help"
+  testing::Release(t, 15, 24);
+  app.RunUntilIdle();
+  EXPECT_EQ(follower.ends, std::vector<TPoint>{TPoint(15, 24)});
+  EXPECT_TRUE(app.commands.empty());
+  testing::Click(t, 15, 24);  // followed by nothing: the status line's again
+  app.RunUntilIdle();
+  EXPECT_EQ(app.commands, std::vector<std::uint16_t>{cmHelp});
+}
+
 TEST(App, ResizeLaysTheScreenOutAgain) {
   term::HeadlessTerminal t;
   DemoApp app(t);
