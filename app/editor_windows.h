@@ -32,8 +32,8 @@ tui::TEditWindow* OpenClipboardWindow();
 void ShowClipboard();
 
 // One file named on the command line: a directory (with or without a
-// trailing "/") stands for all files of that directory ("*.*" is added); a name with "*" or "?" runs the
-// Open dialog; any other opens the file in a visible editor window.
+// trailing "/") stands for all files of that directory ("*.*" is added); a name with "*" or "?"
+// runs the Open dialog; any other opens the file in a visible editor window.
 void OpenCommandLineFile(const std::string& argument);
 
 }  // namespace sumvelta

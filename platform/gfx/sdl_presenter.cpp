@@ -31,8 +31,9 @@ std::unique_ptr<SdlPresenter> SdlPresenter::Open(std::string& reason) {
   const bool wayland = EnvironmentSet("WAYLAND_DISPLAY");
   if (!EnvironmentSet("SDL_VIDEODRIVER")) {
     if (!x11 && !wayland) {
-      reason = "the graphics window cannot start: there is no display (DISPLAY and "
-               "WAYLAND_DISPLAY are not set)";
+      reason =
+          "the graphics window cannot start: there is no display (DISPLAY and "
+          "WAYLAND_DISPLAY are not set)";
       return nullptr;
     }
     SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 && wayland ? "x11,wayland" : x11 ? "x11" : "wayland");

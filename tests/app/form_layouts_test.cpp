@@ -91,8 +91,7 @@ std::vector<Form> Layouts() {
       Line("~R~ow Dimension:", 'R', 2, 2, 17, 2, 4, 2, 357, kDimension),
       Line("Co~l~umn Dimension:", 'L', 23, 2, 41, 2, 4, 2, 358, kDimension),
       Memo("~A~ Matrix:", 'A', 2, 4, 2, 5, 21, 5, 360, kHV),
-      Memo("~B~ Matrix:", 'B', 26, 4, 26, 5, 21, 5, 360, kHV),
-      Comments(2, 12, 2, 13, 43, 3)};
+      Memo("~B~ Matrix:", 'B', 26, 4, 26, 5, 21, 5, 360, kHV), Comments(2, 12, 2, 13, 43, 3)};
   Form poisson = {
       "Form12_1Dlg",
       "Poisson Equation Finite Difference Method for P.D.E.",
@@ -111,8 +110,7 @@ std::vector<Form> Layouts() {
        Line("u~1~(A,y):", '1', 1, 14, 10, 14, 32, 30, 308),
        Line("u~2~(B,y):", '2', 1, 16, 10, 16, 32, 30, 308),
        Line("u~3~(x,C):", '3', 1, 18, 10, 18, 32, 30, 308),
-       Line("u~4~(x,D):", '4', 1, 20, 10, 20, 32, 30, 308),
-       Comments(44, 12, 44, 13, 27, 4)},
+       Line("u~4~(x,D):", '4', 1, 20, 10, 20, 32, 30, 308), Comments(44, 12, 44, 13, 27, 4)},
       Buttons(19, 43, 54, 67, 303)};
   poisson.static_text = "Endpoint Boundary Conditions:";
   poisson.static_x = 5;
@@ -243,8 +241,7 @@ std::vector<Form> Layouts() {
         Line("Number of ~S~ubintervals:", 'S', 1, 6, 25, 6, 5, 3, 328, Range{1, 100}),
         Line("function ~p~(x):", 'P', 1, 8, 16, 8, 44, 42, 289),
         Line("function ~q~(x):", 'Q', 1, 10, 16, 10, 44, 42, 289),
-        Line("function ~r~(x):", 'R', 1, 12, 16, 12, 44, 42, 289),
-        Comments(1, 14, 11, 14, 44, 3)},
+        Line("function ~r~(x):", 'R', 1, 12, 16, 12, 44, 42, 289), Comments(1, 14, 11, 14, 44, 3)},
        Buttons(18, 7, 29, 51, 285)},
       poisson,
   };

@@ -397,8 +397,8 @@ void TProgram::GetEvent(TEvent& event) {
     // A press while a view follows a held button (its release was lost) is
     // that view's: the status line would take the release it waits for.
     if (event.what == evKeyDown ||
-        (event.what == evMouseDown && event.mouse.buttons == mbLeftButton &&
-         !FollowingMouse() && statusLine->MouseInView(event.mouse.where))) {
+        (event.what == evMouseDown && event.mouse.buttons == mbLeftButton && !FollowingMouse() &&
+         statusLine->MouseInView(event.mouse.where))) {
       statusLine->HandleEvent(event);
     }
   }
