@@ -288,16 +288,23 @@ GraphOutcome GraphFunction(std::string_view formula, Real a, Real b, GraphOutput
     const Scale scale = ScaleFor(ymax, ymin, frame);
     DrawVerticalTicks(device, frame, scale.ymag);
 
+    // Each sample's row once; a sample whose offset cannot be stored stops
+    // the drawing at the first segment that needs it.
+    std::array<int, kSampleCount> rows{};
+    std::array<bool, kSampleCount> usable{};
+    for (std::size_t i = 0; i <= static_cast<std::size_t>(last); ++i) {
+      usable[i] = OffsetUsable(scale.factor * samples[i]);
+      if (usable[i]) rows[i] = Row(frame, scale, samples[i]);
+    }
+
     // The labels' x is counted again from a, without the rounding.
     x = a;
     for (int i = 1; i <= last; ++i) {
-      const Real y0 = samples[static_cast<std::size_t>(i - 1)];
-      const Real y1 = samples[static_cast<std::size_t>(i)];
-      if (!OffsetUsable(scale.factor * y0) || !OffsetUsable(scale.factor * y1)) {
-        return session.Failed(std::string(kCoordinateErrorText));
-      }
+      const auto i0 = static_cast<std::size_t>(i - 1);
+      const auto i1 = static_cast<std::size_t>(i);
+      if (!usable[i0] || !usable[i1]) return session.Failed(std::string(kCoordinateErrorText));
       device.SetColor(gfx::kYellow);
-      device.Line(i - 1, Row(frame, scale, y0), i, Row(frame, scale, y1));
+      device.Line(i - 1, rows[i0], i, rows[i1]);
       x = x + h;
       DrawColumnLabel(device, frame, i, x);
     }
