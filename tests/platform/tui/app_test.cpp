@@ -372,6 +372,20 @@ TEST(App, APressWhileAViewFollowsTheMouseIsNotTheStatusLines) {
   EXPECT_EQ(app.commands, std::vector<std::uint16_t>{cmHelp});
 }
 
+// A key while a view follows a held button ends the following where the
+// mouse last was, as a release would, and is not lost: it is handled next.
+TEST(App, AKeyWhileAViewFollowsTheMouseEndsItAndIsHandled) {
+  term::HeadlessTerminal t;
+  DemoApp app(t);
+  app.RunUntilIdle();
+  auto& follower = app.desktop->Insert(std::make_unique<Follower>(TRect(10, 5, 30, 10)));
+  testing::Press(t, 12, 6);  // its release never comes
+  testing::Key(t, kbF1);     // the status line's key for help
+  app.RunUntilIdle();
+  EXPECT_EQ(follower.ends, std::vector<TPoint>{TPoint(12, 6)});
+  EXPECT_EQ(app.commands, std::vector<std::uint16_t>{cmHelp});
+}
+
 TEST(App, ResizeLaysTheScreenOutAgain) {
   term::HeadlessTerminal t;
   DemoApp app(t);
