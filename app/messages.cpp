@@ -14,11 +14,9 @@ namespace sumvelta {
 
 namespace {
 
-// The message box's frame, margins and button rows around its text.
-constexpr int kSideRoom = 5;
-constexpr int kOtherRows = 5;
+// The standard box and the widest one the desktop gets.
 constexpr int kSmallWidth = 40;
-constexpr int kSmallHeight = 9;
+constexpr int kSmallTextRows = 4;
 constexpr int kWidestBox = 76;
 
 int TextRows(const std::string& text, int width) {
@@ -44,19 +42,13 @@ int LongestWord(const std::string& text) {
 }  // namespace
 
 std::uint16_t ShowTextBox(const std::string& text, std::uint16_t options) {
-  const int small_line = kSmallWidth - kSideRoom;
-  if ((TextRows(text, small_line) <= kSmallHeight - kOtherRows &&
-       LongestWord(text) <= small_line) ||
+  const int small_line = kSmallWidth - tui::kMessageBoxSideColumns;
+  if ((TextRows(text, small_line) <= kSmallTextRows && LongestWord(text) <= small_line) ||
       tui::TProgram::desktop == nullptr) {
     return tui::MessageBox(text, options);
   }
-  const tui::TPoint room = tui::TProgram::desktop->size();
-  const int width = std::max(kSmallWidth, std::min(room.x - 4, kWidestBox));
-  const int height = std::clamp(TextRows(text, width - kSideRoom) + kOtherRows, kSmallHeight,
-                                std::max(kSmallHeight, room.y));
-  const int x = std::max(0, (room.x - width) / 2);
-  const int y = std::max(0, (room.y - height) / 2);
-  return tui::MessageBoxRect(tui::TRect(x, y, x + width, y + height), text, options);
+  const int room = tui::TProgram::desktop->size().x;
+  return tui::MessageBoxWide(std::max(kSmallWidth, std::min(room - 4, kWidestBox)), text, options);
 }
 
 std::uint16_t ShowMessage(int key, std::string_view parameter, std::uint16_t options) {

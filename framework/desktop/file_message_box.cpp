@@ -4,19 +4,14 @@
 #include <string>
 
 #include "platform/tui/controls/message_box.h"
-#include "platform/tui/controls/static_text.h"
 #include "platform/tui/core/desktop.h"
 #include "platform/tui/core/program.h"
 
 namespace sumvelta {
 
 void ShowFileMessageBox(const FileMessage& message) {
-  // The box's text runs from column 3 to two columns short of its right
-  // edge, from row 2 to three rows short of its bottom (the buttons' rows).
+  // As wide as its longest line (at least the standard 40 columns).
   constexpr int kMinWidth = 40;
-  constexpr int kMinHeight = 9;
-  constexpr int kSideColumns = 5;
-  constexpr int kOtherRows = 5;
   std::string text;
   int longest = 0;
   for (const std::string& line : message.lines) {
@@ -25,15 +20,10 @@ void ShowFileMessageBox(const FileMessage& message) {
     if (!text.empty()) text += '\n';
     text += '\x03' + shown;
   }
-  const tui::TPoint room =
-      tui::TProgram::desktop != nullptr ? tui::TProgram::desktop->size() : tui::TPoint{80, 23};
-  const int width = std::clamp(longest + kSideColumns, kMinWidth, std::max(kMinWidth, room.x));
-  const int rows = static_cast<int>(tui::WrapText(text, width - kSideColumns).size());
-  const int height = std::clamp(rows + kOtherRows, kMinHeight, std::max(kMinHeight, room.y));
-  const int left = std::max(0, (room.x - width) / 2);
-  const int top = std::max(0, (room.y - height) / 2);
-  tui::MessageBoxRect(tui::TRect(left, top, left + width, top + height), text,
-                      tui::mfError | tui::mfOKButton);
+  const int room = tui::TProgram::desktop != nullptr ? tui::TProgram::desktop->size().x : 80;
+  const int width =
+      std::clamp(longest + tui::kMessageBoxSideColumns, kMinWidth, std::max(kMinWidth, room));
+  tui::MessageBoxWide(width, text, tui::mfError | tui::mfOKButton);
 }
 
 }  // namespace sumvelta

@@ -1,5 +1,6 @@
 #include "platform/tui/controls/message_box.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,6 +66,19 @@ std::uint16_t MessageBox(std::string_view text, std::uint16_t options) {
 
 std::uint16_t MessageBoxRect(const TRect& bounds, std::string_view text, std::uint16_t options) {
   return RunBox(std::make_unique<TDialog>(bounds, TitleFor(options)), text, options);
+}
+
+std::uint16_t MessageBoxWide(int width, std::string_view text, std::uint16_t options) {
+  // The rows above and below the text: the frame, a margin and the buttons.
+  constexpr int kOtherRows = 5;
+  constexpr int kLowest = 9;
+  const TPoint room = TProgram::desktop != nullptr ? TProgram::desktop->size() : TPoint{80, 23};
+  const int rows =
+      static_cast<int>(WrapText(std::string(text), width - kMessageBoxSideColumns).size());
+  const int height = std::clamp(rows + kOtherRows, kLowest, std::max(kLowest, room.y));
+  const int x = std::max(0, (room.x - width) / 2);
+  const int y = std::max(0, (room.y - height) / 2);
+  return MessageBoxRect(TRect(x, y, x + width, y + height), text, options);
 }
 
 }  // namespace tui

@@ -28,5 +28,12 @@ inline constexpr std::uint16_t mfOKCancel = mfOKButton | mfCancelButton;
 std::uint16_t MessageBox(std::string_view text, std::uint16_t options);
 // A box with the given bounds in desktop coordinates.
 std::uint16_t MessageBoxRect(const TRect& bounds, std::string_view text, std::uint16_t options);
+// A box width columns wide and as tall as its wrapped text needs (at least
+// the 9 rows of the standard box, at most the desktop), centred on the
+// desktop.
+std::uint16_t MessageBoxWide(int width, std::string_view text, std::uint16_t options);
+
+// The columns of a box that its text cannot use (frame and margins).
+inline constexpr int kMessageBoxSideColumns = 5;
 
 }  // namespace tui
