@@ -378,15 +378,10 @@ bool TView::MouseEvent(TEvent& event, std::uint16_t mask) {
     if (event.what & (mask | evMouseUp)) break;
     // A key, a paste or a command (a status-line key) while the button is
     // held ends the following, as a release would (a terminal may lose the
-    // release), and is handled next.
-    if (event.what & (evKeyDown | evPaste | evCommand)) {
-      PutEvent(event);
-      event.what = evMouseUp;
-      event.mouse.where = last;
-      event.mouse.buttons = 0;
-      break;
-    }
-    if (event.what == evNothing && StopWaiting()) {
+    // release), and is handled next; so does the end of the run.
+    const bool interrupted = (event.what & (evKeyDown | evPaste | evCommand)) != 0;
+    if (interrupted) PutEvent(event);
+    if (interrupted || (event.what == evNothing && StopWaiting())) {
       event.what = evMouseUp;
       event.mouse.where = last;
       event.mouse.buttons = 0;
