@@ -6,7 +6,6 @@
 
 #include "app/main_app.h"
 #include "platform/tui/core/desktop.h"
-#include "platform/tui/core/dialog.h"
 #include "platform/tui/core/program.h"
 
 namespace sumvelta {
@@ -25,9 +24,7 @@ tui::TEditWindow* OpenEditorWindow(std::string_view file_name, bool visible) {
 }
 
 void ChooseFileToOpen() {
-  tui::TDataRecord record{std::string("*.*")};
-  if (ExecuteResourceDialog("FileOpenDialog", &record) == tui::cmCancel) return;
-  if (const auto* name = std::get_if<std::string>(&record.front())) OpenEditorWindow(*name, true);
+  if (const auto name = ChooseFileName("FileOpenDialog")) OpenEditorWindow(*name, true);
 }
 
 tui::TEditWindow* ClipboardWindow() {

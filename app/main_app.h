@@ -86,4 +86,8 @@ class TMainApp : public tui::TApplication {
 // the command that ended it; cmCancel when the key names no dialog.
 std::uint16_t ExecuteResourceDialog(std::string_view key, tui::TDataRecord* data);
 
+// Runs the file dialog stored under key on all files ("*.*"); the name
+// chosen, or nothing when it was cancelled.
+std::optional<std::string> ChooseFileName(std::string_view key);
+
 }  // namespace sumvelta

@@ -9,7 +9,6 @@
 #include "app/main_app.h"
 #include "app/messages.h"
 #include "platform/host/printer.h"
-#include "platform/tui/core/dialog.h"
 #include "resources/strings.h"
 
 namespace sumvelta {
@@ -147,9 +146,7 @@ void PrintFile(const std::string& file_name) {
 }
 
 void ChooseFileToPrint() {
-  tui::TDataRecord record{std::string("*.*")};
-  if (ExecuteResourceDialog("FilePrintDialog", &record) == tui::cmCancel) return;
-  if (const auto* name = std::get_if<std::string>(&record.front())) PrintFile(*name);
+  if (const auto name = ChooseFileName("FilePrintDialog")) PrintFile(*name);
 }
 
 }  // namespace sumvelta
