@@ -84,6 +84,9 @@ struct Session {
   QuietApp app;
 
   explicit Session(std::vector<std::string> files) : app(terminal, std::move(files)) {
+    term::RenderOptions options;
+    options.editing = term::EditingCaps::Xterm();
+    terminal.set_render_options(options);
     Press(tui::kbEnter);  // the About box
   }
 
