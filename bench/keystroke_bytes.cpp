@@ -4,8 +4,9 @@
 // The desktop runs on a headless terminal whose renderer has the options an
 // xterm gets; every frame is the one a real terminal would be sent.
 //
-//   build/bench/keystroke_bytes            the table
-//   build/bench/keystroke_bytes --frames   also each frame's bytes, escaped
+//   build/bench/keystroke_bytes [--frames] [TERM]
+// prints the table for TERM's terminfo entry (xterm-256color when none is
+// named); --frames adds each frame's bytes, escaped.
 
 #include <unistd.h>
 
@@ -17,11 +18,13 @@
 
 #include "app/main_app.h"
 #include "platform/terminal/terminal.h"
+#include "platform/terminal/terminfo.h"
 #include "platform/tui/core/keys.h"
 
 namespace {
 
 bool g_show_frames = false;
+std::string g_terminal = "xterm-256color";
 
 // Control bytes as \x1b and the like, the rest as it is.
 void ShowFrame(const std::string& bytes) {
@@ -84,9 +87,7 @@ struct Session {
   QuietApp app;
 
   explicit Session(std::vector<std::string> files) : app(terminal, std::move(files)) {
-    term::RenderOptions options;
-    options.editing = term::EditingCaps::Xterm();
-    terminal.set_render_options(options);
+    terminal.set_render_options(term::RenderOptionsFor(term::LoadTerminalCaps(g_terminal)));
     Press(tui::kbEnter);  // the About box
   }
 
@@ -121,7 +122,13 @@ int main(int argc, char** argv) {
   const std::string text = ScratchText();
   if (::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) return 1;
   ::close(fd);
-  g_show_frames = argc > 1 && std::string(argv[1]) == "--frames";
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--frames") {
+      g_show_frames = true;
+    } else {
+      g_terminal = argv[i];
+    }
+  }
 
   std::vector<Figures> table;
   // Runs `key` n times, each giving the bytes of one key.
@@ -166,6 +173,7 @@ int main(int argc, char** argv) {
             [&](int i) { return s.Press(tui::KeyCodeFor(typed[static_cast<std::size_t>(i)])); });
   }
   ::unlink(name);
+  std::printf("%s\n", g_terminal.c_str());
   for (const Figures& f : table) Print(f);
   return 0;
 }

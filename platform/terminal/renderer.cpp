@@ -20,7 +20,6 @@ std::string NumberedCap::With(int n, int m) const {
 
 EditingCaps EditingCaps::Xterm() {
   EditingCaps caps;
-  caps.ich1 = "\x1b[@";
   caps.dch1 = "\x1b[P";
   caps.ich = {{"\x1b[", "@"}, 0};
   caps.dch = {{"\x1b[", "P"}, 0};

@@ -58,7 +58,7 @@ struct EditingCaps {
   bool back_color_erase = false;
   bool operator==(const EditingCaps&) const = default;
 
-  // What an xterm has.
+  // What the terminfo entry of an xterm gives.
   static EditingCaps Xterm();
 };
 

@@ -22,6 +22,15 @@ int Number(const char* cap) {
   return tigetnum(cap);
 }
 
+bool Flag(const char* cap) {
+  return tigetflag(cap) > 0;
+}
+
+std::string Expand(const char* value, int p1, int p2) {
+  const char* expanded = tiparm(value, p1, p2);
+  return expanded ? expanded : "";
+}
+
 void Unload() {
   if (cur_term != nullptr) del_curterm(cur_term);
 }

@@ -187,6 +187,7 @@ void Entry(CellBuffer& b, int y, std::string_view text) {
 EditingCaps OneAtATime() {
   EditingCaps caps = EditingCaps::Xterm();
   caps.ich = caps.dch = caps.il = caps.dl = caps.indn = caps.rin = caps.ech = {};
+  caps.ich1 = "\x1b[@";
   return caps;
 }
 EditingCaps OnlyARegion() {
