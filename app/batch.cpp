@@ -11,6 +11,7 @@
 #include "app/arguments.h"
 #include "app/calculator_text.h"
 #include "app/plot.h"
+#include "app/startup.h"
 #include "expr/evaluator.h"
 #include "framework/messages.h"
 #include "framework/method_run.h"
@@ -124,14 +125,6 @@ int RunMethodCommand(const std::vector<std::string>& args) {
 int EvalCommand(const std::vector<std::string>& args) {
   // The formula is taken as it is, even when it starts with '-'.
   if (args.size() != 2) return UsageError("--eval needs one formula");
-  // The variables start as the desktop presets them: x, y, z and q1..q9 hold 1.
-  ClearVariables();
-  for (const char* preset : {"x=1.0;", "y=1.0;", "z=1.0;", "q1=1.0;", "q2=1.0;", "q3=1.0;",
-                             "q4=1.0;", "q5=1.0;", "q6=1.0;", "q7=1.0;", "q8=1.0;", "q9=1.0;"}) {
-    bool ignored;
-    EvalText.Set(preset);
-    Evaluate(ignored);
-  }
   EvalText.Set(args[1]);
   EvalText.Append(";");
   bool ok;
@@ -158,7 +151,11 @@ std::optional<int> RunBatchCommand(const std::vector<std::string>& args) {
   if (args.empty()) return std::nullopt;
   const std::string& option = args[0];
   for (const Mode& mode : kModes) {
-    if (option == mode.option) return mode.run(args);
+    if (option == mode.option) {
+      // A formula means the same here as on the desktop.
+      PresetEvaluatorVariables();
+      return mode.run(args);
+    }
   }
   if (LooksLikeOption(option)) return UsageError("unknown option '" + PrintableName(option) + "'");
   return std::nullopt;

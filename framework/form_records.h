@@ -62,7 +62,7 @@ class MemoText {
   MemoText() = default;
 
   std::uint16_t length() const { return length_; }
-  // All 255 characters, as an input file holds them.
+  // All 255 characters, as the record holds them.
   std::string_view buffer() const { return {buffer_.data(), kSize}; }
   // The memo's text: its first length characters without the NUL characters
   // that trimming left at their end.

@@ -24,19 +24,19 @@ class InputFileText {
     text_ += label;
     text_ += line_end_;
   }
+  // Memos are written as their text, never with the NUL characters that fill
+  // the rest of the record's buffer: the file stays plain text.
   void DataMemo(MemoText& memo) {
     memo.TrimForData();
-    text_ += memo.buffer();
+    text_ += memo.text();
     text_ += line_end_;
-    has_data_memos_ = true;
   }
-  // The separator and the Comments memo; only forms with data memos end it
-  // with a line end (their note block follows).
+  // The separator and the Comments memo as typed, with a line end.
   void Comments(const MemoText& memo) {
     text_ += kInputFileSeparator;
     text_ += line_end_;
-    text_ += memo.buffer();
-    if (has_data_memos_) text_ += line_end_;
+    text_ += memo.text();
+    text_ += line_end_;
   }
   // An empty line, the title, an empty line and the data memo again.
   void Note(std::string_view title, const MemoText& memo) {
@@ -44,7 +44,7 @@ class InputFileText {
     text_ += title;
     text_ += line_end_;
     text_ += line_end_;
-    text_ += memo.buffer();
+    text_ += memo.text();
     text_ += line_end_;
   }
   std::string Take() { return std::move(text_); }
@@ -52,7 +52,6 @@ class InputFileText {
  private:
   std::string_view line_end_;
   std::string text_;
-  bool has_data_memos_ = false;
 };
 
 }  // namespace

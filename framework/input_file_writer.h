@@ -1,14 +1,14 @@
 #pragma once
 // The input-file writer of every form: it turns a form's data record into the
 // method's input file, one line per single-line field in the order the method
-// reads them, each data memo as its whole 255-character buffer, the separator
-// line, the Comments memo and, in forms with data memos, a note block that
-// repeats each data memo.
+// reads them, each data memo's text, the separator line, the Comments memo
+// and, in forms with data memos, a note block that repeats each data memo.
+// The file is text only: no memo brings the NUL characters of its buffer.
 //
 // A single-line field is written as typed, then a TAB, a blank, "#", a blank
 // and the field's label. Data memos are trimmed in the record before they are
-// written (MemoText::TrimForData); the Comments memo is written untrimmed and,
-// in forms without data memos, ends the file without a line end.
+// written (MemoText::TrimForData); the Comments memo is written as typed. Each
+// memo ends with a line end, also the Comments that end the file.
 
 #include <string>
 #include <string_view>

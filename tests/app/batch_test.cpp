@@ -104,6 +104,17 @@ TEST_F(BatchRun, ExitStatusFollowsTheReportsEnding) {
             "sumvelta: nothere.in\n");
 }
 
+// The formula variables start at 1, as on the desktop: the same file gives
+// the same report in both.
+TEST_F(BatchRun, FormulaVariablesStartAsOnTheDesktop) {
+  Write("q5.in", "0\n1\n2\nq5+y*z\n");
+  ASSERT_EQ(RunProgram("--run simpson q5.in", dir_).exit_code, 0);
+  EXPECT_NE(ReadAll(dir_ / "default.out")
+                .find("evaluated from:   0.0000000000 to   1.0000000000 is =   2.0000000000\n"),
+            std::string::npos)
+      << ReadAll(dir_ / "default.out");
+}
+
 TEST_F(BatchRun, AReportThatCannotBeWrittenIsAFailure) {
   Write("ok.in", "1\n2\n0.00001\n100\nx^2-2\n");
   const Result full = RunProgram("--run bisection ok.in --report /dev/full", dir_);

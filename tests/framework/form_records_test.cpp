@@ -61,16 +61,34 @@ TEST(MemoTrim, OnlyDataMemosAreTrimmed) {
   const std::string file = ComposeInputFile(form);
   EXPECT_EQ(form.coefficients.text(), "1 -6 11 -6");
   EXPECT_EQ(form.comments.text(), "Keep my blank \n");
-  EXPECT_NE(file.find("\n1 -6 11 -6" + Nuls(245) + "\n="), std::string::npos);
-  EXPECT_NE(file.find("=\nKeep my blank \n" + Nuls(240) + "\n"), std::string::npos);
+  EXPECT_NE(file.find("\n1 -6 11 -6\n="), std::string::npos) << file;
+  EXPECT_NE(file.find("=\nKeep my blank \n\n\nNote: "), std::string::npos) << file;
 }
 
-TEST(InputFileText, EmptyCommentsEndAFormWithoutDataMemos) {
-  BisectionForm form;
-  form.endpoint_a.Assign("1");
-  const std::string file = ComposeInputFile(form);
-  EXPECT_TRUE(file.ends_with("\n" + std::string(53, '=') + "\n" + Nuls(255))) << file;
-  EXPECT_EQ(file.find("1\t # Endpoint A\n\t # Endpoint B\n"), 0u);
+// A written input file is plain text: no memo brings the NUL characters of
+// its buffer, and the file ends with a line end, with or without comments.
+TEST(InputFileText, IsTextOnlyAndEndsWithALineEnd) {
+  const std::string separator(53, '=');
+  BisectionForm bisection;
+  bisection.endpoint_a.Assign("1");
+  const std::string empty = ComposeInputFile(bisection);
+  EXPECT_TRUE(empty.ends_with("\n" + separator + "\n\n")) << empty;
+  EXPECT_EQ(empty.find("1\t # Endpoint A\n\t # Endpoint B\n"), 0u);
+
+  bisection.comments.Assign("Two lines\nof comment");
+  EXPECT_TRUE(ComposeInputFile(bisection).ends_with(separator + "\nTwo lines\nof comment\n"));
+
+  NevilleForm neville;
+  neville.points.Assign("1 2\n3 4\n");
+  neville.comments.Assign("points");
+  EXPECT_TRUE(ComposeInputFile(neville).ends_with(
+      "\n1 2\n3 4\n" + separator + "\npoints\n\nNote: The list of Data Points is:\n\n1 2\n3 4\n"));
+
+  NewtonForm newton;
+  for (const std::string& file : {empty, ComposeInputFile(bisection), ComposeInputFile(neville),
+                                  ComposeInputFile(newton, "\r\n")}) {
+    EXPECT_EQ(file.find('\0'), std::string::npos) << file;
+  }
 }
 
 TEST(FormValues, ConvertToAndFromTheDialogsList) {

@@ -41,9 +41,10 @@ std::string Replace(std::string text, std::string_view from, std::string_view to
   return text;
 }
 
-// Reads a DOS form-written file into a record: every field but the last is
-// a line "text\t # label" or a memo's 255 characters and a line end; the last
-// field, the Comments memo, follows the separator line.
+// Reads a DOS form-written file into a record. A single-line field is a line
+// "text\t # label"; a data memo is its text and a line end, and its text is
+// taken from the note block after the comments ("", "Note: ...", "", the text),
+// where nothing else follows it; the Comments memo follows the separator line.
 class FormFileReader {
  public:
   explicit FormFileReader(std::string_view file) : rest_(file) {}
@@ -51,13 +52,45 @@ class FormFileReader {
   template <class Form>
   bool Read(Form& form) {
     constexpr std::size_t kCount = std::tuple_size_v<decltype(form.Fields())>;
+    std::size_t data_memos = 0;
+    std::apply([&](auto&... field) { ((data_memos += IsMemo(field)), ...); }, form.Fields());
+    ReadNotes(data_memos - 1);
     std::size_t index = 0;
     std::apply([&](auto&... field) { (ReadField(field, ++index == kCount), ...); }, form.Fields());
     return ok_;
   }
-  std::string_view rest() const { return rest_; }
 
  private:
+  static constexpr std::string_view kNote = "\r\n\r\nNote: ";
+
+  template <std::size_t Limit>
+  static bool IsMemo(const FieldText<Limit>&) {
+    return false;
+  }
+  static bool IsMemo(const MemoText&) { return true; }
+
+  // The comments and the data memos' texts, from the part after the separator.
+  void ReadNotes(std::size_t data_memos) {
+    const std::string separator_line = "\r\n" + std::string(kInputFileSeparator) + "\r\n";
+    const std::size_t separator = rest_.find(separator_line);
+    ok_ = separator != std::string_view::npos && rest_.ends_with("\r\n");
+    if (!ok_) return;
+    std::string_view tail = rest_.substr(separator + separator_line.size());
+    tail.remove_suffix(2);
+    std::size_t note = data_memos == 0 ? tail.size() : tail.find(kNote);
+    ok_ = note != std::string_view::npos;
+    comments_ = tail.substr(0, note);
+    for (std::size_t i = 0; ok_ && i < data_memos; ++i) {
+      const std::size_t text = tail.find("\r\n\r\n", note + kNote.size());
+      const std::size_t next = tail.find(kNote, note + kNote.size());
+      ok_ = text != std::string_view::npos && text < next;
+      if (!ok_) return;
+      notes_.push_back(tail.substr(text + 4, std::min(next, tail.size()) - text - 4));
+      note = next;
+    }
+    ok_ = ok_ && (data_memos == 0 || note == std::string_view::npos);
+  }
+
   template <std::size_t Limit>
   void ReadField(FieldText<Limit>& field, bool /*last*/) {
     const std::string_view line = Line();
@@ -66,16 +99,18 @@ class FormFileReader {
     field.Assign(line.substr(0, std::min(comment, line.size())));
   }
   void ReadField(MemoText& memo, bool last) {
-    if (last) ok_ = ok_ && Line() == kInputFileSeparator;
-    if (rest_.size() < MemoText::kSize) {
-      ok_ = false;
+    if (last) {
+      ok_ = ok_ && Line() == kInputFileSeparator;
+      memo.Assign(comments_);
       return;
     }
-    std::string_view buffer = rest_.substr(0, MemoText::kSize);
-    rest_.remove_prefix(MemoText::kSize);
-    if (!last) ok_ = ok_ && Line().empty();
-    buffer = buffer.substr(0, buffer.find_last_not_of('\0') + 1);
-    memo.Assign(buffer);
+    ok_ = ok_ && next_note_ < notes_.size();
+    if (!ok_) return;
+    const std::string_view text = notes_[next_note_++];
+    ok_ = rest_.starts_with(text) && rest_.substr(text.size()).starts_with("\r\n");
+    if (!ok_) return;
+    rest_.remove_prefix(text.size() + 2);
+    memo.Assign(text);
   }
   std::string_view Line() {
     const std::size_t end = rest_.find("\r\n");
@@ -89,6 +124,9 @@ class FormFileReader {
   }
 
   std::string_view rest_;
+  std::string_view comments_;
+  std::vector<std::string_view> notes_;
+  std::size_t next_note_ = 0;
   bool ok_ = true;
 };
 
@@ -98,14 +136,17 @@ struct GoldenInput {
   fs::path folder;
 };
 
-// The golden inputs that a form wrote: those with the separator line.
+// The golden inputs that a form writes: those with the separator line. The
+// NUL-padded ones are earlier writers' files, kept to show they still read.
 std::vector<GoldenInput> FormWrittenInputs() {
   std::vector<GoldenInput> inputs;
   for (const auto& dir : fs::directory_iterator(kGoldenRoot)) {
     if (!dir.is_directory()) continue;
     for (const auto& file : fs::directory_iterator(dir.path())) {
       if (file.path().extension() != ".in") continue;
-      if (ReadAll(file.path()).find(kInputFileSeparator) == std::string::npos) continue;
+      const std::string text = ReadAll(file.path());
+      if (text.find(kInputFileSeparator) == std::string::npos) continue;
+      if (text.find('\0') != std::string::npos) continue;
       inputs.push_back({dir.path().filename().string(), file.path().stem().string(), dir.path()});
     }
   }
@@ -164,6 +205,7 @@ void CheckWriter(const GoldenInput& input) {
   ASSERT_TRUE(written.ok) << written.failure.lines.front();
   const std::string host = ReadAll(scratch.path() / (input.name + ".in"));
   EXPECT_EQ(host.find('\r'), std::string::npos) << "the host's file has CR characters";
+  EXPECT_EQ(host.find('\0'), std::string::npos) << "the host's file has NUL characters";
 
   const std::string report = RunMethodIn(scratch.path(), input);
   EXPECT_TRUE(report == ReadAll(input.folder / (input.name + ".out")))
@@ -202,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(Golden, FormWriter, ::testing::ValuesIn(FormWrittenInpu
 
 // The values a dialog hands over, written by the form's writer: the list as
 // typed (a trailing blank and Enter after the coefficients) gives the golden
-// file, whose memo line holds the numbers and NUL characters only.
+// file, whose memo line holds the numbers only.
 TEST(FormWriter, WritesWhatTheDialogHandedOver) {
   HornerForm form;
   ASSERT_TRUE(
