@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -132,38 +133,50 @@ TEST_F(BatchRun, AReportThatWouldOverwriteItsInputIsRefused) {
   EXPECT_EQ(ReadAll(dir_ / "default.out"), input);
 }
 
-// A run ended by a signal leaves the previous report as it was, and no
-// unfinished one beside it.
+// Whether the process pid is writing a file in dir that is not in place
+// yet: a scratch name there, or a file it holds open that has no name.
+bool WritingUnfinishedFile(pid_t pid, const fs::path& dir) {
+  for (const auto& e : fs::directory_iterator(dir)) {
+    if (e.path().filename().string().starts_with(".")) return true;
+  }
+  std::error_code error;
+  for (const auto& e : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+    const std::string target = fs::read_symlink(e.path(), error).string();
+    if (target.starts_with(dir.string() + "/") && target.ends_with("(deleted)")) return true;
+  }
+  return false;
+}
+
+// A run ended by a signal leaves the previous report as it was, and
+// nothing unfinished beside it: whatever the signal, SIGKILL too.
 TEST_F(BatchRun, AnInterruptedRunKeepsThePreviousReport) {
   Write("default.out", "the previous report\n");
   // Thousands of sweeps over a 40 x 40 mesh: seconds of work.
   Write("long.in", "0\n1\n0\n1\n40\n40\n1E-30\n32767\nx*y+sin(x)\n0\n0\n0\n0\n");
-  auto unfinished = [&] {
-    for (const auto& e : fs::directory_iterator(dir_)) {
-      if (e.path().filename().string().starts_with(".sumvelta-")) return true;
+  for (const int sig : {SIGTERM, SIGINT, SIGHUP, SIGPIPE, SIGUSR1, SIGALRM, SIGXCPU, SIGKILL}) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      if (::chdir(dir_.c_str()) == 0) {
+        ::execl(kProgram.c_str(), kProgram.c_str(), "--run", "poisson", "long.in",
+                static_cast<char*>(nullptr));
+      }
+      ::_exit(127);
     }
-    return false;
-  };
-  const pid_t child = ::fork();
-  if (child == 0) {
-    if (::chdir(dir_.c_str()) == 0) {
-      ::execl(kProgram.c_str(), kProgram.c_str(), "--run", "poisson", "long.in",
-              static_cast<char*>(nullptr));
+    bool started = false;
+    for (int i = 0; i < 1000 && !started; ++i) {  // up to 10 s on a loaded machine
+      started = WritingUnfinishedFile(child, dir_);
+      if (!started) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    ::_exit(127);
+    ::kill(child, sig);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(started) << "the run never started its report";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << sig;
+    EXPECT_EQ(ReadAll(dir_ / "default.out"), "the previous report\n") << sig;
+    std::set<std::string> left;
+    for (const auto& e : fs::directory_iterator(dir_)) left.insert(e.path().filename());
+    EXPECT_EQ(left, (std::set<std::string>{"default.out", "long.in"})) << sig;
   }
-  bool started = false;
-  for (int i = 0; i < 1000 && !started; ++i) {  // up to 10 s on a loaded machine
-    started = unfinished();
-    if (!started) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  ::kill(child, SIGTERM);
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(started) << "the run never started its report";
-  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
-  EXPECT_EQ(ReadAll(dir_ / "default.out"), "the previous report\n");
-  EXPECT_FALSE(unfinished());
 }
 
 // A device named as the report is written in place: /dev/stdout shows it.

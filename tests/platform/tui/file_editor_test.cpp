@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <limits.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -135,7 +136,7 @@ TEST_F(FileEditorTest, LongNamesAreNeverCut) {
   ASSERT_TRUE(result.ok()) << result.reason;
   EXPECT_EQ(file.file_name(), name);
   EXPECT_EQ(ReadAll(name), "new text");
-  EXPECT_EQ(ReadAll(deep / "report with a long name.BAK"), "text");
+  EXPECT_EQ(ReadAll(deep / "report with a long name.out.BAK"), "text");
 }
 
 TEST_F(FileEditorTest, SavingKeepsThePreviousVersionAndThePermissions) {
@@ -152,17 +153,32 @@ TEST_F(FileEditorTest, SavingKeepsThePreviousVersionAndThePermissions) {
   ASSERT_TRUE(file.editor().Type("third "));
   ASSERT_TRUE(file.Save().ok());
   EXPECT_EQ(ReadAll(Path("DEFAULT.IN")), "third second first");
-  EXPECT_EQ(ReadAll(Path("DEFAULT.BAK")), "second first");
+  EXPECT_EQ(ReadAll(Path("DEFAULT.IN.BAK")), "second first");
   EXPECT_EQ(fs::status(Path("DEFAULT.IN")).permissions(),
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-  EXPECT_EQ(Listing(), (std::set<std::string>{"DEFAULT.IN", "DEFAULT.BAK"}));
+  EXPECT_EQ(Listing(), (std::set<std::string>{"DEFAULT.IN", "DEFAULT.IN.BAK"}));
   EXPECT_EQ(file.CheckDisk(), DiskChange::kUnchanged);
 
   // A .BAK file keeps no copy of itself.
-  ASSERT_TRUE(file.Load(Path("DEFAULT.BAK")).ok());
+  ASSERT_TRUE(file.Load(Path("DEFAULT.IN.BAK")).ok());
   ASSERT_TRUE(file.editor().Type("x"));
   ASSERT_TRUE(file.Save().ok());
-  EXPECT_EQ(Listing(), (std::set<std::string>{"DEFAULT.IN", "DEFAULT.BAK"}));
+  EXPECT_EQ(Listing(), (std::set<std::string>{"DEFAULT.IN", "DEFAULT.IN.BAK"}));
+}
+
+TEST_F(FileEditorTest, FilesThatDifferOnlyInTheirExtensionKeepCopiesOfTheirOwn) {
+  for (const char* name : {"a.txt", "a.in", "a"}) {
+    WriteFile(Path(name), std::string("old ") + name);
+    FileEditorModel file;
+    ASSERT_TRUE(file.Load(Path(name)).ok());
+    ASSERT_TRUE(file.editor().Type("new "));
+    ASSERT_TRUE(file.Save().ok()) << name;
+  }
+  EXPECT_EQ(ReadAll(Path("a.txt.BAK")), "old a.txt");
+  EXPECT_EQ(ReadAll(Path("a.in.BAK")), "old a.in");
+  EXPECT_EQ(ReadAll(Path("a.BAK")), "old a");
+  EXPECT_EQ(Listing(),
+            (std::set<std::string>{"a", "a.BAK", "a.in", "a.in.BAK", "a.txt", "a.txt.BAK"}));
 }
 
 TEST_F(FileEditorTest, ASymbolicLinkIsSavedThroughAndStaysALink) {
@@ -175,7 +191,7 @@ TEST_F(FileEditorTest, ASymbolicLinkIsSavedThroughAndStaysALink) {
   ASSERT_TRUE(file.Save().ok());
   EXPECT_TRUE(fs::is_symlink(dir_ / "link.txt"));
   EXPECT_EQ(ReadAll(dir_ / "real" / "data.txt"), "new old");
-  EXPECT_EQ(ReadAll(dir_ / "real" / "data.BAK"), "old");
+  EXPECT_EQ(ReadAll(dir_ / "real" / "data.txt.BAK"), "old");
 }
 
 TEST_F(FileEditorTest, UntitledTextAsksForAName) {
@@ -206,7 +222,7 @@ TEST_F(FileEditorTest, AFileChangedOnDiskIsNotWrittenOverUnasked) {
   // The user said yes: theirs becomes the previous version.
   ASSERT_TRUE(file.Save(true).ok());
   EXPECT_EQ(ReadAll(Path("shared.txt")), "edited mine");
-  EXPECT_EQ(ReadAll(Path("shared.BAK")), "theirs");
+  EXPECT_EQ(ReadAll(Path("shared.txt.BAK")), "theirs");
   EXPECT_EQ(file.CheckDisk(), DiskChange::kUnchanged);
 
   // Removed meanwhile: asked the same way, then written anew.
@@ -279,10 +295,10 @@ std::string CheckFailedSave(const FileEditorModel& file, const FileResult& resul
     problems += "message " + std::to_string(int(result.message)) + "; ";
   if (result.path != (dir / "DEFAULT.IN").string()) problems += "path " + result.path + "; ";
   if (ReadAll(dir / "DEFAULT.IN") != "previous") problems += "the old file changed; ";
-  if (ReadAll(dir / "DEFAULT.BAK") != "older") problems += "its copy changed; ";
+  if (ReadAll(dir / "DEFAULT.IN.BAK") != "older") problems += "its copy changed; ";
   for (const auto& entry : fs::directory_iterator(dir)) {
     const std::string name = entry.path().filename().string();
-    if (name != "DEFAULT.IN" && name != "DEFAULT.BAK" && name != "filler") {
+    if (name != "DEFAULT.IN" && name != "DEFAULT.IN.BAK" && name != "filler") {
       problems += "left " + name + "; ";
     }
   }
@@ -292,7 +308,10 @@ std::string CheckFailedSave(const FileEditorModel& file, const FileResult& resul
 
 TEST_F(FileEditorTest, AnUnwritableDirectoryLosesNothing) {
   WriteFile(Path("DEFAULT.IN"), "previous");
-  WriteFile(Path("DEFAULT.BAK"), "older");
+  WriteFile(Path("DEFAULT.IN.BAK"), "older");
+  // Only the directory is in the way: the file itself may be written.
+  fs::permissions(Path("DEFAULT.IN"), fs::perms::all & ~fs::perms::owner_exec &
+                                          ~fs::perms::group_exec & ~fs::perms::others_exec);
   FileEditorModel file;
   ASSERT_TRUE(file.Load(Path("DEFAULT.IN")).ok());
   ASSERT_TRUE(file.editor().Type("new "));
@@ -323,7 +342,7 @@ TEST_F(FileEditorTest, AFullDiskLosesNothing) {
       return false;
     }
     WriteFile(dir_ / "DEFAULT.IN", "previous");
-    WriteFile(dir_ / "DEFAULT.BAK", "older");
+    WriteFile(dir_ / "DEFAULT.IN.BAK", "older");
     std::ofstream filler(dir_ / "filler", std::ios::binary);
     const std::string block(4096, 'f');
     for (int i = 0; i < 15 && filler.write(block.data(), block.size()).flush(); ++i) {
@@ -343,13 +362,24 @@ TEST_F(FileEditorTest, AFullDiskLosesNothing) {
   EXPECT_EQ(result, "");
 }
 
-TEST(BackupName, ReplacesTheExtension) {
-  EXPECT_EQ(BackupName("/work/DEFAULT.IN"), "/work/DEFAULT.BAK");
-  EXPECT_EQ(BackupName("/work/Makefile"), "/work/Makefile.BAK");
-  EXPECT_EQ(BackupName("/work/.profile"), "/work/.profile.BAK");
-  EXPECT_EQ(BackupName("/work/dir.d/notes"), "/work/dir.d/notes.BAK");
-  EXPECT_EQ(BackupName("/work/old.bak"), "");
-  EXPECT_EQ(BackupName("/work/OLD.Bak"), "");
+TEST(BackupName, AddsBakToTheWholeName) {
+  const std::string longest(NAME_MAX - 4, 'n');
+  const struct {
+    std::string name;
+    std::string backup;
+  } cases[] = {
+      {"/work/DEFAULT.IN", "/work/DEFAULT.IN.BAK"},
+      {"/work/a.txt", "/work/a.txt.BAK"},
+      {"/work/Makefile", "/work/Makefile.BAK"},
+      {"/work/.profile", "/work/.profile.BAK"},
+      {"/work/dir.d/notes", "/work/dir.d/notes.BAK"},
+      {"/work/" + longest, "/work/" + longest + ".BAK"},
+      {"/work/" + longest + "x", ""},  // no room for the suffix in a file name
+      {"/work/old.bak", ""},
+      {"/work/OLD.Bak", ""},
+      {"/work/.bak", "/work/.bak.BAK"},  // a hidden file, not an extension
+  };
+  for (const auto& c : cases) EXPECT_EQ(BackupName(c.name), c.backup) << c.name;
 }
 
 }  // namespace

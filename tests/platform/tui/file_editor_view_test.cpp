@@ -73,7 +73,7 @@ TEST(FileEditor, OpensUnderItsFullPathAndSavesWithAPreviousCopy) {
   EXPECT_TRUE(w->editor->indicator->modified());
   app.Feed({TEvent::Command(cmSave)});
   EXPECT_EQ(TempDir::Read(path), "1\n2\n3\n");
-  EXPECT_EQ(TempDir::Read(dir.path() + "/data.BAK"), "1\n2\n");
+  EXPECT_EQ(TempDir::Read(dir.path() + "/data.in.BAK"), "1\n2\n");
   EXPECT_FALSE(w->editor->modified());
   EXPECT_FALSE(w->editor->indicator->modified());
   EXPECT_TRUE(script.calls.empty());
