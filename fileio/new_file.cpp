@@ -213,10 +213,9 @@ int KeepCopy(const std::string& original, const std::string& copy) {
     UnlistUnfinished(listed);
     return error;
   }
-  // No room or no right for a new name: a copy would fail alike.
-  if (error == EACCES || error == ENOSPC || error == EROFS || error == EDQUOT) return error;
-
-  // A file system without links: the bytes are copied.
+  // Only a file system without (enough) links gets a copy of the bytes; any
+  // other failure would fail a copy alike.
+  if (error != EPERM && error != EOPNOTSUPP && error != EMLINK && error != EXDEV) return error;
   const int in = ::open(original.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) return errno;
   NewFile out;

@@ -7,13 +7,16 @@
 #include <gtest/gtest.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -277,16 +280,105 @@ TEST_F(ReportFiles, AReportThatCannotBePutInPlaceKeepsThePreviousOne) {
                                                     "The previous report is unchanged."}));
 }
 
+// Runs body in a child (a report's failures are its own there) and returns
+// what it returned, "" for success.
+std::string InChild(const std::function<std::string()>& body) {
+  int fds[2];
+  if (::pipe(fds) != 0) return "no pipe";
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(fds[0]);
+    ::alarm(10);
+    const std::string result = body();
+    (void)!::write(fds[1], result.data(), result.size());
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+  std::string result;
+  char chunk[256];
+  for (ssize_t n; (n = ::read(fds[0], chunk, sizeof chunk)) > 0;) result.append(chunk, n);
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  if (!WIFEXITED(status)) return "the child ended by signal " + std::to_string(WTERMSIG(status));
+  return result;
+}
+
+// The lines of the messages shown, one after the other.
+std::string Joined(const std::vector<std::vector<std::string>>& messages) {
+  std::string text;
+  for (const auto& lines : messages) {
+    for (const std::string& line : lines) text += line + "|";
+  }
+  return text;
+}
+
+// A report that does not fit (a file-size limit stands for a full disk)
+// leaves the previous one as it was and nothing beside it, and says why.
+TEST_F(ReportFiles, AReportThatCannotBeWrittenWholeKeepsThePreviousOne) {
+  Write("x.in", "1\n");
+  Write("default.out", "previous report\n");
+  const std::string result = InChild([&] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{1024, 1024};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return std::string("no limit");
+    Report report;
+    InputSource in;
+    if (!OpenMethodFiles("x.in", in, report, "Title")) return std::string("not opened");
+    report.WriteLn(std::string(4000, 'r'));
+    report.Close();
+    return std::string(report.write_failed() ? "" : "no failure; ") + Joined(messages_);
+  });
+  EXPECT_EQ(result,
+            "File Too Large|Unable to write output file: DEFAULT.OUT|"
+            "The previous report is unchanged.|");
+  EXPECT_EQ(ReadAll("default.out"), "previous report\n");
+  EXPECT_EQ(Listing(dir_), (std::set<std::string>{"default.out", "x.in"}));
+}
+
 TEST_F(ReportFiles, AReportInADirectoryThatTakesNoNewFileIsRewrittenInPlace) {
   fs::create_directories("reports");
   Write("x.in", "1\n");
-  Write("reports/default.out", "previous report\n");
+  const std::string previous =
+      "a previous report, longer than the new one\n" + std::string(99, '.');
+  Write("reports/default.out", previous);
   UnwritableDirectory locked(dir_ / "reports");
   if (!locked.made()) GTEST_SKIP() << "cannot make a directory unwritable here";
+
+  // Ended before the report is closed: the old one is untouched.
+  const std::string killed = InChild([&] {
+    Report report("reports/default.out", "reports/default.out");
+    InputSource in;
+    if (!OpenMethodFiles("x.in", in, report, "Title")) return std::string("not opened");
+    report.WriteLn("half a report");
+    ::raise(SIGKILL);
+    return std::string("alive");
+  });
+  EXPECT_EQ(killed, "the child ended by signal 9");
+  EXPECT_EQ(ReadAll("reports/default.out"), previous);
+
+  // One that cannot fit is not begun: the old one is untouched.
+  const std::string too_large = InChild([&] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{1024, 1024};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return std::string("no limit");
+    Report report("reports/default.out", "reports/default.out");
+    InputSource in;
+    if (!OpenMethodFiles("x.in", in, report, "Title")) return std::string("not opened");
+    report.WriteLn(std::string(4000, 'r'));
+    report.Close();
+    return Joined(messages_);
+  });
+  EXPECT_EQ(too_large,
+            "File Too Large|Unable to write output file: reports/default.out|"
+            "The previous report is unchanged.|");
+  EXPECT_EQ(ReadAll("reports/default.out"), previous);
+
+  // Written whole: all of the new report and nothing of the old.
   Report report("reports/default.out", "reports/default.out");
   EXPECT_TRUE(Run("x.in", report));
   EXPECT_FALSE(report.write_failed());
-  EXPECT_EQ(ReadAll("reports/default.out"), "Title\n\nInput File: x.in\n\nbody\n");
+  EXPECT_EQ(ReadAll("reports/default.out"), kReport);
   EXPECT_TRUE(messages_.empty());
 }
 

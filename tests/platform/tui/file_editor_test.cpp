@@ -7,11 +7,13 @@
 #include <limits.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -360,6 +362,65 @@ TEST_F(FileEditorTest, AFullDiskLosesNothing) {
   });
   if (result == "skip") GTEST_SKIP() << "cannot mount a small file system here";
   EXPECT_EQ(result, "");
+}
+
+// A file-size limit (ulimit -f) makes the save fail as a full disk does.
+TEST_F(FileEditorTest, AFileSizeLimitLosesNothing) {
+  const auto limit_size = [&] {
+    WriteFile(dir_ / "DEFAULT.IN", "previous");
+    WriteFile(dir_ / "DEFAULT.IN.BAK", "older");
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{4096, 4096};
+    return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+  };
+  const std::string result = InChild(limit_size, [&] {
+    FileEditorModel file;
+    if (!file.Load((dir_ / "DEFAULT.IN").string()).ok()) return std::string("no load");
+    if (!file.editor().Type("new " + std::string(20000, 'n'))) return std::string("no edit");
+    const FileResult saved = file.Save();
+    std::string problems = CheckFailedSave(file, saved, EditorDialog::kWriteError, dir_);
+    if (saved.error != EFBIG) problems += "reason " + saved.reason;
+    return problems;
+  });
+  if (result == "skip") GTEST_SKIP() << "cannot limit the file size";
+  EXPECT_EQ(result, "");
+}
+
+// No descriptor left to open the file with: the error says so.
+TEST_F(FileEditorTest, TooManyOpenFilesIsTheReasonGiven) {
+  WriteFile(Path("notes.txt"), "text");
+  const auto no_descriptors = [] {
+    const rlimit none{0, 0};
+    return ::setrlimit(RLIMIT_NOFILE, &none) == 0;
+  };
+  const std::string result = InChild(no_descriptors, [&] {
+    FileEditorModel file;
+    const FileResult loaded = file.Load(Path("notes.txt"));
+    if (loaded.message != EditorDialog::kReadError) return std::string("not a read error");
+    return loaded.error == EMFILE ? std::string() : "reason " + loaded.reason;
+  });
+  EXPECT_EQ(result, "");
+}
+
+// Read-only files are not replaced unasked; asked, they keep their mode.
+TEST_F(FileEditorTest, AReadOnlyFileIsWrittenOnlyWhenAllowed) {
+  WriteFile(Path("locked.txt"), "old");
+  fs::permissions(Path("locked.txt"),
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  FileEditorModel file;
+  ASSERT_TRUE(file.Load(Path("locked.txt")).ok());
+  ASSERT_TRUE(file.editor().Type("new "));
+  const FileResult refused = file.Save();
+  EXPECT_EQ(refused.status, FileResult::Status::kReadOnly);
+  EXPECT_EQ(refused.path, Path("locked.txt"));
+  EXPECT_EQ(ReadAll(Path("locked.txt")), "old");
+  EXPECT_TRUE(file.modified());
+  EXPECT_EQ(file.SaveAs(Path("locked.txt")).status, FileResult::Status::kReadOnly);
+  ASSERT_TRUE(file.Save(false, true).ok());
+  EXPECT_EQ(ReadAll(Path("locked.txt")), "new old");
+  EXPECT_EQ(fs::status(Path("locked.txt")).permissions(),
+            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  EXPECT_FALSE(file.modified());
 }
 
 TEST(BackupName, AddsBakToTheWholeName) {
