@@ -1,7 +1,6 @@
 #include "app/batch.h"
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -13,6 +12,7 @@
 #include "app/plot.h"
 #include "app/startup.h"
 #include "expr/evaluator.h"
+#include "fileio/signals.h"
 #include "framework/messages.h"
 #include "framework/method_run.h"
 #include "methods/methods.h"
@@ -70,23 +70,6 @@ int VersionCommand(const std::vector<std::string>& args) {
   return PrintToStandardOutput("Sumvelta " SUMVELTA_VERSION "\n");
 }
 
-// A signal that ends a run removes its unfinished report, then ends the
-// program as it would have.
-extern "C" void EndRunOnSignal(int sig) {
-  Report::RemovePendingFile();
-  std::signal(sig, SIG_DFL);
-  std::raise(sig);
-}
-
-void RemoveUnfinishedReportOnSignals() {
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-    struct sigaction old {};
-    ::sigaction(sig, nullptr, &old);
-    if (old.sa_handler == SIG_IGN) continue;  // ignored by whoever started us: it stays so
-    std::signal(sig, EndRunOnSignal);
-  }
-}
-
 // File messages are the message box's lines, each as one line of its own.
 void PrintFileMessage(const FileMessage& message) {
   for (const std::string& line : message.lines)
@@ -115,7 +98,9 @@ int RunMethodCommand(const std::vector<std::string>& args) {
     report_path = shown_name = file->second;
   }
   SetMessageSink(PrintFileMessage);
-  RemoveUnfinishedReportOnSignals();
+  // A signal that ends the run leaves no unfinished report behind; signals
+  // ignored by whoever started the program stay ignored.
+  fileio::RemoveUnfinishedFilesOnSignals();
   Report report(report_path, shown_name);
   const MethodOutcome outcome = RunMethod(method->procedure, input, report);
   SetMessageSink(nullptr);

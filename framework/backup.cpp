@@ -47,18 +47,4 @@ FileOutcome BackupInputFile(const std::string& name) {
   return {};
 }
 
-std::string FileErrorReason(int errno_value) {
-  switch (errno_value) {
-    case ENOSPC:
-    case EDQUOT:
-      return "Disk Full";
-    case EIO:
-      return "Disk Write Error";
-    case ENOENT:
-      return IoErrorReason(3);  // creating a file fails so only when its directory is missing
-    default:
-      return IoErrorReason(DosErrorCode(errno_value));
-  }
-}
-
 }  // namespace sumvelta

@@ -26,7 +26,4 @@ std::string BackupName(const std::string& name);
 // where it was, when the rename is refused.
 FileOutcome BackupInputFile(const std::string& name);
 
-// The reason line of a message box for a failed file operation (errno value).
-std::string FileErrorReason(int errno_value);
-
 }  // namespace sumvelta

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "fileio/new_file.h"
+
 namespace sumvelta {
 
 namespace {
@@ -218,66 +220,6 @@ std::string ComposeInputFile(PoissonForm& form, std::string_view line_end) {
 
 namespace {
 
-// A new file beside the one it is to replace; removed again unless it was
-// renamed into place.
-class TempFile {
- public:
-  TempFile() = default;
-  TempFile(const TempFile&) = delete;
-  TempFile& operator=(const TempFile&) = delete;
-  ~TempFile() {
-    if (fd_ >= 0) ::close(fd_);
-    if (!path_.empty()) ::unlink(path_.c_str());
-  }
-
-  // Creates the file in directory with the given permissions (less the
-  // umask). False with errno set.
-  bool Create(const std::filesystem::path& directory, mode_t mode) {
-    static unsigned counter = 0;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-      const std::string name =
-          ".sumvelta-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp";
-      const std::string path = (directory / name).string();
-      fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-      if (fd_ >= 0) {
-        path_ = path;
-        return true;
-      }
-      if (errno != EEXIST) return false;
-    }
-    return false;
-  }
-  bool SetMode(mode_t mode) { return ::fchmod(fd_, mode) == 0; }
-  // Writes all of text, puts it on disk and closes the file. False with
-  // errno set.
-  bool WriteAndClose(std::string_view text) {
-    while (!text.empty()) {
-      const ssize_t n = ::write(fd_, text.data(), text.size());
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        return false;
-      }
-      text.remove_prefix(static_cast<std::size_t>(n));
-    }
-    // On disk before it replaces the old file, so that a crash leaves the
-    // old file or the whole new one, never an empty one.
-    if (::fsync(fd_) != 0 && errno != EINVAL) return false;
-    const int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
-  }
-  // Gives the file the name target. False with errno set.
-  bool RenameTo(const std::string& target) {
-    if (std::rename(path_.c_str(), target.c_str()) != 0) return false;
-    path_.clear();
-    return true;
-  }
-
- private:
-  int fd_ = -1;
-  std::string path_;
-};
-
 FileOutcome Failure(int errno_value, std::string_view what, const std::string& name) {
   return {false, {{FileErrorReason(errno_value), std::string(what), name}}};
 }
@@ -303,20 +245,20 @@ FileOutcome SaveInputFile(const std::string& name, std::string_view text, bool k
     return Failure(errno, kUnableToWrite, name);
   }
 
-  TempFile temp;
-  const std::filesystem::path directory = path.has_parent_path() ? path.parent_path() : ".";
-  if (!temp.Create(directory, 0666)) return Failure(errno, kUnableToWrite, name);
-  if (written_over && !temp.SetMode(st.st_mode & 07777)) {
-    return Failure(errno, kUnableToWrite, name);
-  }
-  if (!temp.WriteAndClose(text)) return Failure(errno, kUnableToWrite, name);
+  fileio::NewFile file;
+  int error = file.Create(name, 0666);
+  if (error == 0 && written_over) error = file.SetMode(st.st_mode & 07777);
+  if (error == 0) error = file.Write(text);
+  // On disk before it replaces the old file, so that a crash leaves the old
+  // file or the whole new one, never an empty one.
+  if (error == 0 && ::fsync(file.fd()) != 0 && errno != EINVAL) error = errno;
+  if (error != 0) return Failure(error, kUnableToWrite, name);
 
   if (!backup.empty()) {
     FileOutcome kept = BackupInputFile(name);
     if (!kept.ok) return kept;
   }
-  if (!temp.RenameTo(name)) {
-    const int error = errno;
+  if ((error = file.Commit(false)) != 0) {
     // Put the previous file back where the method would look for it.
     if (exists && !backup.empty()) std::rename(backup.c_str(), name.c_str());
     return Failure(error, kUnableToWrite, name);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 
 #include "framework/messages.h"
 
@@ -106,6 +107,7 @@ bool InputSource::OpenFile(const std::string& path, int& error_code) {
   }
   file_.reset(f);
   identity_ = FileIdentity{st.st_dev, st.st_ino};
+  name_ = path;
   peeked_ = -2;
   error_code = 0;
   return true;
@@ -114,14 +116,19 @@ bool InputSource::OpenFile(const std::string& path, int& error_code) {
 void InputSource::Close() {
   file_.reset();
   identity_.reset();
+  name_.clear();
   in_memory_ = false;
   text_.clear();
   pos_ = 0;
   peeked_ = -2;
+  line_length_ = 0;
+  line_number_ = 1;
+  last_was_cr_ = false;
+  line_too_long_ = false;
 }
 
-int InputSource::Peek() {
-  if (peeked_ != -2) return peeked_;
+int InputSource::Fetch() {
+  if (line_too_long_) return kEnd;
   int c = kEnd;
   if (in_memory_) {
     if (pos_ < text_.size()) c = static_cast<unsigned char>(text_[pos_++]);
@@ -129,6 +136,34 @@ int InputSource::Peek() {
     c = std::getc(file_.get());
     if (c == EOF) c = kEnd;
   }
+  if (c == kEnd) return kEnd;
+  if (IsLineEnd(c)) {
+    // A CR LF pair counts once: the LF after a CR starts no new line.
+    if (c == '\n' && line_length_ == 0 && last_was_cr_) {
+      last_was_cr_ = false;
+      return c;
+    }
+    last_was_cr_ = c == '\r';
+    line_length_ = 0;
+    ++line_number_;
+    return c;
+  }
+  last_was_cr_ = false;
+  if (++line_length_ > kMaxInputLine) {
+    line_too_long_ = true;
+    FileMessage message{{"Line Too Long", "Line " + std::to_string(line_number_) +
+                                              " is longer than " + std::to_string(kMaxInputLine) +
+                                              " characters in the input file:"}};
+    if (!name_.empty()) message.lines.push_back(PrintableName(name_));
+    ShowFileMessage(message);
+    return kEnd;
+  }
+  return c;
+}
+
+int InputSource::Peek() {
+  if (peeked_ != -2) return peeked_;
+  const int c = Fetch();
   // Ctrl-Z ends the text for good: it is never consumed.
   peeked_ = c == kCtrlZ ? kEnd : c;
   return peeked_;
@@ -157,6 +192,7 @@ bool InputSource::ReadLine(std::string& line, std::size_t max_length) {
     if (line.size() < max_length) line += static_cast<char>(c);
   }
   ConsumeLineEnd();
+  if (failed()) line.clear();  // nothing of a line that could not be read whole
   return !failed();
 }
 
@@ -166,7 +202,7 @@ void InputSource::SkipLine() {
 }
 
 bool InputSource::failed() const {
-  return file_ && std::ferror(file_.get()) != 0;
+  return line_too_long_ || (file_ && std::ferror(file_.get()) != 0);
 }
 
 }  // namespace sumvelta

@@ -2,6 +2,11 @@
 // Where a method's parameters are read from: an input file, or text held in
 // memory (form lists are parsed by the same code). Line ends LF, CR LF and a
 // lone CR read alike; a Ctrl-Z character ends the text like the end of file.
+//
+// A line longer than kMaxInputLine characters is never read to its end:
+// the source stops there, says so once through the message sink, and from
+// then on reads as the end of the text and counts as failed, so the method
+// stops at the item it was reading.
 
 #include <sys/types.h>
 
@@ -20,6 +25,9 @@ struct FileIdentity {
   ino_t inode = 0;
   bool operator==(const FileIdentity&) const = default;
 };
+
+// The longest line an input file may have: far more than any item needs.
+inline constexpr std::size_t kMaxInputLine = 65536;
 
 class InputSource {
  public:
@@ -48,22 +56,33 @@ class InputSource {
   // Consumes one line end (CR LF, LF or CR) if the next character starts one.
   void ConsumeLineEnd();
   // Reads the rest of the current line (its first max_length characters are
-  // kept) and consumes the line end. False on a read error.
+  // kept) and consumes the line end. False, with line empty, on a read error
+  // or a line too long to read.
   bool ReadLine(std::string& line, std::size_t max_length);
   // Drops the rest of the current line and its line end.
   void SkipLine();
+  // A read error, or a line too long to read.
   bool failed() const;
 
  private:
   struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
   };
+  // The next character from the text or the file, or kEnd; stops the
+  // source at a line that is too long.
+  int Fetch();
+
   std::unique_ptr<std::FILE, FileCloser> file_;
   std::optional<FileIdentity> identity_;
+  std::string name_;  // the file's name, for the message
   std::string text_;
   std::size_t pos_ = 0;
   bool in_memory_ = false;
   int peeked_ = -2;  // -2: nothing peeked yet
+  std::size_t line_length_ = 0;  // characters since the last line end
+  std::size_t line_number_ = 1;
+  bool last_was_cr_ = false;
+  bool line_too_long_ = false;
 };
 
 // The identity of the regular file path leads to; nothing for a missing file

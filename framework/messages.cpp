@@ -1,6 +1,9 @@
 #include "framework/messages.h"
 
+#include <cerrno>
 #include <cstdio>
+
+#include "framework/input_source.h"
 
 namespace sumvelta {
 
@@ -58,6 +61,8 @@ std::string IoErrorReason(int code) {
       return "File Not Found";
     case 3:
       return "Path Not Found";
+    case 4:
+      return "Too Many Open Files";
     case 5:
       return "Access Denied";
     case 6:
@@ -72,6 +77,22 @@ std::string IoErrorReason(int code) {
       return "Not a Regular File";
     default:
       return "An undetermined File I/O error has occurred.";
+  }
+}
+
+std::string FileErrorReason(int errno_value) {
+  switch (errno_value) {
+    case ENOSPC:
+    case EDQUOT:
+      return "Disk Full";
+    case EIO:
+      return "Disk Write Error";
+    case EFBIG:
+      return "File Too Large";
+    case ENOENT:
+      return IoErrorReason(3);  // creating a file fails so only when its directory is missing
+    default:
+      return IoErrorReason(DosErrorCode(errno_value));
   }
 }
 

@@ -26,6 +26,11 @@ inline constexpr int kNotRegularFile = 0x100;  // a device, a pipe or a socket
 // The reason line for a DOS-style I/O error code (or kNotRegularFile).
 std::string IoErrorReason(int code);
 
+// The reason line for a failed file operation (an errno value): the DOS
+// reasons, and "Disk Full", "Disk Write Error" and "File Too Large" for the
+// failures DOS had no code for.
+std::string FileErrorReason(int errno_value);
+
 // A file name (or any text from outside) as it may be shown on a terminal, in
 // a message box or in a report line: every byte of a control character (C0,
 // DEL, C1) and every byte that is not part of well-formed UTF-8 is written as

@@ -36,7 +36,8 @@ bool NextToken(InputSource& in, std::string& token) {
     }
     c = in.Peek();
   }
-  return fits;
+  // A token cut off by a line too long to read is no token.
+  return fits && !in.failed();
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -140,8 +141,9 @@ bool ReadRequiredRealLine(InputSource& in, Report& report, Real& value, std::str
 
 void ReadIntegerLine(InputSource& in, int& value, bool& ok) {
   ok = ReadIntegerToken(in, value);
-  if (!ok) value = 0;
   in.SkipLine();
+  if (in.failed()) ok = false;  // the line could not be read to its end
+  if (!ok) value = 0;
 }
 
 void ReadTolerance(InputSource& in, Report& report, Real& tolerance) {
@@ -183,6 +185,7 @@ void ReadCoefficients(InputSource& in, int n, Coefficients& a, bool& ok) {
     return;
   }
   in.SkipLine();
+  ok = !in.failed();
 }
 
 void ReadPointTable(InputSource& in, int n, PointAbscissas& x, PointTable& table, bool& ok) {
@@ -194,6 +197,7 @@ void ReadPointTable(InputSource& in, int n, PointAbscissas& x, PointTable& table
     }
     in.SkipLine();
   }
+  ok = !in.failed();
 }
 
 void ReadDataPoints(InputSource& in, int n, DataArray& x, DataArray& y, bool& ok) {
@@ -204,6 +208,7 @@ void ReadDataPoints(InputSource& in, int n, DataArray& x, DataArray& y, bool& ok
     }
     in.SkipLine();
   }
+  if (in.failed()) ok = false;
 }
 
 void ReadMatrix(InputSource& in, int rows, int cols, Matrix& m, bool& ok) {
@@ -217,6 +222,7 @@ void ReadMatrix(InputSource& in, int rows, int cols, Matrix& m, bool& ok) {
     }
     in.SkipLine();
   }
+  ok = !in.failed();
 }
 
 void ReadAugmentedMatrix(InputSource& in, int n, AugmentedMatrix& m, bool& ok) {
@@ -230,6 +236,7 @@ void ReadAugmentedMatrix(InputSource& in, int n, AugmentedMatrix& m, bool& ok) {
     }
     in.SkipLine();
   }
+  ok = !in.failed();
 }
 
 void ReadVector(InputSource& in, int n, Vector& v, bool& ok) {
@@ -243,6 +250,7 @@ void ReadVector(InputSource& in, int n, Vector& v, bool& ok) {
     v[i] = value;
   }
   in.SkipLine();
+  ok = !in.failed();
 }
 
 }  // namespace sumvelta

@@ -232,8 +232,7 @@ TEST_F(SaveInputFileTest, AFullDiskKeepsEverything) {
   };
   const std::string result = InChild(fill_disk, [&] {
     const FileOutcome outcome = SaveInputFile(Name("DEFAULT.IN"), std::string(8192, 'x'), true);
-    return CheckUnchanged(dir_, outcome,
-                          full_disk ? "Disk Full" : "An undetermined File I/O error has occurred.");
+    return CheckUnchanged(dir_, outcome, full_disk ? "Disk Full" : "File Too Large");
   });
   if (result == "skip") GTEST_SKIP() << "cannot limit the disk";
   EXPECT_EQ(result, "");

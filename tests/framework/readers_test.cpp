@@ -1,11 +1,15 @@
 #include "framework/readers.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "expr/evaluator.h"
+#include "framework/messages.h"
 
 namespace sumvelta {
 namespace {
@@ -209,6 +213,78 @@ TEST(InputSource, LineEndsAndCtrlZ) {
   }
 }
 
+// One item of each kind of reader; true when it was read.
+bool ReadsValueLine(InputSource& in) {
+  Real v;
+  bool ok;
+  ReadRealLine(in, v, ok);
+  return ok;
+}
+bool ReadsIntegerLine(InputSource& in) {
+  int v;
+  bool ok;
+  ReadIntegerLine(in, v, ok);
+  return ok;
+}
+bool ReadsFormula(InputSource& in) {
+  std::string line;
+  return !ReadFormula(in, line).empty();
+}
+bool ReadsMatrixRow(InputSource& in) {
+  Matrix m;
+  bool ok;
+  ReadMatrix(in, 1, 1, m, ok);
+  return ok;
+}
+bool ReadsVector(InputSource& in) {
+  Vector v;
+  bool ok;
+  ReadVector(in, 1, v, ok);
+  return ok;
+}
+
+// A line beyond the limit is read no further: every reader that meets it
+// fails, nothing after it is read, and the message says which line.
+TEST(InputSource, AnOverlongLineStopsTheReadingWithOneMessage) {
+  std::vector<std::vector<std::string>> messages;
+  SetMessageSink([&](const FileMessage& m) { messages.push_back(m.lines); });
+  const std::string wide(kMaxInputLine + 1, '7');
+  const std::string longest(kMaxInputLine, '7');
+  const struct {
+    const char* what;
+    bool (*read)(InputSource&);  // true when the item was read
+  } readers[] = {
+      {"value line", ReadsValueLine}, {"integer line", ReadsIntegerLine},
+      {"formula", ReadsFormula},      {"matrix row", ReadsMatrixRow},
+      {"vector", ReadsVector},
+  };
+  for (const auto& r : readers) {
+    messages.clear();
+    // The number first, then the rest of its line beyond the limit.
+    InputSource in = InputSource::FromText("1\r\n1 " + wide + "\n1\n");
+    EXPECT_TRUE(r.read(in)) << r.what;
+    EXPECT_FALSE(r.read(in)) << r.what;
+    EXPECT_TRUE(in.failed()) << r.what;
+    EXPECT_EQ(in.Peek(), InputSource::kEnd) << r.what << ": the next line is never reached";
+    EXPECT_FALSE(r.read(in)) << r.what;
+    ASSERT_EQ(messages.size(), 1u) << r.what;
+    EXPECT_EQ(messages[0],
+              (std::vector<std::string>{
+                  "Line Too Long", "Line 2 is longer than 65536 characters in the input file:"}));
+  }
+  // Up to the limit a line reads as any other.
+  messages.clear();
+  InputSource in = InputSource::FromText(longest + "\n5\n");
+  in.SkipLine();
+  int value = 0;
+  bool ok = false;
+  ReadIntegerLine(in, value, ok);
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(value, 5);
+  EXPECT_TRUE(messages.empty());
+  SetMessageSink(nullptr);
+}
+
 TEST(InputSource, OpenFailuresCarryDosCodes) {
   InputSource in;
   int code = 0;
@@ -218,6 +294,23 @@ TEST(InputSource, OpenFailuresCarryDosCodes) {
   EXPECT_EQ(code, 2);
   EXPECT_FALSE(in.OpenFile(::testing::TempDir(), code));
   EXPECT_EQ(code, 5);
+
+  // No descriptor left: said so, not as an undetermined error.
+  const std::string file = ::testing::TempDir() + "readers_test-open.in";
+  std::fclose(std::fopen(file.c_str(), "w"));
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const rlimit none{0, 0};
+    ::setrlimit(RLIMIT_NOFILE, &none);
+    InputSource source;
+    int error = 0;
+    const bool opened = source.OpenFile(file, error);
+    ::_exit(!opened && IoErrorReason(error) == "Too Many Open Files" ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  std::remove(file.c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 }  // namespace

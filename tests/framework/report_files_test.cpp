@@ -7,12 +7,16 @@
 #include <gtest/gtest.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -107,17 +111,92 @@ TEST_F(ReportFiles, AReportThatWouldBeItsInputIsRefusedAndNothingIsTouched) {
   }
 }
 
+constexpr const char* kReport = "Title\n\nInput File: x.in\n\nbody\n";
+
+// The user's own link is written through: its target is replaced in one
+// step, with its permissions, and the link stays a link.
+TEST_F(ReportFiles, TheUsersSymlinkIsFollowedAndStaysALink) {
+  Write("x.in", "1\n");
+  fs::create_directory("reports");
+  Write("reports/kept.out", "the previous report\n");
+  fs::permissions("reports/kept.out", fs::perms::owner_read | fs::perms::owner_write);
+  fs::create_symlink("reports/kept.out", "default.out");
+  fs::create_symlink("default.out", "again.out");  // a link to the link
+  for (const char* name : {"default.out", "again.out"}) {
+    Report report(name, name);
+    EXPECT_TRUE(Run("x.in", report)) << name;
+    EXPECT_FALSE(report.write_failed()) << name;
+    EXPECT_TRUE(fs::is_symlink(name)) << name;
+    EXPECT_EQ(ReadAll("reports/kept.out"), kReport) << name;
+    EXPECT_EQ(fs::status("reports/kept.out").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
+  }
+  std::set<std::string> names;  // by name, links not followed
+  for (const auto& e : fs::directory_iterator(dir_)) names.insert(e.path().filename());
+  for (const auto& e : fs::directory_iterator("reports")) names.insert(e.path().filename());
+  EXPECT_EQ(names,
+            (std::set<std::string>{"again.out", "default.out", "kept.out", "reports", "x.in"}));
+  EXPECT_TRUE(messages_.empty());
+}
+
+// A link that belongs to someone else is replaced, never followed into
+// another file.
 TEST_F(ReportFiles, APlantedSymlinkIsReplacedNotFollowed) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can plant a link of another user";
   Write("x.in", "1\n");
   const fs::path victim = dir_ / "victim";
   Write(victim, "someone else's file\n");
   fs::create_symlink(victim, "default.out");
+  ASSERT_EQ(::lchown("default.out", 65534, 65534), 0);
   Report report;
   EXPECT_TRUE(Run("x.in", report));
   EXPECT_EQ(ReadAll(victim), "someone else's file\n");
   EXPECT_FALSE(fs::is_symlink("default.out"));
-  EXPECT_EQ(ReadAll("default.out"), "Title\n\nInput File: x.in\n\nbody\n");
+  EXPECT_EQ(ReadAll("default.out"), kReport);
   EXPECT_EQ(Listing(dir_), (std::set<std::string>{"default.out", "victim", "x.in"}));
+}
+
+// What is not a regular file is written directly, never replaced: a pipe,
+// a device, and the program's own descriptors by any of their names.
+TEST_F(ReportFiles, DevicesPipesAndOwnDescriptorsAreWrittenDirectly) {
+  Write("x.in", "1\n");
+  for (const char* name : {"/dev/stdout", "/dev/fd/%d", "/proc/self/fd/%d", "link-to-fd"}) {
+    // A regular file behind the descriptor, as after "> r.txt".
+    const int fd = ::open("r.txt", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    const int saved_stdout = ::dup(1);
+    std::string path = name;
+    if (path == "/dev/stdout") {
+      ASSERT_EQ(::dup2(fd, 1), 1);
+    } else if (path == "link-to-fd") {
+      fs::remove(path);
+      fs::create_symlink("/dev/fd/" + std::to_string(fd), path);
+    } else {
+      path.replace(path.find("%d"), 2, std::to_string(fd));
+    }
+    Report report(path, path);
+    const bool ok = Run("x.in", report);
+    std::fflush(stdout);
+    ::dup2(saved_stdout, 1);
+    ::close(saved_stdout);
+    ::close(fd);
+    EXPECT_TRUE(ok) << name;
+    EXPECT_FALSE(report.write_failed()) << name;
+    EXPECT_EQ(ReadAll("r.txt"), kReport) << name;
+  }
+  EXPECT_TRUE(fs::is_symlink("link-to-fd"));
+  EXPECT_TRUE(fs::is_symlink("/dev/stdout"));
+  ASSERT_EQ(::mkfifo("fifo", 0600), 0);
+  const int reader = ::open("fifo", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  Report to_pipe("fifo", "fifo");
+  EXPECT_TRUE(Run("x.in", to_pipe));
+  char got[256] = {};
+  EXPECT_EQ(::read(reader, got, sizeof got), static_cast<ssize_t>(std::strlen(kReport)));
+  EXPECT_STREQ(got, kReport);
+  ::close(reader);
+  EXPECT_EQ(fs::status("fifo").type(), fs::file_type::fifo);
+  EXPECT_TRUE(messages_.empty());
 }
 
 TEST_F(ReportFiles, AReportThatIsNeverClosedLeavesThePreviousOneWhole) {
@@ -197,19 +276,109 @@ TEST_F(ReportFiles, AReportThatCannotBePutInPlaceKeepsThePreviousOne) {
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_EQ(messages_[0], (std::vector<std::string>{"Access Denied",
                                                     "Unable to write output file: "
-                                                    "reports/default.out"}));
+                                                    "reports/default.out",
+                                                    "The previous report is unchanged."}));
+}
+
+// Runs body in a child (a report's failures are its own there) and returns
+// what it returned, "" for success.
+std::string InChild(const std::function<std::string()>& body) {
+  int fds[2];
+  if (::pipe(fds) != 0) return "no pipe";
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(fds[0]);
+    ::alarm(10);
+    const std::string result = body();
+    (void)!::write(fds[1], result.data(), result.size());
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+  std::string result;
+  char chunk[256];
+  for (ssize_t n; (n = ::read(fds[0], chunk, sizeof chunk)) > 0;) result.append(chunk, n);
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  if (!WIFEXITED(status)) return "the child ended by signal " + std::to_string(WTERMSIG(status));
+  return result;
+}
+
+// The lines of the messages shown, one after the other.
+std::string Joined(const std::vector<std::vector<std::string>>& messages) {
+  std::string text;
+  for (const auto& lines : messages) {
+    for (const std::string& line : lines) text += line + "|";
+  }
+  return text;
+}
+
+// A report that does not fit (a file-size limit stands for a full disk)
+// leaves the previous one as it was and nothing beside it, and says why.
+TEST_F(ReportFiles, AReportThatCannotBeWrittenWholeKeepsThePreviousOne) {
+  Write("x.in", "1\n");
+  Write("default.out", "previous report\n");
+  const std::string result = InChild([&] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{1024, 1024};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return std::string("no limit");
+    Report report;
+    InputSource in;
+    if (!OpenMethodFiles("x.in", in, report, "Title")) return std::string("not opened");
+    report.WriteLn(std::string(4000, 'r'));
+    report.Close();
+    return std::string(report.write_failed() ? "" : "no failure; ") + Joined(messages_);
+  });
+  EXPECT_EQ(result,
+            "File Too Large|Unable to write output file: DEFAULT.OUT|"
+            "The previous report is unchanged.|");
+  EXPECT_EQ(ReadAll("default.out"), "previous report\n");
+  EXPECT_EQ(Listing(dir_), (std::set<std::string>{"default.out", "x.in"}));
 }
 
 TEST_F(ReportFiles, AReportInADirectoryThatTakesNoNewFileIsRewrittenInPlace) {
   fs::create_directories("reports");
   Write("x.in", "1\n");
-  Write("reports/default.out", "previous report\n");
+  const std::string previous =
+      "a previous report, longer than the new one\n" + std::string(99, '.');
+  Write("reports/default.out", previous);
   UnwritableDirectory locked(dir_ / "reports");
   if (!locked.made()) GTEST_SKIP() << "cannot make a directory unwritable here";
+
+  // Ended before the report is closed: the old one is untouched.
+  const std::string killed = InChild([&] {
+    Report report("reports/default.out", "reports/default.out");
+    InputSource in;
+    if (!OpenMethodFiles("x.in", in, report, "Title")) return std::string("not opened");
+    report.WriteLn("half a report");
+    ::raise(SIGKILL);
+    return std::string("alive");
+  });
+  EXPECT_EQ(killed, "the child ended by signal 9");
+  EXPECT_EQ(ReadAll("reports/default.out"), previous);
+
+  // One that cannot fit is not begun: the old one is untouched.
+  const std::string too_large = InChild([&] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{1024, 1024};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return std::string("no limit");
+    Report report("reports/default.out", "reports/default.out");
+    InputSource in;
+    if (!OpenMethodFiles("x.in", in, report, "Title")) return std::string("not opened");
+    report.WriteLn(std::string(4000, 'r'));
+    report.Close();
+    return Joined(messages_);
+  });
+  EXPECT_EQ(too_large,
+            "File Too Large|Unable to write output file: reports/default.out|"
+            "The previous report is unchanged.|");
+  EXPECT_EQ(ReadAll("reports/default.out"), previous);
+
+  // Written whole: all of the new report and nothing of the old.
   Report report("reports/default.out", "reports/default.out");
   EXPECT_TRUE(Run("x.in", report));
   EXPECT_FALSE(report.write_failed());
-  EXPECT_EQ(ReadAll("reports/default.out"), "Title\n\nInput File: x.in\n\nbody\n");
+  EXPECT_EQ(ReadAll("reports/default.out"), kReport);
   EXPECT_TRUE(messages_.empty());
 }
 
