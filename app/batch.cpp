@@ -13,8 +13,8 @@
 #include "app/startup.h"
 #include "expr/evaluator.h"
 #include "fileio/signals.h"
-#include "framework/messages.h"
-#include "framework/method_run.h"
+#include "methodio/messages.h"
+#include "methodio/method_run.h"
 #include "methods/methods.h"
 
 namespace sumvelta {

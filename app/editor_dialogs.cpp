@@ -6,8 +6,8 @@
 
 #include "app/main_app.h"
 #include "app/messages.h"
-#include "framework/input_source.h"
-#include "framework/messages.h"
+#include "methodio/input_source.h"
+#include "methodio/messages.h"
 #include "platform/tui/core/desktop.h"
 #include "platform/tui/core/program.h"
 #include "platform/tui/editor/editor.h"

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "app/clock_indicator.h"
-#include "framework/desktop/graph_screen.h"
-#include "framework/desktop/method_workflow.h"
+#include "desktop/graph_screen.h"
+#include "desktop/method_workflow.h"
 #include "platform/tui/core/application.h"
 #include "platform/tui/menus/menu.h"
 #include "platform/tui/menus/status_line.h"

@@ -13,7 +13,7 @@
 #include <sstream>
 #include <string>
 
-#include "framework/input_file_writer.h"
+#include "methodio/input_file_writer.h"
 #include "platform/tui/controls/button.h"
 #include "platform/tui/controls/history.h"
 #include "platform/tui/dialogs/file_dialog.h"

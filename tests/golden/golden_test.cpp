@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/method_run.h"
+#include "methodio/method_run.h"
 #include "methods/methods.h"
 #include "tests/support/scratch_directory.h"
 
