@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "app/main_app.h"
 #include "app/messages.h"
+#include "app/resource_dialogs.h"
 #include "methodio/input_source.h"
 #include "methodio/messages.h"
 #include "platform/tui/core/desktop.h"
