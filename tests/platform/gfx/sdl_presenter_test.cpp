@@ -1,10 +1,12 @@
 // The window presenter: on SDL's offscreen driver (the picture scaled into
 // the window, keys, the title), and once in a real X window under Xvfb,
-// whose screenshot must show the picture.
+// whose screenshot must show the picture. This program links no SDL: the
+// library it uses is the one the presenter loads.
 
 #include "platform/gfx/sdl_presenter.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -32,6 +34,16 @@ Picture SamplePicture() {
   d.SetColor(kLightCyan);
   d.OutTextXY(100, 25, "Window test");
   return d.picture();
+}
+
+// Puts an event in the queue of the SDL the presenter loaded.
+void PushEvent(SDL_Event event) {
+  void* sdl = ::dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_NOLOAD);
+  ASSERT_NE(sdl, nullptr) << "the presenter has not loaded SDL";
+  auto push = reinterpret_cast<decltype(&SDL_PushEvent)>(::dlsym(sdl, "SDL_PushEvent"));
+  ASSERT_NE(push, nullptr);
+  EXPECT_EQ(push(&event), 1);
+  ::dlclose(sdl);  // drops only the reference taken here
 }
 
 // Every window pixel shows the picture pixel it covers; the window is an
@@ -86,14 +98,14 @@ TEST(SdlPresenter, ShowsThePictureAndReadsKeysOnTheOffscreenDriver) {
   SDL_Event text{};
   text.type = SDL_TEXTINPUT;
   std::strcpy(text.text.text, "\xC3\xA9");  // é
-  SDL_PushEvent(&text);
+  PushEvent(text);
   SDL_Event enter{};
   enter.type = SDL_KEYDOWN;
   enter.key.keysym.sym = SDLK_RETURN;
-  SDL_PushEvent(&enter);
+  PushEvent(enter);
   SDL_Event quit{};
   quit.type = SDL_QUIT;
-  SDL_PushEvent(&quit);
+  PushEvent(quit);
   EXPECT_EQ(window->ReadKey(1000), (Key{Key::Kind::kCharacter, U'é'}));
   EXPECT_EQ(window->ReadKey(1000), (Key{Key::Kind::kReturn, 0}));
   EXPECT_EQ(window->ReadKey(1000), (Key{Key::Kind::kClose, 0}));
