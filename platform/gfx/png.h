@@ -9,8 +9,10 @@
 
 namespace gfx {
 
-// The PNG encoding of the pixels; empty when encoding failed.
+// The PNG encoding of the pixels; empty when encoding failed (or libpng,
+// loaded on first use, cannot be), with the reason in the second form.
 std::string EncodePng(const Framebuffer& pixels);
+std::string EncodePng(const Framebuffer& pixels, std::string& error);
 
 // Decodes a PNG into colour indexes. False with the reason when the bytes
 // are not a PNG or hold a colour that is not in the palette.
