@@ -86,6 +86,10 @@ const std::array<Rgb, kColourCount>& Palette() {
   return kPalette;
 }
 
+bool PngAvailable(std::string& reason) {
+  return LoadPng(reason) != nullptr;
+}
+
 std::string EncodePng(const Framebuffer& pixels) {
   std::string ignored;
   return EncodePng(pixels, ignored);

@@ -14,6 +14,10 @@ namespace gfx {
 std::string EncodePng(const Framebuffer& pixels);
 std::string EncodePng(const Framebuffer& pixels, std::string& error);
 
+// True when PNGs can be encoded and decoded; false with the reason when
+// libpng cannot be loaded.
+bool PngAvailable(std::string& reason);
+
 // Decodes a PNG into colour indexes. False with the reason when the bytes
 // are not a PNG or hold a colour that is not in the palette.
 bool DecodePng(std::string_view bytes, Framebuffer& pixels, std::string& error);
