@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """What one start of the program costs, side by side with a C++ hello world.
 
-    bench/startup.py [--reps N] [--idle-ms MS] [PROGRAM ...]
+    bench/startup.py [--reps N] [--idle-ms MS] [--size COLSxROWS] [PROGRAM ...]
 
 PROGRAM defaults to build/sumvelta; give several (an older build beside a
 newer one) to compare them in the same run. The C++ compiler builds a hello
@@ -13,15 +13,15 @@ in the machine's load hits every program alike:
           example, each in a scratch directory, against the hello: CPU time
           (user + system) and page faults (minor + major) of the whole
           process, as the kernel accounts them when it has ended;
-  desktop the desktop on a pseudo-terminal of 80 x 25: the time from the
-          fork to the read that brings the end of its first frame (the
+  desktop the desktop on a pseudo-terminal of 80 x 25 (or --size): the time
+          from the fork to the read that brings the end of its first frame (the
           frame's closing synchronized-output mark, SUMVELTA_SYNC=1), and the
           resident set after it has been idle for a while. The hello's time
           to its output on the same terminal is the floor of this measure.
 
 Medians are shown, with the targets: `--run` at most 1.5 times the hello's
-CPU and 160 page faults, the first frame within 5 ms, idle RSS at most 6 MB
-(MiB). Run it by hand on a quiet machine; it is not a test.
+CPU and 160 page faults, the first frame (at 80 x 25) within 5 ms, idle RSS
+at most 6 MB (MiB). Run it by hand on a quiet machine; it is not a test.
 """
 
 import argparse
@@ -67,9 +67,9 @@ def probe_run(probe, argv, cwd, env):
     return fields(out.stdout)
 
 
-def probe_frame(probe, argv, marker, idle_ms, cwd, env):
-    out = subprocess.run([probe, "frame", "80", "25", marker, str(idle_ms)] + argv, cwd=cwd,
-                         env=env, capture_output=True, text=True)
+def probe_frame(probe, size, argv, marker, idle_ms, cwd, env):
+    out = subprocess.run([probe, "frame", str(size[0]), str(size[1]), marker, str(idle_ms)] + argv,
+                         cwd=cwd, env=env, capture_output=True, text=True)
     if out.returncode != 0:
         sys.exit("startup.py: %s: %s" % (" ".join(argv), out.stderr.strip()))
     return fields(out.stdout)
@@ -80,7 +80,13 @@ def main():
     parser.add_argument("programs", nargs="*", default=[os.path.join(ROOT, "build", "sumvelta")])
     parser.add_argument("--reps", type=int, default=11)
     parser.add_argument("--idle-ms", type=int, default=500)
+    parser.add_argument("--size", default="80x25")
     args = parser.parse_args()
+    try:
+        size = tuple(int(n) for n in args.size.lower().split("x"))
+        assert len(size) == 2 and size[0] > 0 and size[1] > 0
+    except (ValueError, AssertionError):
+        sys.exit("startup.py: --size is COLSxROWS, as 80x25")
     programs = [os.path.abspath(p) for p in args.programs]
     for p in programs:
         if not os.access(p, os.X_OK):
@@ -108,10 +114,10 @@ def main():
                 for p in programs:
                     batch.setdefault((p, name), []).append(probe_run(probe, [p] + argv, work, env))
             frames.setdefault("hello", []).append(
-                probe_frame(probe, [hello], "hello, world", 0, work, env))
+                probe_frame(probe, size, [hello], "hello, world", 0, work, env))
             for p in programs:
                 frames.setdefault(p, []).append(
-                    probe_frame(probe, [p], FRAME_END, args.idle_ms, work, env))
+                    probe_frame(probe, size, [p], FRAME_END, args.idle_ms, work, env))
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
 
@@ -133,7 +139,8 @@ def main():
         print(row)
     hello_cpu = statistics.median(r["cpu_us"] for name, _ in cases for r in batch[("hello", name)])
 
-    print("\nDesktop at 80 x 25: median of %d, first frame ms / idle RSS MB" % args.reps)
+    print("\nDesktop at %d x %d: median of %d, first frame ms / idle RSS MB" %
+          (size[0], size[1], args.reps))
     for l in labels:
         r = frames[l]
         rss = "-" if l == "hello" else "%.1f" % (med(r, "rss_kb") / 1024)
