@@ -71,8 +71,8 @@ struct SdlPresenter::Library {
 const SdlPresenter::Library* SdlPresenter::LoadLibrary(std::string& reason) {
   const char* chosen = std::getenv("SUMVELTA_SDL_LIBRARY");
   const std::string file = chosen != nullptr && *chosen != '\0' ? chosen : kSdlLibrary;
-  // A library once loaded stays for the rest of the run: SDL keeps threads
-  // and handlers of its own after SDL_Quit, so it is never unloaded.
+  // A library once loaded is kept for the rest of the run: the next window
+  // finds its functions at once.
   static std::map<std::string, std::unique_ptr<const Library>> loaded;
   if (auto found = loaded.find(file); found != loaded.end()) return found->second.get();
 
