@@ -23,8 +23,11 @@ configure: setup
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-# The desktop in this terminal; ARGS are passed on (file names).
-run: build
+# The desktop in this terminal; ARGS are passed on (file names). Builds only
+# what the desktop needs (the program, askyn, the help file); `make test`
+# builds the rest.
+run: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target sumvelta askyn help_file
 	@$(BUILD)/sumvelta $(ARGS)
 
 test: build

@@ -37,7 +37,9 @@ GraphOutcome TGraphScreen::Show(const Draw& draw) {
   if (program_.size() != wanted) program_.SetScreenSize(now);
   program_.Redraw();
   if (outcome.status == GraphOutcome::Status::kCannotStart) {
-    tui::MessageBox(outcome.message, tui::mfError | tui::mfOKButton);
+    // The standard box, taller when the reason needs more than its rows.
+    constexpr int kWidth = 40;
+    tui::MessageBoxWide(kWidth, outcome.message, tui::mfError | tui::mfOKButton);
   }
   return outcome;
 }
