@@ -12,14 +12,22 @@ all: build
 setup:
 	@tools/setup
 
+# The tests build with warnings as errors (SUMVELTA_WERROR); a plain build
+# keeps whatever its build directory was configured with.
+WERROR_FLAG =
+test test-asan: WERROR_FLAG = -DSUMVELTA_WERROR=ON
+
 configure: setup
-	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(WERROR_FLAG) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-# The desktop in this terminal; ARGS are passed on (file names).
-run: build
+# The desktop in this terminal; ARGS are passed on (file names). Builds only
+# what the desktop needs (the program, askyn, the help file); `make test`
+# builds the rest.
+run: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target sumvelta askyn help_file
 	@$(BUILD)/sumvelta $(ARGS)
 
 test: build
@@ -28,7 +36,7 @@ test: build
 
 test-asan: setup
 	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-	    -DSUMVELTA_SANITIZE=ON -DSUMVELTA_BENCH=OFF >/dev/null
+	    -DSUMVELTA_SANITIZE=ON -DSUMVELTA_BENCH=OFF $(WERROR_FLAG) >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	    ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)

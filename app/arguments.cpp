@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "framework/messages.h"
+#include "methodio/messages.h"
 
 namespace sumvelta {
 

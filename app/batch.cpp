@@ -1,7 +1,6 @@
 #include "app/batch.h"
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -11,9 +10,11 @@
 #include "app/arguments.h"
 #include "app/calculator_text.h"
 #include "app/plot.h"
+#include "app/startup.h"
 #include "expr/evaluator.h"
-#include "framework/messages.h"
-#include "framework/method_run.h"
+#include "fileio/signals.h"
+#include "methodio/messages.h"
+#include "methodio/method_run.h"
 #include "methods/methods.h"
 
 namespace sumvelta {
@@ -69,23 +70,6 @@ int VersionCommand(const std::vector<std::string>& args) {
   return PrintToStandardOutput("Sumvelta " SUMVELTA_VERSION "\n");
 }
 
-// A signal that ends a run removes its unfinished report, then ends the
-// program as it would have.
-extern "C" void EndRunOnSignal(int sig) {
-  Report::RemovePendingFile();
-  std::signal(sig, SIG_DFL);
-  std::raise(sig);
-}
-
-void RemoveUnfinishedReportOnSignals() {
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-    struct sigaction old {};
-    ::sigaction(sig, nullptr, &old);
-    if (old.sa_handler == SIG_IGN) continue;  // ignored by whoever started us: it stays so
-    std::signal(sig, EndRunOnSignal);
-  }
-}
-
 // File messages are the message box's lines, each as one line of its own.
 void PrintFileMessage(const FileMessage& message) {
   for (const std::string& line : message.lines)
@@ -114,7 +98,9 @@ int RunMethodCommand(const std::vector<std::string>& args) {
     report_path = shown_name = file->second;
   }
   SetMessageSink(PrintFileMessage);
-  RemoveUnfinishedReportOnSignals();
+  // A signal that ends the run leaves no unfinished report behind; signals
+  // ignored by whoever started the program stay ignored.
+  fileio::RemoveUnfinishedFilesOnSignals();
   Report report(report_path, shown_name);
   const MethodOutcome outcome = RunMethod(method->procedure, input, report);
   SetMessageSink(nullptr);
@@ -124,14 +110,6 @@ int RunMethodCommand(const std::vector<std::string>& args) {
 int EvalCommand(const std::vector<std::string>& args) {
   // The formula is taken as it is, even when it starts with '-'.
   if (args.size() != 2) return UsageError("--eval needs one formula");
-  // The variables start as the desktop presets them: x, y, z and q1..q9 hold 1.
-  ClearVariables();
-  for (const char* preset : {"x=1.0;", "y=1.0;", "z=1.0;", "q1=1.0;", "q2=1.0;", "q3=1.0;",
-                             "q4=1.0;", "q5=1.0;", "q6=1.0;", "q7=1.0;", "q8=1.0;", "q9=1.0;"}) {
-    bool ignored;
-    EvalText.Set(preset);
-    Evaluate(ignored);
-  }
   EvalText.Set(args[1]);
   EvalText.Append(";");
   bool ok;
@@ -158,7 +136,11 @@ std::optional<int> RunBatchCommand(const std::vector<std::string>& args) {
   if (args.empty()) return std::nullopt;
   const std::string& option = args[0];
   for (const Mode& mode : kModes) {
-    if (option == mode.option) return mode.run(args);
+    if (option == mode.option) {
+      // A formula means the same here as on the desktop.
+      PresetEvaluatorVariables();
+      return mode.run(args);
+    }
   }
   if (LooksLikeOption(option)) return UsageError("unknown option '" + PrintableName(option) + "'");
   return std::nullopt;

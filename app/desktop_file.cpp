@@ -1,18 +1,18 @@
 #include "app/desktop_file.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <new>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "app/editor_windows.h"
 #include "app/messages.h"
+#include "fileio/new_file.h"
 #include "platform/tui/controls/history.h"
 #include "platform/tui/core/desktop.h"
 #include "platform/tui/core/palette.h"
@@ -42,64 +42,21 @@ int OutOfMemory() {
 
 // --- Writing the file ---
 
-// The directory part of path ("." for a bare name) and the name in it.
-std::pair<std::string, std::string> SplitPath(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return {".", path};
-  return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
-}
-
-// Creates a new file beside base in dir that no one else has; its
-// descriptor (or -1 with errno set) and its name.
-int CreateTemporary(const std::string& dir, const std::string& base, std::string& name) {
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    name = dir + "/." + base + "." + std::to_string(::getpid()) + "." + std::to_string(attempt) +
-           ".tmp";
-    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  return -1;
-}
-
-int WriteAll(int fd, std::span<const std::uint8_t> bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno;
-    if (n == 0) return EIO;
-    bytes = bytes.subspan(static_cast<std::size_t>(n));
-  }
-  return 0;
-}
-
 // Puts bytes under path in one step: they are written to a new file in the
 // same directory, flushed to the disk and renamed over path. Returns 0, or
 // the errno value of the step that failed; path is untouched then and the
 // new file gone. An existing file's permissions carry over; a symbolic link
 // named path is replaced, not followed.
 int ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes) {
-  const auto [dir, base] = SplitPath(path);
   struct stat old {};
   const bool keep_mode = ::lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
-  std::string scratch;
-  const int fd = CreateTemporary(dir, base, scratch);
-  if (fd < 0) return errno;
-  if (keep_mode) (void)::fchmod(fd, old.st_mode & 07777);
-  int error = WriteAll(fd, bytes);
-  if (error == 0 && ::fsync(fd) != 0) error = errno;
-  if (::close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && ::rename(scratch.c_str(), path.c_str()) != 0) error = errno;
-  if (error != 0) {
-    ::unlink(scratch.c_str());
-    return error;
+  fileio::NewFile file;
+  int error = file.Create(path);
+  if (error == 0 && keep_mode) (void)file.SetMode(old.st_mode & 07777);
+  if (error == 0) {
+    error = file.Write(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   }
-  // The new name itself reaches the disk with the directory.
-  const int dir_fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir_fd >= 0) {
-    (void)::fsync(dir_fd);
-    ::close(dir_fd);
-  }
-  return 0;
+  return error != 0 ? error : file.Commit(true);
 }
 
 // --- Reading ---

@@ -4,7 +4,7 @@
 #include <memory>
 #include <system_error>
 
-#include "app/main_app.h"
+#include "app/resource_dialogs.h"
 #include "platform/tui/core/desktop.h"
 #include "platform/tui/core/program.h"
 

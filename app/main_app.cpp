@@ -12,9 +12,10 @@
 #include "app/messages.h"
 #include "app/options.h"
 #include "app/printing.h"
+#include "app/resource_dialogs.h"
 #include "app/stream_types.h"
-#include "framework/desktop/file_message_box.h"
-#include "framework/messages.h"
+#include "desktop/file_message_box.h"
+#include "methodio/messages.h"
 #include "platform/host/printer.h"
 #include "platform/tui/core/desktop.h"
 #include "platform/tui/core/dialog.h"
@@ -225,21 +226,6 @@ void TMainApp::OpenCalculator() {
   auto calculator = std::make_unique<TCalculatorDialog>();
   calculator->helpCtx = 1;
   InsertWindow(std::move(calculator));
-}
-
-std::uint16_t ExecuteResourceDialog(std::string_view key, tui::TDataRecord* data) {
-  std::unique_ptr<tui::TDialog> dialog = LoadDialog(key);
-  if (!dialog || tui::TProgram::application == nullptr) return tui::cmCancel;
-  dialog->options |= tui::ofCentered;
-  return tui::TProgram::application->ExecuteDialog(std::move(dialog), data);
-}
-
-std::optional<std::string> ChooseFileName(std::string_view key) {
-  tui::TDataRecord record{std::string("*.*")};
-  if (ExecuteResourceDialog(key, &record) == tui::cmCancel) return std::nullopt;
-  const auto* name = std::get_if<std::string>(&record.front());
-  if (name == nullptr) return std::nullopt;
-  return *name;
 }
 
 }  // namespace sumvelta

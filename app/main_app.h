@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "app/clock_indicator.h"
-#include "framework/desktop/graph_screen.h"
-#include "framework/desktop/method_workflow.h"
+#include "desktop/graph_screen.h"
+#include "desktop/method_workflow.h"
 #include "platform/tui/core/application.h"
 #include "platform/tui/menus/menu.h"
 #include "platform/tui/menus/status_line.h"
@@ -80,14 +80,5 @@ class TMainApp : public tui::TApplication {
   // The context of the menu item highlighted when F1 closed a menu.
   std::optional<std::uint16_t> menuHelpCtx_;
 };
-
-// Runs the dialog stored under key modally on the desktop, centred, with the
-// data record (nullptr for none), which it fills unless cancelled. Returns
-// the command that ended it; cmCancel when the key names no dialog.
-std::uint16_t ExecuteResourceDialog(std::string_view key, tui::TDataRecord* data);
-
-// Runs the file dialog stored under key on all files ("*.*"); the name
-// chosen, or nothing when it was cancelled.
-std::optional<std::string> ChooseFileName(std::string_view key);
 
 }  // namespace sumvelta

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/main_app.h"
+#include "app/resource_dialogs.h"
 #include "platform/tui/core/program.h"
 #include "platform/tui/dialogs/mouse_dialog.h"
 #include "resources/dialogs.h"

@@ -10,10 +10,10 @@
 #include <optional>
 
 #include "app/arguments.h"
-#include "framework/input_source.h"
-#include "framework/messages.h"
-#include "framework/readers.h"
-#include "framework/report.h"
+#include "methodio/input_source.h"
+#include "methodio/messages.h"
+#include "methodio/readers.h"
+#include "methodio/report.h"
 #include "graph/graphs.h"
 #include "graph/interactive_output.h"
 #include "graph/print_graph.h"

@@ -6,8 +6,8 @@
 
 #include <cerrno>
 
-#include "app/main_app.h"
 #include "app/messages.h"
+#include "app/resource_dialogs.h"
 #include "platform/host/printer.h"
 #include "resources/strings.h"
 

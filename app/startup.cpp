@@ -18,6 +18,7 @@ namespace sumvelta {
 std::string ExePath;
 
 void PresetEvaluatorVariables() {
+  ClearVariables();
   bool ok;
   for (const char* statement : {"x=1.0;", "y=1.0;", "z=1.0;"}) {
     EvalText.Set(statement);
@@ -36,7 +37,6 @@ int StartPaletteMode(const term::Terminal& terminal) {
 
 int RunDesktop(const std::vector<std::string>& files) {
   ExePath = host::ProgramPath();
-  ClearVariables();
   PresetEvaluatorVariables();
   // A terminal that cannot place the cursor gets one line and no escapes.
   if (std::optional<std::string> why = term::WhyNotFullScreen()) {

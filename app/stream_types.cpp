@@ -1,8 +1,8 @@
 #include "app/stream_types.h"
 
 #include "app/calculator.h"
-#include "framework/desktop/form_dialog.h"
-#include "framework/desktop/input_select_dialog.h"
+#include "desktop/form_dialog.h"
+#include "desktop/input_select_dialog.h"
 #include "platform/tui/core/stream.h"
 #include "platform/tui/stream_types.h"
 

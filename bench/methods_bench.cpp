@@ -22,8 +22,8 @@
 
 #include "core/real.h"
 #include "expr/evaluation_service.h"
-#include "framework/method_run.h"
-#include "framework/writers.h"
+#include "methodio/method_run.h"
+#include "methodio/writers.h"
 #include "methods/methods.h"
 
 namespace sumvelta {

@@ -11,10 +11,10 @@
 #include <string_view>
 
 #include "expr/evaluator.h"
-#include "framework/messages.h"
-#include "framework/method_run.h"
-#include "framework/readers.h"
-#include "framework/writers.h"
+#include "methodio/messages.h"
+#include "methodio/method_run.h"
+#include "methodio/readers.h"
+#include "methodio/writers.h"
 #include "methods/methods.h"
 
 namespace {

@@ -7,8 +7,8 @@
 
 #include "core/decimal.h"
 #include "expr/evaluation_service.h"
-#include "framework/input_source.h"
-#include "framework/readers.h"
+#include "methodio/input_source.h"
+#include "methodio/readers.h"
 
 namespace sumvelta {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "framework/method_run.h"
-#include "framework/report.h"
+#include "methodio/method_run.h"
+#include "methodio/report.h"
 
 namespace sumvelta {
 

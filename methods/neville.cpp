@@ -6,8 +6,8 @@
 #include <string>
 #include <utility>
 
-#include "framework/readers.h"
-#include "framework/writers.h"
+#include "methodio/readers.h"
+#include "methodio/writers.h"
 #include "methods/methods.h"
 
 namespace sumvelta {

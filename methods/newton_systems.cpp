@@ -17,8 +17,8 @@
 
 #include "core/decimal.h"
 #include "expr/evaluator.h"
-#include "framework/readers.h"
-#include "framework/writers.h"
+#include "methodio/readers.h"
+#include "methodio/writers.h"
 #include "methods/methods.h"
 
 namespace sumvelta {

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "expr/evaluation_service.h"
-#include "framework/readers.h"
-#include "framework/writers.h"
+#include "methodio/readers.h"
+#include "methodio/writers.h"
 #include "methods/methods.h"
 
 namespace sumvelta {

@@ -6,8 +6,8 @@
 
 #include "core/arrays.h"
 #include "expr/evaluation_service.h"
-#include "framework/readers.h"
-#include "framework/writers.h"
+#include "methodio/readers.h"
+#include "methodio/writers.h"
 #include "methods/methods.h"
 
 namespace sumvelta {

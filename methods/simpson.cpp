@@ -4,8 +4,8 @@
 #include <string>
 
 #include "expr/evaluation_service.h"
-#include "framework/readers.h"
-#include "framework/writers.h"
+#include "methodio/readers.h"
+#include "methodio/writers.h"
 #include "methods/methods.h"
 
 namespace sumvelta {
@@ -33,6 +33,13 @@ void CompositeSimpson(const std::string& input_name, Report& report, bool& done)
     report.WriteLn("An Error Has Occurred in Number of SubIntervals value.");
     report.WriteLn("Subintervals set to a default of 10,");
     n = kDefaultSubintervals;
+  } else if (n % 2 != 0) {
+    // The rule pairs the subintervals; an odd count would weight the last
+    // one as if it had a partner and give a value that is no Simpson's rule.
+    report.WriteLn("Simpson's rule needs an even Number of SubIntervals.");
+    report.WriteLn("Subintervals set to " + std::to_string(n + 1) + ", one more than the " +
+                   std::to_string(n) + " given.");
+    ++n;
   }
   std::string f;
   ReadFormula(in, f);

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string_view>
 
-#include "framework/desktop/form_dialog.h"
+#include "desktop/form_dialog.h"
 
 namespace sumvelta {
 

@@ -22,6 +22,10 @@ std::string_view MessageText(int key) {
     case 17: return "\x03Not enough memory available to open file %s.";
     // A file changed by someone else since the editor read it.
     case 18: return "\x03%s has been changed on disk. Overwrite it?";
+    // A file without write permission (it stays read-only when replaced).
+    case 19: return "\x03%s is read-only. Overwrite it?";
+    // A file larger than the editor opens without asking.
+    case 20: return "\x03%s is very large and would take much of the memory. Open it anyway?";
     default: return {};
   }
 }

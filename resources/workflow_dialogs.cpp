@@ -1,7 +1,7 @@
 #include "resources/workflow_dialogs.h"
 
-#include "framework/desktop/input_select_dialog.h"
-#include "framework/desktop/workflow_commands.h"
+#include "desktop/input_select_dialog.h"
+#include "desktop/workflow_commands.h"
 #include "platform/tui/controls/button.h"
 #include "platform/tui/controls/static_text.h"
 #include "platform/tui/dialogs/file_dialog.h"

@@ -1,8 +1,7 @@
 // The layers of the source tree and the only directions their includes may
 // point. The build already keeps a library from finding the headers of a
 // library it does not link; this test also catches an include that points up
-// through a link that should not exist, and one inside a folder that holds
-// two layers (the UI-free and the desktop half of framework/).
+// through a link that should not exist.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -23,24 +22,28 @@ namespace {
 // the layer with the longest matching folder prefix.
 const std::map<std::string, std::set<std::string>>& Layers() {
   static const std::map<std::string, std::set<std::string>> layers = {
+      // Writing files all or nothing: below both the program's layers and
+      // the platform's, and knows neither.
+      {"fileio", {}},
       {"core", {}},
       {"expr", {"core"}},
-      {"framework", {"core", "expr"}},
-      {"methods", {"core", "expr", "framework"}},
-      {"platform/host", {}},
-      {"platform/terminal", {"platform/host"}},
-      {"platform/gfx", {"platform/terminal", "platform/host"}},
-      {"platform/tui", {"platform/terminal", "platform/host"}},
+      {"methodio", {"fileio", "core", "expr"}},
+      {"methods", {"fileio", "core", "expr", "methodio"}},
+      {"platform/host", {"fileio"}},
+      {"platform/terminal", {"fileio", "platform/host"}},
+      {"platform/gfx", {"fileio", "platform/terminal", "platform/host"}},
+      {"platform/tui", {"fileio", "platform/terminal", "platform/host"}},
       {"graph",
-       {"core", "expr", "framework", "platform/gfx", "platform/terminal", "platform/host"}},
-      {"framework/desktop",
-       {"core", "expr", "framework", "methods", "graph", "platform/gfx", "platform/terminal",
-        "platform/tui", "platform/host"}},
-      {"resources",
-       {"core", "expr", "framework", "framework/desktop", "methods", "graph", "platform/gfx",
+       {"fileio", "core", "expr", "methodio", "platform/gfx", "platform/terminal",
+        "platform/host"}},
+      {"desktop",
+       {"fileio", "core", "expr", "methodio", "methods", "graph", "platform/gfx",
         "platform/terminal", "platform/tui", "platform/host"}},
+      {"resources",
+       {"fileio", "core", "expr", "methodio", "desktop", "methods", "graph",
+        "platform/gfx", "platform/terminal", "platform/tui", "platform/host"}},
       {"app",
-       {"core", "expr", "framework", "framework/desktop", "methods", "graph", "resources",
+       {"fileio", "core", "expr", "methodio", "desktop", "methods", "graph", "resources",
         "platform/gfx", "platform/terminal", "platform/tui", "platform/host"}},
       // The yes/no prompt shares no code with the rest.
       {"askyn", {}},
@@ -109,15 +112,16 @@ TEST(Layering, TheCheckSeesAnUpwardInclude) {
   const fs::path root = fs::temp_directory_path() / ("layering_" + std::to_string(::getpid()));
   fs::create_directories(root / "methods");
   fs::create_directories(root / "app");
-  fs::create_directories(root / "framework/desktop");
+  fs::create_directories(root / "desktop");
+  fs::create_directories(root / "methodio");
   std::ofstream(root / "app/main_app.h") << "#pragma once\n";
-  std::ofstream(root / "framework/desktop/form.h") << "#pragma once\n";
+  std::ofstream(root / "desktop/form.h") << "#pragma once\n";
   std::ofstream(root / "methods/x.cpp") << "#include <vector>\n#include \"app/main_app.h\"\n";
-  std::ofstream(root / "framework/y.cpp") << "#include \"framework/desktop/form.h\"\n";
+  std::ofstream(root / "methodio/y.cpp") << "#include \"desktop/form.h\"\n";
   std::vector<Violation> found = FindViolations(root);
   fs::remove_all(root);
   ASSERT_EQ(found.size(), 2u);
-  EXPECT_EQ(found[0].file + ":" + std::to_string(found[0].line), "framework/y.cpp:1");
+  EXPECT_EQ(found[0].file + ":" + std::to_string(found[0].line), "methodio/y.cpp:1");
   EXPECT_EQ(found[1].file + ":" + std::to_string(found[1].line), "methods/x.cpp:2");
 }
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/gfx/png.h"
 #include "platform/gfx/sdl_presenter.h"
 #include "platform/gfx/text_presenter.h"
 
@@ -74,6 +75,11 @@ std::unique_ptr<Presenter> PresenterChooser::OpenInTerminal(std::optional<ImageP
       reason = "this terminal cannot be sent images";
       return nullptr;
     }
+    std::string why;
+    if (*protocol == ImageProtocol::kKitty && !PngAvailable(why)) {
+      reason = "kitty images cannot be made: " + why;
+      return nullptr;
+    }
     std::optional<CellPixels> cell = probed_ ? probed_->cell : AskCellPixels(*channel());
     return std::make_unique<ImagePresenter>(*protocol, *terminal(), *channel(), cell);
   }
@@ -101,7 +107,8 @@ std::unique_ptr<Presenter> PresenterChooser::Open(std::string& reason) {
     return nullptr;
   }
   const TerminalGraphics& can = Probe();
-  if (can.kitty) return OpenInTerminal(ImageProtocol::kKitty, reason);
+  std::string no_png;
+  if (can.kitty && PngAvailable(no_png)) return OpenInTerminal(ImageProtocol::kKitty, reason);
   if (can.sixel) return OpenInTerminal(ImageProtocol::kSixel, reason);
   return OpenInTerminal(std::nullopt, reason);
 }

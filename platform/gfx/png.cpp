@@ -1,5 +1,9 @@
 #include "platform/gfx/png.h"
 
+// libpng's header gives the types and constants; the library (and zlib
+// with it) is loaded when a picture is first encoded or decoded, so a run
+// that writes no PNG never maps them.
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <png.h>
 #include <unistd.h>
@@ -8,9 +12,57 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <type_traits>
 #include <vector>
 
 namespace gfx {
+
+namespace {
+
+// The run-time library of libpng 1.6 (the soname its Debian package installs).
+constexpr const char* kPngLibrary = "libpng16.so.16";
+
+// The simplified-API functions the encoder and decoder call, each of the
+// type the header declares.
+struct PngLibrary {
+  decltype(&::png_image_write_to_memory) write_to_memory = nullptr;
+  decltype(&::png_image_begin_read_from_memory) begin_read_from_memory = nullptr;
+  decltype(&::png_image_finish_read) finish_read = nullptr;
+  decltype(&::png_image_free) free = nullptr;
+};
+
+// The library, loaded on the first call and kept for the rest of the run;
+// null with the reason when it cannot be loaded or lacks a function (tried
+// again on the next call).
+const PngLibrary* LoadPng(std::string& reason) {
+  static PngLibrary library;
+  if (library.free != nullptr) return &library;
+  void* handle = ::dlopen(kPngLibrary, RTLD_NOW | RTLD_LOCAL);
+  if (handle == nullptr) {
+    const char* why = ::dlerror();
+    reason = std::string("the PNG library cannot be loaded (") + (why ? why : kPngLibrary) + ")";
+    return nullptr;
+  }
+  PngLibrary found;
+  const char* missing = nullptr;
+  auto find = [&](auto& fn, const char* name) {
+    fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(::dlsym(handle, name));
+    if (fn == nullptr && missing == nullptr) missing = name;
+  };
+  find(found.write_to_memory, "png_image_write_to_memory");
+  find(found.begin_read_from_memory, "png_image_begin_read_from_memory");
+  find(found.finish_read, "png_image_finish_read");
+  find(found.free, "png_image_free");
+  if (missing != nullptr) {
+    reason = std::string(kPngLibrary) + " has no " + missing;
+    ::dlclose(handle);
+    return nullptr;
+  }
+  library = found;
+  return &library;
+}
+
+}  // namespace
 
 const std::array<Rgb, kColourCount>& Palette() {
   static constexpr std::array<Rgb, kColourCount> kPalette = {{
@@ -34,7 +86,18 @@ const std::array<Rgb, kColourCount>& Palette() {
   return kPalette;
 }
 
+bool PngAvailable(std::string& reason) {
+  return LoadPng(reason) != nullptr;
+}
+
 std::string EncodePng(const Framebuffer& pixels) {
+  std::string ignored;
+  return EncodePng(pixels, ignored);
+}
+
+std::string EncodePng(const Framebuffer& pixels, std::string& error) {
+  const PngLibrary* png = LoadPng(error);
+  if (png == nullptr) return {};
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   image.width = static_cast<png_uint_32>(pixels.width());
@@ -48,13 +111,15 @@ std::string EncodePng(const Framebuffer& pixels) {
     colormap[3 * i + 2] = Palette()[i].b;
   }
   png_alloc_size_t size = 0;
-  if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels.pixels().data(), 0,
-                                 colormap.data())) {
+  if (!png->write_to_memory(&image, nullptr, &size, 0, pixels.pixels().data(), 0,
+                            colormap.data())) {
+    error = "the image could not be encoded";
     return {};
   }
   std::string out(size, '\0');
-  if (!png_image_write_to_memory(&image, out.data(), &size, 0, pixels.pixels().data(), 0,
-                                 colormap.data())) {
+  if (!png->write_to_memory(&image, out.data(), &size, 0, pixels.pixels().data(), 0,
+                            colormap.data())) {
+    error = "the image could not be encoded";
     return {};
   }
   out.resize(size);
@@ -62,17 +127,19 @@ std::string EncodePng(const Framebuffer& pixels) {
 }
 
 bool DecodePng(std::string_view bytes, Framebuffer& pixels, std::string& error) {
+  const PngLibrary* png = LoadPng(error);
+  if (png == nullptr) return false;
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
+  if (!png->begin_read_from_memory(&image, bytes.data(), bytes.size())) {
     error = std::string("not a PNG image: ") + image.message;
     return false;
   }
   image.format = PNG_FORMAT_RGB;
   std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) {
+  if (!png->finish_read(&image, nullptr, rgb.data(), 0, nullptr)) {
     error = std::string("unreadable PNG image: ") + image.message;
-    png_image_free(&image);
+    png->free(&image);
     return false;
   }
   Framebuffer out(static_cast<int>(image.width), static_cast<int>(image.height));
@@ -96,11 +163,8 @@ bool DecodePng(std::string_view bytes, Framebuffer& pixels, std::string& error) 
 
 bool WritePngFile(const Framebuffer& pixels, const std::string& path, bool exclusive,
                   std::string& error) {
-  const std::string bytes = EncodePng(pixels);
-  if (bytes.empty()) {
-    error = "the image could not be encoded";
-    return false;
-  }
+  const std::string bytes = EncodePng(pixels, error);
+  if (bytes.empty()) return false;
   const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (exclusive ? O_EXCL : O_TRUNC);
   const int fd = ::open(path.c_str(), flags, 0666);
   if (fd < 0) {

@@ -9,8 +9,14 @@
 
 namespace gfx {
 
-// The PNG encoding of the pixels; empty when encoding failed.
+// The PNG encoding of the pixels; empty when encoding failed (or libpng,
+// loaded on first use, cannot be), with the reason in the second form.
 std::string EncodePng(const Framebuffer& pixels);
+std::string EncodePng(const Framebuffer& pixels, std::string& error);
+
+// True when PNGs can be encoded and decoded; false with the reason when
+// libpng cannot be loaded.
+bool PngAvailable(std::string& reason);
 
 // Decodes a PNG into colour indexes. False with the reason when the bytes
 // are not a PNG or hold a colour that is not in the palette.

@@ -1,6 +1,8 @@
 #pragma once
 // Shows the picture in a window of its own (SDL2), scaled to the window with
-// its 4:3 aspect kept; the status text is the window's title.
+// its 4:3 aspect kept; the status text is the window's title. The SDL2
+// library is loaded when the first window opens (SUMVELTA_SDL_LIBRARY names
+// another file to load instead of libSDL2-2.0.so.0).
 
 #include <memory>
 #include <optional>
@@ -14,7 +16,8 @@ namespace gfx {
 class SdlPresenter final : public Presenter {
  public:
   // Opens the window on SDL's video driver (SDL_VIDEODRIVER chooses one);
-  // null with the reason when SDL cannot start or make the window.
+  // null with the reason when there is no display, the library cannot be
+  // loaded or lacks a function, or SDL cannot start or make the window.
   static std::unique_ptr<SdlPresenter> Open(std::string& reason);
   ~SdlPresenter() override;
 
@@ -32,7 +35,10 @@ class SdlPresenter final : public Presenter {
   std::string title() const;
 
  private:
+  struct Library;
   struct Handles;
+  // The loaded library, or null with the reason.
+  static const Library* LoadLibrary(std::string& reason);
   explicit SdlPresenter(std::unique_ptr<Handles> handles);
   void Render();
 

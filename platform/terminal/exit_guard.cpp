@@ -9,6 +9,8 @@
 #include <cstring>
 #include <exception>
 
+#include "fileio/signals.h"
+
 namespace term {
 namespace {
 
@@ -59,6 +61,7 @@ void LeaveTerminal() {
 extern "C" void OnTerminatingSignal(int sig) {
   const int saved_errno = errno;
   ExitGuard::RestoreNow();
+  fileio::RemoveUnfinishedFiles();  // a save cut short leaves no scratch file
   // Raised again under the old disposition once this handler returns (the
   // signal is blocked until then); a fault simply happens again.
   ::sigaction(sig, &g_previous[sig], nullptr);

@@ -6,8 +6,9 @@
 // (SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF,
 // SIGTRAP, SIGSYS, SIGPWR, SIGSTKFLT, SIGIO and the real-time signals). Each
 // is then raised again with the disposition it had before, so the program
-// ends as the signal would have ended it. SIGTSTP from outside gives the
-// terminal back before the program stops.
+// ends as the signal would have ended it, after removing the scratch files
+// of saves it cut short (fileio::RemoveUnfinishedFiles). SIGTSTP from
+// outside gives the terminal back before the program stops.
 //
 // It also forwards SIGWINCH and SIGCONT to a self-pipe, as the byte 'W' or
 // 'C', so that a poll() loop sees them.

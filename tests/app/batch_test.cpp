@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -104,6 +105,17 @@ TEST_F(BatchRun, ExitStatusFollowsTheReportsEnding) {
             "sumvelta: nothere.in\n");
 }
 
+// The formula variables start at 1, as on the desktop: the same file gives
+// the same report in both.
+TEST_F(BatchRun, FormulaVariablesStartAsOnTheDesktop) {
+  Write("q5.in", "0\n1\n2\nq5+y*z\n");
+  ASSERT_EQ(RunProgram("--run simpson q5.in", dir_).exit_code, 0);
+  EXPECT_NE(ReadAll(dir_ / "default.out")
+                .find("evaluated from:   0.0000000000 to   1.0000000000 is =   2.0000000000\n"),
+            std::string::npos)
+      << ReadAll(dir_ / "default.out");
+}
+
 TEST_F(BatchRun, AReportThatCannotBeWrittenIsAFailure) {
   Write("ok.in", "1\n2\n0.00001\n100\nx^2-2\n");
   const Result full = RunProgram("--run bisection ok.in --report /dev/full", dir_);
@@ -132,47 +144,111 @@ TEST_F(BatchRun, AReportThatWouldOverwriteItsInputIsRefused) {
   EXPECT_EQ(ReadAll(dir_ / "default.out"), input);
 }
 
-// A run ended by a signal leaves the previous report as it was, and no
-// unfinished one beside it.
+// Whether the process pid is writing a file in dir that is not in place
+// yet: a scratch name there, or a file it holds open that has no name.
+bool WritingUnfinishedFile(pid_t pid, const fs::path& dir) {
+  for (const auto& e : fs::directory_iterator(dir)) {
+    if (e.path().filename().string().starts_with(".")) return true;
+  }
+  std::error_code error;
+  for (const auto& e : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+    const std::string target = fs::read_symlink(e.path(), error).string();
+    if (target.starts_with(dir.string() + "/") && target.ends_with("(deleted)")) return true;
+  }
+  return false;
+}
+
+// A run ended by a signal leaves the previous report as it was, and
+// nothing unfinished beside it: whatever the signal, SIGKILL too.
 TEST_F(BatchRun, AnInterruptedRunKeepsThePreviousReport) {
   Write("default.out", "the previous report\n");
   // Thousands of sweeps over a 40 x 40 mesh: seconds of work.
   Write("long.in", "0\n1\n0\n1\n40\n40\n1E-30\n32767\nx*y+sin(x)\n0\n0\n0\n0\n");
-  auto unfinished = [&] {
-    for (const auto& e : fs::directory_iterator(dir_)) {
-      if (e.path().filename().string().starts_with(".sumvelta-")) return true;
+  for (const int sig : {SIGTERM, SIGINT, SIGHUP, SIGPIPE, SIGUSR1, SIGALRM, SIGXCPU, SIGKILL}) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      if (::chdir(dir_.c_str()) == 0) {
+        ::execl(kProgram.c_str(), kProgram.c_str(), "--run", "poisson", "long.in",
+                static_cast<char*>(nullptr));
+      }
+      ::_exit(127);
     }
-    return false;
-  };
-  const pid_t child = ::fork();
-  if (child == 0) {
-    if (::chdir(dir_.c_str()) == 0) {
-      ::execl(kProgram.c_str(), kProgram.c_str(), "--run", "poisson", "long.in",
-              static_cast<char*>(nullptr));
+    bool started = false;
+    for (int i = 0; i < 1000 && !started; ++i) {  // up to 10 s on a loaded machine
+      started = WritingUnfinishedFile(child, dir_);
+      if (!started) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    ::_exit(127);
+    ::kill(child, sig);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(started) << "the run never started its report";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << sig;
+    EXPECT_EQ(ReadAll(dir_ / "default.out"), "the previous report\n") << sig;
+    std::set<std::string> left;
+    for (const auto& e : fs::directory_iterator(dir_)) left.insert(e.path().filename());
+    EXPECT_EQ(left, (std::set<std::string>{"default.out", "long.in"})) << sig;
   }
-  bool started = false;
-  for (int i = 0; i < 1000 && !started; ++i) {  // up to 10 s on a loaded machine
-    started = unfinished();
-    if (!started) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  ::kill(child, SIGTERM);
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(started) << "the run never started its report";
-  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
-  EXPECT_EQ(ReadAll(dir_ / "default.out"), "the previous report\n");
-  EXPECT_FALSE(unfinished());
 }
 
-// A device named as the report is written in place: /dev/stdout shows it.
+// A device named as the report is written in place: /dev/stdout shows it,
+// on a pipe and in a file it is redirected to (appended to by ">>"), and
+// /dev/stdout stays what it was.
 TEST_F(BatchRun, TheReportCanGoToStandardOutput) {
   Write("ok.in", "1\n2\n0.00001\n100\nx^2-2\n");
   const Result r = RunProgram("--run bisection ok.in --report /dev/stdout", dir_);
   EXPECT_EQ(r.exit_code, 0) << r.out;
   EXPECT_TRUE(r.out.starts_with("Bisection Method\n\nInput File: ok.in\n")) << r.out;
   EXPECT_FALSE(fs::exists(dir_ / "default.out"));
+
+  const Result to_file = RunProgram("--run bisection ok.in --report /dev/stdout", dir_, ">r.txt");
+  EXPECT_EQ(to_file.exit_code, 0) << to_file.out;
+  const std::string report = ReadAll(dir_ / "r.txt");
+  EXPECT_TRUE(report.starts_with("Bisection Method\n\nInput File: ok.in\n")) << report;
+  EXPECT_NE(report.find("The method completed successfully."), std::string::npos) << report;
+  Write("log.txt", "before\n");
+  EXPECT_EQ(RunProgram("--run bisection ok.in --report /dev/fd/1", dir_, ">>log.txt").exit_code, 0);
+  EXPECT_EQ(ReadAll(dir_ / "log.txt"), "before\n" + report);
+  EXPECT_TRUE(fs::is_symlink("/dev/stdout"));
+  EXPECT_FALSE(fs::exists(dir_ / "default.out"));
+}
+
+// Under a file-size limit (ulimit -f) a report that does not fit is a
+// failure with its reason: the program is not killed, the previous report
+// stays and nothing is left beside it.
+TEST_F(BatchRun, AFileSizeLimitIsAWriteError) {
+  // Thousands of lines of iterations: more than the 1 KiB the limit allows.
+  Write("long.in", "1\n2\n1E-30\n2000\nx^2-2\n");
+  Write("default.out", "the previous report\n");
+  const std::string command = "cd '" + dir_.string() + "' && (ulimit -f 1; '" + kProgram +
+                              "' --run bisection long.in 2>&1; echo \"status $?\")";
+  std::FILE* p = ::popen(command.c_str(), "r");
+  std::string out;
+  for (int c; (c = std::fgetc(p)) != EOF;) out += static_cast<char>(c);
+  ::pclose(p);
+  EXPECT_EQ(out,
+            "sumvelta: File Too Large\n"
+            "sumvelta: Unable to write output file: DEFAULT.OUT\n"
+            "sumvelta: The previous report is unchanged.\n"
+            "status 1\n");
+  EXPECT_EQ(ReadAll(dir_ / "default.out"), "the previous report\n");
+  std::set<std::string> left;
+  for (const auto& e : fs::directory_iterator(dir_)) left.insert(e.path().filename());
+  EXPECT_EQ(left, (std::set<std::string>{"default.out", "long.in"}));
+}
+
+// An input line beyond the limit is not read to its end: the run stops at
+// the item it was reading and says why.
+TEST_F(BatchRun, AnOverlongInputLineStopsTheRunWithAMessage) {
+  Write("wide.in", "1\n" + std::string(100000, '2') + "\n0.00001\n100\nx^2-2\n");
+  const Result r = RunProgram("--run bisection wide.in", dir_);
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.out,
+            "sumvelta: Line Too Long\n"
+            "sumvelta: Line 2 is longer than 65536 characters in the input file:\n"
+            "sumvelta: wide.in\n");
+  const std::string report = ReadAll(dir_ / "default.out");
+  EXPECT_NE(report.find("An error has occurred in EndPoint B value."), std::string::npos) << report;
+  EXPECT_NE(report.find("Procedure terminated."), std::string::npos) << report;
 }
 
 // A file named like an option is still a file when written as a path.

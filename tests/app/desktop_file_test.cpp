@@ -91,8 +91,8 @@ Bytes Record(const tui::TStreamable& object) {
 }
 
 Bytes PaletteSection(const tui::TPalette& palette) {
-  Bytes out = {static_cast<std::uint8_t>(palette.size())};
-  out.insert(out.end(), palette.entries().begin(), palette.entries().end());
+  Bytes out(palette.entries().begin(), palette.entries().end());
+  out.insert(out.begin(), static_cast<std::uint8_t>(palette.size()));
   return out;
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -100,7 +101,8 @@ TEST(CommandLineFiles, OpenInOrderTheLastOnTopAMissingOneSaysSoAndAboutComesLast
     // The missing file, under its full path, while the first one is open.
     const std::string screen = app.Screen();
     EXPECT_NE(screen.find(" Error "), std::string::npos) << screen;
-    EXPECT_EQ(BoxWords(screen).find("Error reading file " + missing + ". OK"), 0u) << screen;
+    EXPECT_EQ(BoxWords(screen).find("Error reading file " + missing + ". File Not Found OK"), 0u)
+        << screen;
     EXPECT_EQ(FileNames(VisibleEditors()), std::vector<std::string>{(dir.path() / "one.txt")});
     tt::Key(t, tui::kbEnter);
   });
@@ -186,7 +188,7 @@ const char* const kReadErrorBox =
     R"(╔═[■]═══════════ Error ════════════════╗
 ║                                      ║
 ║  Error reading file /tmp/notes.txt.  ║
-║                                      ║
+║            File Not Found            ║
 ║                                      ║
 ║                                      ║
 ║                 OK    ▄              ║
@@ -198,7 +200,7 @@ const char* const kWriteErrorBox =
     R"(╔═[■]═══════════ Error ════════════════╗
 ║                                      ║
 ║  Error writing file /tmp/notes.txt.  ║
-║                                      ║
+║               Disk Full              ║
 ║                                      ║
 ║                                      ║
 ║                 OK    ▄              ║
@@ -210,11 +212,47 @@ const char* const kCreateErrorBox =
     R"(╔═[■]═══════════ Error ════════════════╗
 ║                                      ║
 ║  Error creating file /tmp/notes.txt. ║
-║                                      ║
+║             Access Denied            ║
 ║                                      ║
 ║                                      ║
 ║                 OK    ▄              ║
 ║               ▀▀▀▀▀▀▀▀▀              ║
+╚══════════════════════════════════════╝
+)";
+
+const char* const kTooManyFilesBox =
+    R"(╔═[■]═══════════ Error ════════════════╗
+║                                      ║
+║  Error reading file /tmp/notes.txt.  ║
+║          Too Many Open Files         ║
+║                                      ║
+║                                      ║
+║                 OK    ▄              ║
+║               ▀▀▀▀▀▀▀▀▀              ║
+╚══════════════════════════════════════╝
+)";
+
+const char* const kReadOnlyBox =
+    R"(╔═[■]════════ Information ═════════════╗
+║                                      ║
+║     /tmp/notes.txt is read-only.     ║
+║             Overwrite it?            ║
+║                                      ║
+║                                      ║
+║     Yes   ▄     No    ▄   Cancel  ▄  ║
+║   ▀▀▀▀▀▀▀▀▀   ▀▀▀▀▀▀▀▀▀   ▀▀▀▀▀▀▀▀▀  ║
+╚══════════════════════════════════════╝
+)";
+
+const char* const kLargeFileBox =
+    R"(╔═[■]════════ Information ═════════════╗
+║                                      ║
+║   /tmp/notes.txt is very large and   ║
+║  would take much of the memory. Open ║
+║              it anyway?              ║
+║                                      ║
+║     Yes   ▄     No    ▄   Cancel  ▄  ║
+║   ▀▀▀▀▀▀▀▀▀   ▀▀▀▀▀▀▀▀▀   ▀▀▀▀▀▀▀▀▀  ║
 ╚══════════════════════════════════════╝
 )";
 
@@ -291,23 +329,28 @@ const char* const kReplacePrompt =
 
 TEST(EditorDialogHandler, EachMessageBoxAsShownWithItsAnswer) {
   std::string path = "/tmp/notes.txt";
+  // The failures carry their errno value; the reason is the box's last line.
   const struct {
     tui::EditorDialog code;
     bool with_path;
+    int error;        // for the failures: why
     const char* box;  // screen rows 8 to 16
     const char* answer;
     std::uint16_t result;
   } cases[] = {
-      {tui::EditorDialog::kOutOfMemory, false, kOutOfMemoryBox, "\r", tui::cmOK},
-      {tui::EditorDialog::kReadError, true, kReadErrorBox, "\r", tui::cmOK},
-      {tui::EditorDialog::kWriteError, true, kWriteErrorBox, "\r", tui::cmOK},
-      {tui::EditorDialog::kCreateError, true, kCreateErrorBox, "\r", tui::cmOK},
-      {tui::EditorDialog::kSaveModified, true, kSaveModifiedBox, "y", tui::cmYes},
-      {tui::EditorDialog::kSaveModified, true, kSaveModifiedBox, "n", tui::cmNo},
-      {tui::EditorDialog::kSaveUntitled, false, kSaveUntitledBox, "\x1b", tui::cmCancel},
-      {tui::EditorDialog::kSearchFailed, false, kNotFoundBox, "\r", tui::cmOK},
-      {tui::EditorDialog::kFileTooLarge, true, kTooLargeBox, "\r", tui::cmOK},
-      {tui::EditorDialog::kChangedOnDisk, true, kChangedOnDiskBox, "n", tui::cmNo},
+      {tui::EditorDialog::kOutOfMemory, false, 0, kOutOfMemoryBox, "\r", tui::cmOK},
+      {tui::EditorDialog::kReadError, true, ENOENT, kReadErrorBox, "\r", tui::cmOK},
+      {tui::EditorDialog::kReadError, true, EMFILE, kTooManyFilesBox, "\r", tui::cmOK},
+      {tui::EditorDialog::kWriteError, true, ENOSPC, kWriteErrorBox, "\r", tui::cmOK},
+      {tui::EditorDialog::kCreateError, true, EACCES, kCreateErrorBox, "\r", tui::cmOK},
+      {tui::EditorDialog::kSaveModified, true, 0, kSaveModifiedBox, "y", tui::cmYes},
+      {tui::EditorDialog::kSaveModified, true, 0, kSaveModifiedBox, "n", tui::cmNo},
+      {tui::EditorDialog::kSaveUntitled, false, 0, kSaveUntitledBox, "\x1b", tui::cmCancel},
+      {tui::EditorDialog::kSearchFailed, false, 0, kNotFoundBox, "\r", tui::cmOK},
+      {tui::EditorDialog::kFileTooLarge, true, ENOMEM, kTooLargeBox, "\r", tui::cmOK},
+      {tui::EditorDialog::kChangedOnDisk, true, 0, kChangedOnDiskBox, "n", tui::cmNo},
+      {tui::EditorDialog::kReadOnly, true, 0, kReadOnlyBox, "y", tui::cmYes},
+      {tui::EditorDialog::kOpenLargeFile, true, 0, kLargeFileBox, "n", tui::cmNo},
   };
   for (const auto& c : cases) {
     term::HeadlessTerminal t;
@@ -324,8 +367,14 @@ TEST(EditorDialogHandler, EachMessageBoxAsShownWithItsAnswer) {
         tt::Type(t, c.answer);
       }
     });
-    EXPECT_EQ(EditorDialogHandler(c.code, c.with_path ? &path : nullptr), c.result)
-        << static_cast<int>(c.code);
+    tui::FileFailure failure{path, c.error};
+    const bool is_failure =
+        c.code == tui::EditorDialog::kReadError || c.code == tui::EditorDialog::kWriteError ||
+        c.code == tui::EditorDialog::kCreateError || c.code == tui::EditorDialog::kFileTooLarge;
+    void* info = !c.with_path ? nullptr
+                 : is_failure ? static_cast<void*>(&failure)
+                              : static_cast<void*>(&path);
+    EXPECT_EQ(EditorDialogHandler(c.code, info), c.result) << static_cast<int>(c.code);
   }
 }
 

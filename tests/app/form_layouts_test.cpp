@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/desktop/form_dialog.h"
+#include "desktop/form_dialog.h"
 #include "platform/tui/controls/button.h"
 #include "platform/tui/controls/input_line.h"
 #include "platform/tui/controls/label.h"

@@ -13,7 +13,7 @@
 #include <sstream>
 #include <string>
 
-#include "framework/input_file_writer.h"
+#include "methodio/input_file_writer.h"
 #include "platform/tui/controls/button.h"
 #include "platform/tui/controls/history.h"
 #include "platform/tui/dialogs/file_dialog.h"
@@ -33,22 +33,25 @@ using testing::ScratchDirectory;
 
 const fs::path kGoldenRoot = fs::path(SUMVELTA_SOURCE_DIR) / "tests" / "golden";
 
-// SUMVELTA_GRAPHICS set while the object lives.
+// An environment variable (SUMVELTA_GRAPHICS unless named) set while the
+// object lives.
 class GraphicsSetting {
  public:
-  explicit GraphicsSetting(const char* value) {
-    if (const char* old = std::getenv("SUMVELTA_GRAPHICS")) saved_ = old;
-    ::setenv("SUMVELTA_GRAPHICS", value, 1);
+  explicit GraphicsSetting(const char* value, const char* name = "SUMVELTA_GRAPHICS")
+      : name_(name) {
+    if (const char* old = std::getenv(name)) saved_ = old;
+    ::setenv(name, value, 1);
   }
   ~GraphicsSetting() {
     if (saved_) {
-      ::setenv("SUMVELTA_GRAPHICS", saved_->c_str(), 1);
+      ::setenv(name_.c_str(), saved_->c_str(), 1);
     } else {
-      ::unsetenv("SUMVELTA_GRAPHICS");
+      ::unsetenv(name_.c_str());
     }
   }
 
  private:
+  std::string name_;
   std::optional<std::string> saved_;
 };
 
@@ -478,6 +481,33 @@ TEST_F(MethodDesktop, GraphicsThatCannotStartSayWhyAndTheFormComesBack) {
   app.RunUntilIdle();
   EXPECT_FALSE(app.StepsLeft());
   EXPECT_EQ(app.endState(), 0);  // the program goes on
+}
+
+// A window asked for without its library: the whole reason is shown, in a
+// box as tall as it needs.
+TEST_F(MethodDesktop, AWindowWithoutItsLibrarySaysWhyInFull) {
+  GraphicsSetting sdl("sdl");
+  GraphicsSetting display(":97", "DISPLAY");
+  GraphicsSetting library("libSDL2-hidden.so.0", "SUMVELTA_SDL_LIBRARY");
+  app.Then([&] { tt::Key(t, tui::KeyCodeFor('t')); });
+  app.Then([&] {
+    Fields({"1", "2", "", "5", "x"});
+    tt::Key(t, tui::kbAltG);
+  });
+  app.Then([&] {
+    const std::string screen = app.Screen();
+    EXPECT_NE(screen.find("the SDL2"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("libSDL2-hidden.so.0"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("directory)"), std::string::npos) << screen;  // its last word
+    tt::Key(t, tui::kbEnter);
+  });
+  app.Then([&] {
+    EXPECT_TRUE(Shows("═ Bisection Method ═")) << app.Screen();
+    tt::Key(t, tui::kbEsc);
+  });
+  app.PutEvent(tui::TEvent::Command(cmBisection));
+  app.RunUntilIdle();
+  EXPECT_FALSE(app.StepsLeft());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/main_app.h"
+#include "app/resource_dialogs.h"
 #include "resources/commands.h"
 #include "resources/dialogs.h"
 #include "tests/app/desktop_test_support.h"

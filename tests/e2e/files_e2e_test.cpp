@@ -33,7 +33,7 @@ TEST(EndToEndFiles, AnEditSavedWithF2IsThereTheNextTime) {
     ASSERT_TRUE(s.WaitFor([&] { return fs::exists(s.dir() / "status"); })) << s.Screen();
     EXPECT_EQ(ReadFile(s.dir() / "status"), "0\n");
     // The previous version is kept beside it.
-    EXPECT_EQ(ReadFile(s.dir() / "notes.BAK"), "first line\n");
+    EXPECT_EQ(ReadFile(s.dir() / "notes.txt.BAK"), "first line\n");
   }
   Session again("edit-again", WithFile("notes.txt", "Added first line\n"));
   ASSERT_TRUE(again.Started()) << again.Screen();

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/method_run.h"
+#include "methodio/method_run.h"
 #include "methods/methods.h"
 #include "tests/support/scratch_directory.h"
 
@@ -118,8 +118,8 @@ std::string WithoutInputName(const std::string& report) {
 constexpr std::string_view kHandWritten = "_lf_hand_written";
 
 // A hand-written input (only the lines that are read, free comments, LF)
-// gives the report of its form-written twin (tab comments, NUL-padded memos,
-// CR LF), and gives it again when its own lines end in CR LF.
+// gives the report of its form-written twin (tab comments, memos, CR LF), and
+// gives it again when its own lines end in CR LF.
 TEST(GoldenReport, HandWrittenInputsReadLikeFormWrittenOnes) {
   for (const GoldenCase& c : ListCases()) {
     const std::string_view name = c.name;
@@ -137,6 +137,26 @@ TEST(GoldenReport, HandWrittenInputsReadLikeFormWrittenOnes) {
     }
     EXPECT_EQ(RunCase(c, crlf), hand) << c.method << "/" << c.name << " with CR LF";
   }
+}
+
+constexpr std::string_view kNulPadded = "_nul_padded";
+
+// An input file as earlier form writers wrote it, each memo padded with NUL
+// characters to 255, gives the report of its twin as the writer writes it now.
+TEST(GoldenReport, NulPaddedInputsReadLikeTheirTwins) {
+  int count = 0;
+  for (const GoldenCase& c : ListCases()) {
+    const std::string_view name = c.name;
+    if (name.size() <= kNulPadded.size() || !name.ends_with(kNulPadded)) continue;
+    ++count;
+    const std::string twin(name.substr(0, name.size() - kNulPadded.size()));
+    const std::string form = ReadAll(c.folder / (twin + ".out"));
+    ASSERT_FALSE(form.empty()) << c.method << "/" << twin << ".out is missing";
+    EXPECT_NE(ReadAll(c.folder / (c.name + ".in")).find('\0'), std::string::npos) << c.name;
+    EXPECT_EQ(WithoutInputName(ReadAll(c.folder / (c.name + ".out"))), WithoutInputName(form))
+        << c.method << "/" << c.name;
+  }
+  EXPECT_GT(count, 0);
 }
 
 std::string CaseName(const ::testing::TestParamInfo<GoldenCase>& info) {

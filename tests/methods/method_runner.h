@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/method_run.h"
+#include "methodio/method_run.h"
 
 namespace sumvelta::testing {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "framework/method_run.h"
+#include "methodio/method_run.h"
 #include "tests/methods/method_runner.h"
 
 namespace sumvelta::testing {

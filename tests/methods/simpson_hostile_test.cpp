@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "framework/method_run.h"
+#include "methodio/method_run.h"
 #include "tests/methods/method_runner.h"
 
 namespace sumvelta::testing {
@@ -26,13 +26,15 @@ TEST(SimpsonHostileInput, EndsWithItsOwnLine) {
       // Cut at 255 characters the formula loses its closing parentheses.
       {"300-character formula", "0\n1\n6\n" + long_formula + "\n",
        "An error has occurred while evaluating the function: " + long_formula.substr(0, 255)},
-      // An odd count keeps the weights 4, 2, ..., 4, 2: h * 98300 / 3.
+      // The most the form allows is odd: the rule runs on 32768.
       {"32767 subintervals, the most", "0\n1\n32767\n1\n",
-       "evaluated from:   0.0000000000 to   1.0000000000 is =   0.9999898272"},
+       "evaluated from:   0.0000000000 to   1.0000000000 is =   1.0000000000"},
       {"32768 subintervals", "0\n3\n32768\nx^2\n", "Subintervals set to a default of 10,"},
       {"negative subintervals", "0\n3\n-6\nx^2\n", "Subintervals set to a default of 10,"},
       {"1E38 summed twice", "0\n1\n4\n1E38\n", kOverflowLine},
-      {"step beyond the real range", "-1E38\n1E38\n1\nx\n", kOverflowLine},
+      // One step of 2E38 would be beyond the real range; the even count halves it.
+      {"step beyond the real range", "-1E38\n1E38\n1\nx\n",
+       "evaluated from: -1.0000000000E+38 to  1.0000000000E+38 is =   0.0000000000"},
       {"function beyond the real range", "0\n1\n4\nexp(100)\n",
        "An error has occurred while evaluating the function: exp(100)"},
       {"limits near the real range", "-1E38\n1E38\n2\nx/1E38\n",

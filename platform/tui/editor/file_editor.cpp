@@ -24,16 +24,26 @@ TFileEditor::TFileEditor(const TRect& bounds, TScrollBar* h_scroll_bar, TScrollB
 TFileEditor::TFileEditor(TStreamableInit) : TEditor(streamableInit) {}
 
 bool TFileEditor::LoadFile(const std::string& name) {
-  const FileResult result = document().Load(name);
+  FileResult result = document().Load(name);
+  if (result.status == FileResult::Status::kLargeFile) {
+    std::string path = name;
+    if (editorDialog(EditorDialog::kOpenLargeFile, &path) != cmYes) return false;
+    result = document().Load(name, true);
+  }
   if (!result.ok()) return Report(result);
   Refresh();
   return true;
 }
 
 bool TFileEditor::Report(const FileResult& result) {
-  std::string path = result.path;
-  editorDialog(result.message, &path);
+  FileFailure failure{result.path, result.error};
+  editorDialog(result.message, &failure);
   return false;
+}
+
+bool TFileEditor::AgreeToReplaceReadOnly(const std::string& name) {
+  std::string path = name;
+  return editorDialog(EditorDialog::kReadOnly, &path) == cmYes;
 }
 
 void TFileEditor::NameChanged() {
@@ -59,6 +69,10 @@ bool TFileEditor::Save() {
     if (editorDialog(EditorDialog::kChangedOnDisk, &path) != cmYes) return false;
     result = document().Save(true);
   }
+  if (result.status == FileResult::Status::kReadOnly) {
+    if (!AgreeToReplaceReadOnly(fileName())) return false;
+    result = document().Save(true, true);
+  }
   if (result.status == FileResult::Status::kNeedsName) return SaveAs();
   if (!result.ok()) return Report(result);
   NameChanged();
@@ -70,7 +84,11 @@ bool TFileEditor::SaveAs() {
   if (editorDialog(EditorDialog::kSaveAs, &name) == cmCancel) return false;
   name = FullPath(name);
   if (name.empty()) return false;
-  const FileResult result = document().SaveAs(name);
+  FileResult result = document().SaveAs(name);
+  if (result.status == FileResult::Status::kReadOnly) {
+    if (!AgreeToReplaceReadOnly(name)) return false;
+    result = document().SaveAs(name, true);
+  }
   if (!result.ok()) return Report(result);
   NameChanged();
   return true;

@@ -1,12 +1,13 @@
 #pragma once
 // TFileEditor: an editor bound to a file. It loads the file when it is
 // built (a file that cannot be read makes it invalid, after telling the
-// user), saves with F2 (cmSave) and under a new name (cmSaveAs), and asks
-// before a modified text is closed. Saving never loses the previous file:
-// the new version is written beside it and renamed into place (see
-// FileEditorModel); a failed save says so and keeps the text, still
-// modified. A file changed on disk since it was read is overwritten only
-// when the user agrees.
+// user; a very large one is loaded only when the user agrees), saves with
+// F2 (cmSave) and under a new name (cmSaveAs), and asks before a modified
+// text is closed. Saving never loses the previous file: the new version is
+// written beside it and renamed into place (see FileEditorModel); a failed
+// save says so and keeps the text, still modified. A file changed on disk
+// since it was read, and a read-only file, are replaced only when the user
+// agrees.
 //
 // The clipboard is a file editor without a name that never asks to be
 // saved.
@@ -61,6 +62,8 @@ class TFileEditor : public TEditor {
   bool LoadFile(const std::string& name);
   // Reports a failed load or save; false.
   bool Report(const FileResult& result);
+  // Asks whether the read-only file name may be replaced (kReadOnly).
+  bool AgreeToReplaceReadOnly(const std::string& name);
   void NameChanged();
 };
 

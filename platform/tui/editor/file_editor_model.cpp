@@ -1,17 +1,20 @@
 #include "platform/tui/editor/file_editor_model.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <new>
 #include <string_view>
 #include <utility>
+
+#include "fileio/new_file.h"
 
 namespace tui {
 
@@ -49,113 +52,26 @@ FileResult Failed(EditorDialog message, const std::string& path, int error,
   return result;
 }
 
-// 0, or the errno value of the write that failed.
-int WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    if (n == 0) return EIO;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return 0;
-}
-
 int WriteText(int fd, const TextBuffer& text) {
   const auto [first, second] = text.Pieces(0, text.size());
-  const int error = WriteAll(fd, first);
-  return error != 0 ? error : WriteAll(fd, second);
+  const int error = fileio::WriteAll(fd, first);
+  return error != 0 ? error : fileio::WriteAll(fd, second);
 }
 
-// The directory of a path ("." for a bare name) and its last component.
-std::pair<std::string, std::string> SplitPath(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return {".", path};
-  return {slash == 0 ? std::string("/") : path.substr(0, slash), path.substr(slash + 1)};
+FileResult WithStatus(FileResult::Status status, const std::string& path) {
+  FileResult result;
+  result.status = status;
+  result.path = path;
+  return result;
 }
 
-// A name in dir that nothing else uses yet, hidden, derived from base.
-std::string ScratchName(const std::string& dir, const std::string& base, int attempt) {
-  static std::uint64_t counter = 0;
-  const auto now =
-      static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-  std::uint64_t mix = now ^ (static_cast<std::uint64_t>(::getpid()) << 32) ^
-                      (++counter * 0x9E3779B97F4A7C15u) ^ static_cast<std::uint64_t>(attempt);
-  std::string suffix;
-  for (int i = 0; i < 10; ++i, mix >>= 5)
-    suffix.push_back("0123456789abcdefghijklmnopqrstuv"[mix & 31]);
-  // The base is shortened only here, so that the scratch name stays within
-  // the file system's limit for one name; the file itself keeps its name.
-  return (dir == "/" ? "" : dir) + "/." + base.substr(0, 100) + "." + suffix + ".tmp";
-}
-
-// Creates a new, empty scratch file in dir; returns its descriptor and name,
-// or -1 with errno set.
-int CreateScratch(const std::string& dir, const std::string& base, mode_t mode, std::string& name) {
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    name = ScratchName(dir, base, attempt);
-    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  return -1;
-}
-
-// Flushes a directory's entries to the disk; a file system that cannot do
-// so has nothing more to lose.
-void SyncDirectory(const std::string& dir) {
-  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  (void)::fsync(fd);
-  ::close(fd);
-}
-
-// Copies the file at from to a scratch file in dir and renames that to to;
-// 0 or the errno value of the step that failed.
-int CopyFileOver(const std::string& from, const std::string& to, const std::string& dir,
-                 const std::string& base) {
-  FileDescriptor in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!in.valid()) return errno;
-  std::string scratch;
-  FileDescriptor out(CreateScratch(dir, base, 0600, scratch));
-  if (!out.valid()) return errno;
-  int error = 0;
-  char block[1 << 16];
-  for (;;) {
-    const ssize_t n = ::read(in.get(), block, sizeof block);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) error = errno;
-    if (n <= 0) break;
-    error = WriteAll(out.get(), std::string_view(block, static_cast<std::size_t>(n)));
-    if (error != 0) break;
-  }
-  if (error == 0 && ::fsync(out.get()) != 0) error = errno;
-  const int close_error = out.Close();
-  if (error == 0) error = close_error;
-  if (error == 0 && ::rename(scratch.c_str(), to.c_str()) != 0) error = errno;
-  if (error != 0) ::unlink(scratch.c_str());
-  return error;
-}
-
-// Makes backup a copy of the file at path, replacing an older copy in one
-// step and leaving path itself alone. A second link to the file is the
-// copy where the file system has links; elsewhere the bytes are copied.
-int KeepPreviousVersion(const std::string& path, const std::string& backup, const std::string& dir,
-                        const std::string& base) {
-  std::string link_name;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    link_name = ScratchName(dir, base, attempt);
-    if (::link(path.c_str(), link_name.c_str()) == 0) {
-      if (::rename(link_name.c_str(), backup.c_str()) == 0) return 0;
-      const int error = errno;
-      ::unlink(link_name.c_str());
-      return error;
-    }
-    if (errno != EEXIST) break;
-  }
-  if (errno == EACCES || errno == ENOSPC || errno == EROFS || errno == EDQUOT) return errno;
-  return CopyFileOver(path, backup, dir, base);
+// A file the user may not write, or one without any write permission
+// (which even root is asked about). A read-only file system is left for the
+// save to report.
+bool IsReadOnly(const std::string& path, const struct stat& st) {
+  if ((st.st_mode & 0222) == 0) return true;
+  return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 &&
+         (errno == EACCES || errno == EPERM);
 }
 
 // Writes in place to a file that is not a regular one (a character device
@@ -178,14 +94,27 @@ FileResult WriteToDevice(const std::string& name, const std::string& target,
 }  // namespace
 
 std::string BackupName(const std::string& name) {
-  std::filesystem::path path(name);
-  const std::string extension = path.extension().string();
-  if (extension.size() == 4 && extension[0] == '.' && (extension[1] | 0x20) == 'b' &&
-      (extension[2] | 0x20) == 'a' && (extension[3] | 0x20) == 'k') {
-    return {};
+  constexpr std::string_view kSuffix = ".BAK";
+  const std::size_t slash = name.rfind('/');
+  const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
+  if (name.size() - base + kSuffix.size() > NAME_MAX) return {};
+  if (name.size() - base > kSuffix.size()) {
+    const std::string_view end = std::string_view(name).substr(name.size() - kSuffix.size());
+    if (end[0] == '.' && (end[1] | 0x20) == 'b' && (end[2] | 0x20) == 'a' &&
+        (end[3] | 0x20) == 'k') {
+      return {};
+    }
   }
-  path.replace_extension(".BAK");
-  return path.string();
+  return name + std::string(kSuffix);
+}
+
+std::uint64_t FileEditorModel::LargeFileSize() {
+  constexpr std::uint64_t kMost = std::uint64_t{256} << 20;
+  const long pages = ::sysconf(_SC_PHYS_PAGES);
+  const long page_size = ::sysconf(_SC_PAGESIZE);
+  if (pages <= 0 || page_size <= 0) return kMost;
+  return std::min(kMost,
+                  static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(page_size) / 16);
 }
 
 FileEditorModel::Stamp FileEditorModel::StampOf(const struct stat& st) {
@@ -199,7 +128,7 @@ FileEditorModel::Stamp FileEditorModel::StampOf(const struct stat& st) {
   return stamp;
 }
 
-FileResult FileEditorModel::Load(const std::string& path) {
+FileResult FileEditorModel::Load(const std::string& path, bool allow_large) {
   // Not blocking on open: a FIFO would otherwise wait for a writer before
   // it could be refused.
   FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
@@ -212,6 +141,9 @@ FileResult FileEditorModel::Load(const std::string& path) {
   }
   const auto size = static_cast<std::size_t>(st.st_size);
   if (size > editor_.max_size()) return Failed(EditorDialog::kFileTooLarge, path, 0);
+  if (!allow_large && static_cast<std::uint64_t>(size) > LargeFileSize()) {
+    return WithStatus(FileResult::Status::kLargeFile, path);
+  }
   try {
     TextBuffer text;
     text.set_max_size(editor_.max_size());
@@ -250,20 +182,13 @@ DiskChange FileEditorModel::CheckDisk() const {
   return same ? DiskChange::kUnchanged : DiskChange::kChanged;
 }
 
-FileResult FileEditorModel::Save(bool overwrite_changed) {
-  if (untitled()) {
-    FileResult result;
-    result.status = FileResult::Status::kNeedsName;
-    return result;
-  }
+FileResult FileEditorModel::Save(bool overwrite_changed, bool overwrite_read_only) {
+  if (untitled()) return WithStatus(FileResult::Status::kNeedsName, {});
   if (!overwrite_changed && CheckDisk() != DiskChange::kUnchanged) {
-    FileResult result;
-    result.status = FileResult::Status::kChangedOnDisk;
-    result.path = file_name_;
-    return result;
+    return WithStatus(FileResult::Status::kChangedOnDisk, file_name_);
   }
   Stamp stamp;
-  FileResult result = Write(file_name_, stamp);
+  FileResult result = Write(file_name_, overwrite_read_only, stamp);
   if (result.ok()) {
     stamp_ = stamp;
     editor_.MarkSaved();
@@ -271,9 +196,9 @@ FileResult FileEditorModel::Save(bool overwrite_changed) {
   return result;
 }
 
-FileResult FileEditorModel::SaveAs(const std::string& path) {
+FileResult FileEditorModel::SaveAs(const std::string& path, bool overwrite_read_only) {
   Stamp stamp;
-  FileResult result = Write(path, stamp);
+  FileResult result = Write(path, overwrite_read_only, stamp);
   if (result.ok()) {
     file_name_ = path;
     stamp_ = stamp;
@@ -282,7 +207,8 @@ FileResult FileEditorModel::SaveAs(const std::string& path) {
   return result;
 }
 
-FileResult FileEditorModel::Write(const std::string& name, Stamp& stamp) const {
+FileResult FileEditorModel::Write(const std::string& name, bool overwrite_read_only,
+                                  Stamp& stamp) const {
   // A symbolic link stays one: the file it points to is the one saved.
   std::string target = name;
   struct stat st {};
@@ -301,37 +227,32 @@ FileResult FileEditorModel::Write(const std::string& name, Stamp& stamp) const {
       if (result.ok() && ::stat(target.c_str(), &st) == 0) stamp = StampOf(st);
       return result;
     }
+    if (!overwrite_read_only && IsReadOnly(target, st)) {
+      return WithStatus(FileResult::Status::kReadOnly, name);
+    }
   } else if (errno != ENOENT) {
     return Failed(EditorDialog::kCreateError, name, errno);
   }
 
-  const auto [dir, base] = SplitPath(target);
-  std::string scratch;
-  FileDescriptor fd(CreateScratch(dir, base, exists ? 0600 : 0666, scratch));
-  if (!fd.valid()) return Failed(EditorDialog::kCreateError, name, errno);
-  const auto discard = [&](int error) {
-    ::unlink(scratch.c_str());
-    return Failed(EditorDialog::kWriteError, name, error);
-  };
+  fileio::NewFile file;
+  if (const int error = file.Create(target, exists ? 0600 : 0666); error != 0) {
+    return Failed(EditorDialog::kCreateError, name, error);
+  }
   if (exists) {
     // The new version keeps the old one's permissions, and its owner where
     // the program may give it away.
-    (void)::fchown(fd.get(), st.st_uid, st.st_gid);
-    (void)::fchmod(fd.get(), st.st_mode & 07777);
+    file.SetOwner(st.st_uid, st.st_gid);
+    (void)file.SetMode(st.st_mode & 07777);
   }
-  int error = WriteText(fd.get(), editor_.buffer());
-  if (error == 0 && ::fsync(fd.get()) != 0) error = errno;
-  const int close_error = fd.Close();
-  if (error == 0) error = close_error;
-  if (error != 0) return discard(error);
+  int error = WriteText(file.fd(), editor_.buffer());
+  if (error == 0 && ::fsync(file.fd()) != 0) error = errno;
+  if (error != 0) return Failed(EditorDialog::kWriteError, name, error);
 
   const std::string backup = exists && backups_ ? BackupName(target) : std::string();
-  if (!backup.empty()) {
-    error = KeepPreviousVersion(target, backup, dir, base);
-    if (error != 0) return discard(error);
+  if (!backup.empty() && (error = fileio::KeepCopy(target, backup)) != 0) {
+    return Failed(EditorDialog::kWriteError, name, error);
   }
-  if (::rename(scratch.c_str(), target.c_str()) != 0) return discard(errno);
-  SyncDirectory(dir);
+  if ((error = file.Commit(true)) != 0) return Failed(EditorDialog::kWriteError, name, error);
   if (::stat(target.c_str(), &st) == 0) stamp = StampOf(st);
   return {};
 }

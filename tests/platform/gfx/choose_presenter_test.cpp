@@ -19,7 +19,8 @@ const std::string kProbe = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[c";
 class ChooserTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* name : {"SUMVELTA_GRAPHICS", "DISPLAY", "WAYLAND_DISPLAY"}) {
+    for (const char* name : {"SUMVELTA_GRAPHICS", "DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER",
+                             "SUMVELTA_SDL_LIBRARY"}) {
       const char* v = std::getenv(name);
       saved_.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
       ::unsetenv(name);
@@ -105,6 +106,35 @@ TEST_F(ChooserTest, WithoutATerminalOrChannelTheReasonIsGiven) {
   PresenterChooser no_channel(&terminal_, nullptr);
   EXPECT_EQ(no_channel.Open(reason), nullptr);
   EXPECT_EQ(reason, "this terminal cannot be sent images");
+}
+
+// A display is no use without the window's library, or with a library that
+// lacks its functions: the graph is shown in the terminal instead, and when
+// the window was asked for, the reason names the library.
+TEST_F(ChooserTest, WithoutTheWindowLibraryTheGraphFallsBackToTheTerminal) {
+  struct Case {
+    const char* library;
+    std::string reason_start;
+  };
+  const Case cases[] = {
+      {"libSDL2-hidden.so.0",
+       "the graphics window cannot start: the SDL2 library cannot be loaded "
+       "(libSDL2-hidden.so.0: "},
+      {"libm.so.6",
+       "the graphics window cannot start: libm.so.6 has no SDL_CreateRenderer (SDL 2.0.5 or later "
+       "is needed)"},
+  };
+  ::setenv("DISPLAY", ":97", 1);
+  channel_.answers[kProbe] = "\x1b[?62;22c";
+  for (const Case& c : cases) {
+    ::setenv("SUMVELTA_SDL_LIBRARY", c.library, 1);
+    ::unsetenv("SUMVELTA_GRAPHICS");
+    EXPECT_EQ(Choose(), "text") << c.library;
+    ::setenv("SUMVELTA_GRAPHICS", "sdl", 1);
+    std::string reason;
+    EXPECT_EQ(Choose(&reason), "none") << c.library;
+    EXPECT_EQ(reason.substr(0, c.reason_start.size()), c.reason_start);
+  }
 }
 
 TEST(KeyFromTerminal, MapsTheKeysTheGraphsAnswerTo) {

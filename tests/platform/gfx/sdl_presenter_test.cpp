@@ -1,22 +1,30 @@
 // The window presenter: on SDL's offscreen driver (the picture scaled into
-// the window, keys, the title), and once in a real X window under Xvfb,
-// whose screenshot must show the picture.
+// the window, keys, the title), and in a real X window under Xvfb, whose
+// screenshot must show the picture, both in this program and in sumvelta's
+// own graph window. Neither links SDL: the library used is the one the
+// presenter loads.
 
 #include "platform/gfx/sdl_presenter.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
+#include "platform/gfx/png.h"
 #include "x11_screenshot.h"
 
 namespace gfx {
@@ -34,12 +42,24 @@ Picture SamplePicture() {
   return d.picture();
 }
 
+// Puts an event in the queue of the SDL the presenter loaded.
+void PushEvent(SDL_Event event) {
+  void* sdl = ::dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_NOLOAD);
+  ASSERT_NE(sdl, nullptr) << "the presenter has not loaded SDL";
+  auto push = reinterpret_cast<decltype(&SDL_PushEvent)>(::dlsym(sdl, "SDL_PushEvent"));
+  ASSERT_NE(push, nullptr);
+  EXPECT_EQ(push(&event), 1);
+  ::dlclose(sdl);  // drops only the reference taken here
+}
+
 // Every window pixel shows the picture pixel it covers; the window is an
-// integer multiple of the screen, so none is in between.
-void ExpectShowsPicture(const std::vector<Rgb>& pixels, int width, int height,
-                        const Framebuffer& image) {
-  ASSERT_EQ(width % kScreenWidth, 0) << width;
-  ASSERT_EQ(height * kScreenWidth, width * kScreenHeight) << width << "x" << height;
+// integer multiple of the screen, so none is in between. Empty when it
+// does, else what is wrong.
+std::string WhyNotThePicture(const std::vector<Rgb>& pixels, int width, int height,
+                             const Framebuffer& image) {
+  if (width % kScreenWidth != 0 || height * kScreenWidth != width * kScreenHeight) {
+    return "the window is " + std::to_string(width) + "x" + std::to_string(height);
+  }
   const int scale = width / kScreenWidth;
   long wrong = 0;
   int fx = -1, fy = -1;
@@ -50,7 +70,14 @@ void ExpectShowsPicture(const std::vector<Rgb>& pixels, int width, int height,
         fx = x, fy = y;
     }
   }
-  EXPECT_EQ(wrong, 0) << "first wrong window pixel at (" << fx << ", " << fy << ")";
+  if (wrong == 0) return "";
+  return std::to_string(wrong) + " wrong window pixels, the first at (" + std::to_string(fx) +
+         ", " + std::to_string(fy) + ")";
+}
+
+void ExpectShowsPicture(const std::vector<Rgb>& pixels, int width, int height,
+                        const Framebuffer& image) {
+  EXPECT_EQ(WhyNotThePicture(pixels, width, height, image), "");
 }
 
 // Without a display SDL would fall back on its offscreen driver, a window no
@@ -86,14 +113,14 @@ TEST(SdlPresenter, ShowsThePictureAndReadsKeysOnTheOffscreenDriver) {
   SDL_Event text{};
   text.type = SDL_TEXTINPUT;
   std::strcpy(text.text.text, "\xC3\xA9");  // é
-  SDL_PushEvent(&text);
+  PushEvent(text);
   SDL_Event enter{};
   enter.type = SDL_KEYDOWN;
   enter.key.keysym.sym = SDLK_RETURN;
-  SDL_PushEvent(&enter);
+  PushEvent(enter);
   SDL_Event quit{};
   quit.type = SDL_QUIT;
-  SDL_PushEvent(&quit);
+  PushEvent(quit);
   EXPECT_EQ(window->ReadKey(1000), (Key{Key::Kind::kCharacter, U'é'}));
   EXPECT_EQ(window->ReadKey(1000), (Key{Key::Kind::kReturn, 0}));
   EXPECT_EQ(window->ReadKey(1000), (Key{Key::Kind::kClose, 0}));
@@ -172,6 +199,88 @@ TEST(SdlPresenter, ARealWindowUnderXvfbShowsThePicture) {
   ASSERT_TRUE(testing::GrabWindow(server.display(), id, pixels, width, height));
   ExpectShowsPicture(pixels, width, height, picture.image);
   window->Close();
+}
+
+// Runs sumvelta with args and the environment given on top of this one;
+// its output goes to log. The process id, or -1.
+pid_t StartProgram(const std::vector<std::string>& args,
+                   const std::vector<std::pair<std::string, std::string>>& environment,
+                   const std::string& log) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    for (const auto& [name, value] : environment) ::setenv(name.c_str(), value.c_str(), 1);
+    const int in = ::open("/dev/null", O_RDONLY);
+    const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ::dup2(in, 0);
+    ::dup2(out, 1);
+    ::dup2(out, 2);
+    ::setsid();  // no terminal: the graph can only go to a window
+    std::vector<char*> argv;
+    const std::string program = SUMVELTA_BINARY_DIR "/sumvelta";
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(program.c_str(), argv.data());
+    ::_exit(127);
+  }
+  return pid;
+}
+
+// The exit status of the program, waited for up to ten seconds; -1 when it
+// did not end (it is killed then).
+int WaitForExit(pid_t pid) {
+  for (int i = 0; i < 1000; ++i) {
+    int status;
+    if (::waitpid(pid, &status, WNOHANG) == pid)
+      return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, nullptr, 0);
+  return -1;
+}
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The program itself, which links no SDL, opens its graph window on a real
+// display: the window shows what --png writes, and closing it ends the graph.
+TEST(SdlPresenter, TheProgramsGraphWindowShowsTheGraphAndClosesLikeAnyWindow) {
+  Xvfb server;
+  std::string why;
+  if (!server.Start(why)) GTEST_SKIP() << why;
+  const std::string dir = ::testing::TempDir();
+  const std::string input = SUMVELTA_SOURCE_DIR "/examples/bisection.in";
+  const std::string png = dir + "sdl-window-graph.png", log = dir + "sdl-window-graph.log";
+
+  const pid_t file_run = StartProgram({"--plot", "bisection", input, "--png", png}, {}, log);
+  ASSERT_EQ(WaitForExit(file_run), 0) << ReadText(log);
+  Framebuffer expected;
+  ASSERT_TRUE(ReadPngFile(png, expected, why)) << why;
+
+  const pid_t pid = StartProgram(
+      {"--plot", "bisection", input},
+      {{"DISPLAY", server.display()}, {"SUMVELTA_GRAPHICS", "sdl"}, {"SDL_VIDEODRIVER", "x11"}},
+      log);
+  ASSERT_GT(pid, 0);
+  unsigned long window = 0;
+  std::string wrong = "no window";
+  for (int i = 0; i < 100 && !wrong.empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (window == 0) window = testing::FindWindowByTitle(server.display(), "Sumvelta graph");
+    std::vector<Rgb> pixels;
+    int width = 0, height = 0;
+    if (window != 0 && testing::GrabWindow(server.display(), window, pixels, width, height)) {
+      wrong = WhyNotThePicture(pixels, width, height, expected);
+    }
+  }
+  EXPECT_EQ(wrong, "") << ReadText(log);
+  const std::string maps = ReadText("/proc/" + std::to_string(pid) + "/maps");
+  EXPECT_NE(maps.find("libSDL2"), std::string::npos) << "the window is not SDL's";
+  if (window != 0) testing::AskWindowToClose(server.display(), window);
+  EXPECT_EQ(WaitForExit(pid), 0) << ReadText(log);
 }
 
 }  // namespace

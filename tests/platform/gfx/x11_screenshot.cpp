@@ -33,4 +33,41 @@ bool GrabWindow(const std::string& display, unsigned long window, std::vector<Rg
   return shot != nullptr;
 }
 
+unsigned long FindWindowByTitle(const std::string& display, const std::string& prefix) {
+  Display* x = XOpenDisplay(display.c_str());
+  if (x == nullptr) return 0;
+  Window root, parent, found = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count)) {
+    for (unsigned i = 0; i < count && found == 0; ++i) {
+      XTextProperty name;
+      if (XGetWMName(x, children[i], &name) && name.value != nullptr) {
+        const std::string title(reinterpret_cast<const char*>(name.value), name.nitems);
+        if (title.rfind(prefix, 0) == 0) found = children[i];
+        XFree(name.value);
+      }
+    }
+    XFree(children);
+  }
+  XCloseDisplay(x);
+  return found;
+}
+
+bool AskWindowToClose(const std::string& display, unsigned long window) {
+  Display* x = XOpenDisplay(display.c_str());
+  if (x == nullptr) return false;
+  XEvent close{};
+  close.xclient.type = ClientMessage;
+  close.xclient.window = window;
+  close.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
+  close.xclient.format = 32;
+  close.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
+  close.xclient.data.l[1] = CurrentTime;
+  XSendEvent(x, window, False, NoEventMask, &close);
+  XSync(x, False);
+  XCloseDisplay(x);
+  return true;
+}
+
 }  // namespace gfx::testing

@@ -12,14 +12,17 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <functional>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "fileio/new_file.h"
 #include "platform/terminal/keys.h"
 #include "tests/platform/terminal/pty.h"
 
@@ -523,6 +526,43 @@ TEST(RealTerminal, EveryWayOutRestoresTheTerminal) {
     EXPECT_NE(out.find("\x1b[?1002l", entered), std::string::npos) << c.what << ": mouse off";
     EXPECT_TRUE(IsCooked(pty.Mode())) << c.what << ": mode restored";
   }
+}
+
+// The file a child is writing when a signal ends it.
+char g_unfinished_target[256];
+
+void EndWhileWriting(int sig) {
+  fileio::UseUnnamedFiles(false);  // a scratch name the signal must remove
+  fileio::NewFile file;
+  if (file.Create(g_unfinished_target) != 0 || file.Write("half") != 0) ::_exit(97);
+  ::raise(sig);
+}
+
+// A save cut short by a signal leaves no scratch file: the terminal's exit
+// guard removes it on its way out.
+TEST(RealTerminal, ASignalThatEndsTheProgramRemovesUnfinishedFiles) {
+  char pattern[] = "/tmp/sumvelta-guard-XXXXXX";
+  ASSERT_NE(::mkdtemp(pattern), nullptr);
+  const std::string dir = pattern;
+  std::snprintf(g_unfinished_target, sizeof g_unfinished_target, "%s/notes.txt", pattern);
+  const struct {
+    int sig;
+    void (*leave)();
+  } cases[] = {
+      {SIGTERM, [] { EndWhileWriting(SIGTERM); }},
+      {SIGUSR1, [] { EndWhileWriting(SIGUSR1); }},
+      {SIGPIPE, [] { EndWhileWriting(SIGPIPE); }},
+      {SIGHUP, [] { EndWhileWriting(SIGHUP); }},
+  };
+  for (const auto& c : cases) {
+    Pty pty;
+    const int status = RunChild(pty, c.leave);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.sig) << c.sig << ": " << status;
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) left.push_back(e.path());
+    EXPECT_TRUE(left.empty()) << c.sig << ": " << (left.empty() ? "" : left[0]);
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST(RealTerminal, StoppedFromOutsideGivesTheTerminalBackUntilContinued) {

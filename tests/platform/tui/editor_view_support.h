@@ -26,6 +26,7 @@ class DialogScript {
   struct Call {
     EditorDialog code;
     std::string info;  // the path or name, the find text, or "x,y"
+    int error = 0;     // for a failure: its errno value
   };
 
   DialogScript() {
@@ -64,14 +65,19 @@ class DialogScript {
 
   static std::uint16_t Answer(EditorDialog code, void* info) {
     DialogScript& s = *current_;
-    Call call{code, {}};
+    Call call{code, {}, 0};
     switch (code) {
       case EditorDialog::kReadError:
       case EditorDialog::kWriteError:
       case EditorDialog::kCreateError:
-      case EditorDialog::kSaveModified:
       case EditorDialog::kFileTooLarge:
+        call.info = static_cast<FileFailure*>(info)->path;
+        call.error = static_cast<FileFailure*>(info)->error;
+        break;
+      case EditorDialog::kSaveModified:
       case EditorDialog::kChangedOnDisk:
+      case EditorDialog::kReadOnly:
+      case EditorDialog::kOpenLargeFile:
         call.info = *static_cast<std::string*>(info);
         break;
       case EditorDialog::kSaveAs:

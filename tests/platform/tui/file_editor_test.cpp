@@ -4,13 +4,16 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <limits.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -135,7 +138,7 @@ TEST_F(FileEditorTest, LongNamesAreNeverCut) {
   ASSERT_TRUE(result.ok()) << result.reason;
   EXPECT_EQ(file.file_name(), name);
   EXPECT_EQ(ReadAll(name), "new text");
-  EXPECT_EQ(ReadAll(deep / "report with a long name.BAK"), "text");
+  EXPECT_EQ(ReadAll(deep / "report with a long name.out.BAK"), "text");
 }
 
 TEST_F(FileEditorTest, SavingKeepsThePreviousVersionAndThePermissions) {
@@ -152,17 +155,32 @@ TEST_F(FileEditorTest, SavingKeepsThePreviousVersionAndThePermissions) {
   ASSERT_TRUE(file.editor().Type("third "));
   ASSERT_TRUE(file.Save().ok());
   EXPECT_EQ(ReadAll(Path("DEFAULT.IN")), "third second first");
-  EXPECT_EQ(ReadAll(Path("DEFAULT.BAK")), "second first");
+  EXPECT_EQ(ReadAll(Path("DEFAULT.IN.BAK")), "second first");
   EXPECT_EQ(fs::status(Path("DEFAULT.IN")).permissions(),
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-  EXPECT_EQ(Listing(), (std::set<std::string>{"DEFAULT.IN", "DEFAULT.BAK"}));
+  EXPECT_EQ(Listing(), (std::set<std::string>{"DEFAULT.IN", "DEFAULT.IN.BAK"}));
   EXPECT_EQ(file.CheckDisk(), DiskChange::kUnchanged);
 
   // A .BAK file keeps no copy of itself.
-  ASSERT_TRUE(file.Load(Path("DEFAULT.BAK")).ok());
+  ASSERT_TRUE(file.Load(Path("DEFAULT.IN.BAK")).ok());
   ASSERT_TRUE(file.editor().Type("x"));
   ASSERT_TRUE(file.Save().ok());
-  EXPECT_EQ(Listing(), (std::set<std::string>{"DEFAULT.IN", "DEFAULT.BAK"}));
+  EXPECT_EQ(Listing(), (std::set<std::string>{"DEFAULT.IN", "DEFAULT.IN.BAK"}));
+}
+
+TEST_F(FileEditorTest, FilesThatDifferOnlyInTheirExtensionKeepCopiesOfTheirOwn) {
+  for (const char* name : {"a.txt", "a.in", "a"}) {
+    WriteFile(Path(name), std::string("old ") + name);
+    FileEditorModel file;
+    ASSERT_TRUE(file.Load(Path(name)).ok());
+    ASSERT_TRUE(file.editor().Type("new "));
+    ASSERT_TRUE(file.Save().ok()) << name;
+  }
+  EXPECT_EQ(ReadAll(Path("a.txt.BAK")), "old a.txt");
+  EXPECT_EQ(ReadAll(Path("a.in.BAK")), "old a.in");
+  EXPECT_EQ(ReadAll(Path("a.BAK")), "old a");
+  EXPECT_EQ(Listing(),
+            (std::set<std::string>{"a", "a.BAK", "a.in", "a.in.BAK", "a.txt", "a.txt.BAK"}));
 }
 
 TEST_F(FileEditorTest, ASymbolicLinkIsSavedThroughAndStaysALink) {
@@ -175,7 +193,7 @@ TEST_F(FileEditorTest, ASymbolicLinkIsSavedThroughAndStaysALink) {
   ASSERT_TRUE(file.Save().ok());
   EXPECT_TRUE(fs::is_symlink(dir_ / "link.txt"));
   EXPECT_EQ(ReadAll(dir_ / "real" / "data.txt"), "new old");
-  EXPECT_EQ(ReadAll(dir_ / "real" / "data.BAK"), "old");
+  EXPECT_EQ(ReadAll(dir_ / "real" / "data.txt.BAK"), "old");
 }
 
 TEST_F(FileEditorTest, UntitledTextAsksForAName) {
@@ -206,7 +224,7 @@ TEST_F(FileEditorTest, AFileChangedOnDiskIsNotWrittenOverUnasked) {
   // The user said yes: theirs becomes the previous version.
   ASSERT_TRUE(file.Save(true).ok());
   EXPECT_EQ(ReadAll(Path("shared.txt")), "edited mine");
-  EXPECT_EQ(ReadAll(Path("shared.BAK")), "theirs");
+  EXPECT_EQ(ReadAll(Path("shared.txt.BAK")), "theirs");
   EXPECT_EQ(file.CheckDisk(), DiskChange::kUnchanged);
 
   // Removed meanwhile: asked the same way, then written anew.
@@ -279,10 +297,10 @@ std::string CheckFailedSave(const FileEditorModel& file, const FileResult& resul
     problems += "message " + std::to_string(int(result.message)) + "; ";
   if (result.path != (dir / "DEFAULT.IN").string()) problems += "path " + result.path + "; ";
   if (ReadAll(dir / "DEFAULT.IN") != "previous") problems += "the old file changed; ";
-  if (ReadAll(dir / "DEFAULT.BAK") != "older") problems += "its copy changed; ";
+  if (ReadAll(dir / "DEFAULT.IN.BAK") != "older") problems += "its copy changed; ";
   for (const auto& entry : fs::directory_iterator(dir)) {
     const std::string name = entry.path().filename().string();
-    if (name != "DEFAULT.IN" && name != "DEFAULT.BAK" && name != "filler") {
+    if (name != "DEFAULT.IN" && name != "DEFAULT.IN.BAK" && name != "filler") {
       problems += "left " + name + "; ";
     }
   }
@@ -292,7 +310,10 @@ std::string CheckFailedSave(const FileEditorModel& file, const FileResult& resul
 
 TEST_F(FileEditorTest, AnUnwritableDirectoryLosesNothing) {
   WriteFile(Path("DEFAULT.IN"), "previous");
-  WriteFile(Path("DEFAULT.BAK"), "older");
+  WriteFile(Path("DEFAULT.IN.BAK"), "older");
+  // Only the directory is in the way: the file itself may be written.
+  fs::permissions(Path("DEFAULT.IN"), fs::perms::all & ~fs::perms::owner_exec &
+                                          ~fs::perms::group_exec & ~fs::perms::others_exec);
   FileEditorModel file;
   ASSERT_TRUE(file.Load(Path("DEFAULT.IN")).ok());
   ASSERT_TRUE(file.editor().Type("new "));
@@ -323,7 +344,7 @@ TEST_F(FileEditorTest, AFullDiskLosesNothing) {
       return false;
     }
     WriteFile(dir_ / "DEFAULT.IN", "previous");
-    WriteFile(dir_ / "DEFAULT.BAK", "older");
+    WriteFile(dir_ / "DEFAULT.IN.BAK", "older");
     std::ofstream filler(dir_ / "filler", std::ios::binary);
     const std::string block(4096, 'f');
     for (int i = 0; i < 15 && filler.write(block.data(), block.size()).flush(); ++i) {
@@ -343,13 +364,83 @@ TEST_F(FileEditorTest, AFullDiskLosesNothing) {
   EXPECT_EQ(result, "");
 }
 
-TEST(BackupName, ReplacesTheExtension) {
-  EXPECT_EQ(BackupName("/work/DEFAULT.IN"), "/work/DEFAULT.BAK");
-  EXPECT_EQ(BackupName("/work/Makefile"), "/work/Makefile.BAK");
-  EXPECT_EQ(BackupName("/work/.profile"), "/work/.profile.BAK");
-  EXPECT_EQ(BackupName("/work/dir.d/notes"), "/work/dir.d/notes.BAK");
-  EXPECT_EQ(BackupName("/work/old.bak"), "");
-  EXPECT_EQ(BackupName("/work/OLD.Bak"), "");
+// A file-size limit (ulimit -f) makes the save fail as a full disk does.
+TEST_F(FileEditorTest, AFileSizeLimitLosesNothing) {
+  const auto limit_size = [&] {
+    WriteFile(dir_ / "DEFAULT.IN", "previous");
+    WriteFile(dir_ / "DEFAULT.IN.BAK", "older");
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{4096, 4096};
+    return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+  };
+  const std::string result = InChild(limit_size, [&] {
+    FileEditorModel file;
+    if (!file.Load((dir_ / "DEFAULT.IN").string()).ok()) return std::string("no load");
+    if (!file.editor().Type("new " + std::string(20000, 'n'))) return std::string("no edit");
+    const FileResult saved = file.Save();
+    std::string problems = CheckFailedSave(file, saved, EditorDialog::kWriteError, dir_);
+    if (saved.error != EFBIG) problems += "reason " + saved.reason;
+    return problems;
+  });
+  if (result == "skip") GTEST_SKIP() << "cannot limit the file size";
+  EXPECT_EQ(result, "");
+}
+
+// No descriptor left to open the file with: the error says so.
+TEST_F(FileEditorTest, TooManyOpenFilesIsTheReasonGiven) {
+  WriteFile(Path("notes.txt"), "text");
+  const auto no_descriptors = [] {
+    const rlimit none{0, 0};
+    return ::setrlimit(RLIMIT_NOFILE, &none) == 0;
+  };
+  const std::string result = InChild(no_descriptors, [&] {
+    FileEditorModel file;
+    const FileResult loaded = file.Load(Path("notes.txt"));
+    if (loaded.message != EditorDialog::kReadError) return std::string("not a read error");
+    return loaded.error == EMFILE ? std::string() : "reason " + loaded.reason;
+  });
+  EXPECT_EQ(result, "");
+}
+
+// Read-only files are not replaced unasked; asked, they keep their mode.
+TEST_F(FileEditorTest, AReadOnlyFileIsWrittenOnlyWhenAllowed) {
+  WriteFile(Path("locked.txt"), "old");
+  fs::permissions(Path("locked.txt"),
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  FileEditorModel file;
+  ASSERT_TRUE(file.Load(Path("locked.txt")).ok());
+  ASSERT_TRUE(file.editor().Type("new "));
+  const FileResult refused = file.Save();
+  EXPECT_EQ(refused.status, FileResult::Status::kReadOnly);
+  EXPECT_EQ(refused.path, Path("locked.txt"));
+  EXPECT_EQ(ReadAll(Path("locked.txt")), "old");
+  EXPECT_TRUE(file.modified());
+  EXPECT_EQ(file.SaveAs(Path("locked.txt")).status, FileResult::Status::kReadOnly);
+  ASSERT_TRUE(file.Save(false, true).ok());
+  EXPECT_EQ(ReadAll(Path("locked.txt")), "new old");
+  EXPECT_EQ(fs::status(Path("locked.txt")).permissions(),
+            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  EXPECT_FALSE(file.modified());
+}
+
+TEST(BackupName, AddsBakToTheWholeName) {
+  const std::string longest(NAME_MAX - 4, 'n');
+  const struct {
+    std::string name;
+    std::string backup;
+  } cases[] = {
+      {"/work/DEFAULT.IN", "/work/DEFAULT.IN.BAK"},
+      {"/work/a.txt", "/work/a.txt.BAK"},
+      {"/work/Makefile", "/work/Makefile.BAK"},
+      {"/work/.profile", "/work/.profile.BAK"},
+      {"/work/dir.d/notes", "/work/dir.d/notes.BAK"},
+      {"/work/" + longest, "/work/" + longest + ".BAK"},
+      {"/work/" + longest + "x", ""},  // no room for the suffix in a file name
+      {"/work/old.bak", ""},
+      {"/work/OLD.Bak", ""},
+      {"/work/.bak", "/work/.bak.BAK"},  // a hidden file, not an extension
+  };
+  for (const auto& c : cases) EXPECT_EQ(BackupName(c.name), c.backup) << c.name;
 }
 
 }  // namespace

@@ -73,7 +73,7 @@ TEST(FileEditor, OpensUnderItsFullPathAndSavesWithAPreviousCopy) {
   EXPECT_TRUE(w->editor->indicator->modified());
   app.Feed({TEvent::Command(cmSave)});
   EXPECT_EQ(TempDir::Read(path), "1\n2\n3\n");
-  EXPECT_EQ(TempDir::Read(dir.path() + "/data.BAK"), "1\n2\n");
+  EXPECT_EQ(TempDir::Read(dir.path() + "/data.in.BAK"), "1\n2\n");
   EXPECT_FALSE(w->editor->modified());
   EXPECT_FALSE(w->editor->indicator->modified());
   EXPECT_TRUE(script.calls.empty());
@@ -229,6 +229,82 @@ TEST(FileEditor, AFileChangedOnDiskIsOverwrittenOnlyWhenTheUserAgrees) {
   app.Feed({CharEvent('?'), TEvent::Command(cmSave)});
   EXPECT_TRUE(script.calls.empty());
   EXPECT_EQ(TempDir::Read(path), "mine!?");
+}
+
+// A read-only file (mode 0444, the user's own) is replaced only when the
+// user agrees, and stays read-only.
+TEST(FileEditor, AReadOnlyFileIsReplacedOnlyWhenTheUserAgrees) {
+  DialogScript script;
+  TempDir dir;
+  const std::string path = dir.File("locked.txt", "old");
+  ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+  term::HeadlessTerminal t;
+  EditorApp app(t);
+  TEditWindow* w = app.Open(path);
+  ASSERT_NE(w, nullptr);
+  app.Feed({KeyEvent(kbCtrlEnd), CharEvent('!')});
+
+  script.answers = {cmNo};
+  app.Feed({TEvent::Command(cmSave)});
+  EXPECT_EQ(script.Codes(), Codes{EditorDialog::kReadOnly});
+  EXPECT_EQ(script.calls[0].info, path);
+  EXPECT_EQ(TempDir::Read(path), "old");
+  EXPECT_TRUE(w->editor->modified());
+
+  script.calls.clear();
+  script.answers = {cmYes};
+  app.Feed({TEvent::Command(cmSave)});
+  EXPECT_EQ(script.Codes(), Codes{EditorDialog::kReadOnly});
+  EXPECT_EQ(TempDir::Read(path), "old!");
+  EXPECT_FALSE(w->editor->modified());
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0444u);
+
+  // Save As onto another read-only file asks the same.
+  const std::string other = dir.File("other.txt", "theirs");
+  ASSERT_EQ(::chmod(other.c_str(), 0444), 0);
+  script.calls.clear();
+  script.names = {other};
+  script.answers = {cmOK, cmCancel};
+  app.Feed({CharEvent('?'), TEvent::Command(cmSaveAs)});
+  EXPECT_EQ(script.Codes(), (Codes{EditorDialog::kSaveAs, EditorDialog::kReadOnly}));
+  EXPECT_EQ(TempDir::Read(other), "theirs");
+  EXPECT_EQ(w->editor->fileName(), path);
+}
+
+// A file larger than the editor opens unasked: it opens only when the user
+// agrees, whether named by the user or by a saved window.
+TEST(FileEditor, AVeryLargeFileOpensOnlyWhenTheUserAgrees) {
+  DialogScript script;
+  RegisterStreamTypes();
+  TempDir dir;
+  const std::string path = dir.File("huge.txt", "small for now");
+  term::HeadlessTerminal t;
+  EditorApp app(t);
+  TEditWindow* w = app.Open(path);
+  ASSERT_NE(w, nullptr);
+  TMemoryStream saved;
+  saved.Put(w);
+  ASSERT_TRUE(saved.ok());
+  TProgram::desktop->Destroy(w);
+  app.RunUntilIdle();
+  // A file with holes: large by its size, nothing on the disk.
+  ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(FileEditorModel::LargeFileSize() + 1)), 0);
+
+  script.answers = {cmNo};
+  EXPECT_EQ(app.Open(path), nullptr);
+  EXPECT_EQ(script.Codes(), Codes{EditorDialog::kOpenLargeFile});
+  EXPECT_EQ(script.calls[0].info, path);
+
+  script.calls.clear();
+  script.answers = {cmCancel};
+  TMemoryStream in(saved.bytes());
+  std::unique_ptr<TEditWindow> loaded = in.Get<TEditWindow>();
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(script.Codes(), Codes{EditorDialog::kOpenLargeFile});
+  EXPECT_FALSE(loaded->Valid(cmValid));
+  EXPECT_EQ(TProgram::desktop->subviews().size(), 1u);
 }
 
 // --- Streams ---

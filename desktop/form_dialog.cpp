@@ -1,0 +1,47 @@
+#include "desktop/form_dialog.h"
+
+#include "platform/tui/core/stream.h"
+
+namespace sumvelta {
+
+TFormDialog::TFormDialog(const tui::TRect& bounds, std::string title, std::size_t field_count)
+    : tui::TDialog(bounds, std::move(title)), expected_fields_(field_count) {
+  fields_.reserve(field_count);
+}
+
+TFormDialog::TFormDialog(tui::TStreamableInit, std::size_t field_count)
+    : tui::TDialog(tui::streamableInit), expected_fields_(field_count) {}
+
+void TFormDialog::HandleEvent(tui::TEvent& event) {
+  tui::TDialog::HandleEvent(event);
+  // The event is left as it is: whoever comes after may see it too.
+  if (has_graph() && event.what == tui::evCommand && event.message.command == kGraphCommand &&
+      GetState(tui::sfModal)) {
+    EndModal(kGraphCommand);
+  }
+}
+
+bool TFormDialog::Valid(std::uint16_t command) {
+  if (command == tui::cmValid && fields_.size() != expected_fields_) return false;
+  return tui::TDialog::Valid(command);
+}
+
+void TFormDialog::Store(tui::TStream& s) const {
+  tui::TDialog::Store(s);
+  s.WriteU8(static_cast<std::uint8_t>(fields_.size()));
+  for (const tui::TView* field : fields_) s.WriteSubview(*this, field);
+}
+
+void TFormDialog::Load(tui::TStream& s) {
+  tui::TDialog::Load(s);
+  const std::size_t count = s.ReadU8();
+  fields_.clear();
+  if (!s.Check(count == expected_fields_)) return;
+  for (std::size_t i = 0; i < count; ++i) {
+    tui::TView* field = s.ReadSubview<tui::TView>(*this);
+    if (!s.Check(field != nullptr)) return;
+    fields_.push_back(field);
+  }
+}
+
+}  // namespace sumvelta

@@ -1,0 +1,47 @@
+#include "desktop/graph_screen.h"
+
+#include <algorithm>
+
+#include "graph/interactive_output.h"
+#include "platform/gfx/terminal_channel.h"
+#include "platform/tui/controls/message_box.h"
+
+namespace sumvelta {
+
+TGraphScreen::TGraphScreen(tui::TProgram& program, PrintJobSink printer)
+    : program_(program), printer_(std::move(printer)) {}
+
+TGraphScreen::~TGraphScreen() = default;
+
+GraphOutcome TGraphScreen::Show(const Draw& draw) {
+  if (!chooser_) {
+    term::Terminal& terminal = program_.terminal();
+    chooser_ =
+        std::make_unique<gfx::PresenterChooser>([&terminal] { return &terminal; },
+                                                [this, &terminal]() -> gfx::TerminalChannel* {
+                                                  channel_ = gfx::ChannelOf(terminal);
+                                                  return channel_.get();
+                                                });
+  }
+  GraphOutcome outcome;
+  {
+    InteractiveGraphOutput output([this](std::string& reason) { return chooser_->Open(reason); },
+                                  printer_);
+    outcome = draw(output);
+  }
+  // The terminal may have changed size while the graph was up, and what the
+  // graph covered must be painted again.
+  const term::Size now = program_.terminal().size();
+  const tui::TPoint wanted{std::max(now.cols, program_.minimumSize().x),
+                           std::max(now.rows, program_.minimumSize().y)};
+  if (program_.size() != wanted) program_.SetScreenSize(now);
+  program_.Redraw();
+  if (outcome.status == GraphOutcome::Status::kCannotStart) {
+    // The standard box, taller when the reason needs more than its rows.
+    constexpr int kWidth = 40;
+    tui::MessageBoxWide(kWidth, outcome.message, tui::mfError | tui::mfOKButton);
+  }
+  return outcome;
+}
+
+}  // namespace sumvelta

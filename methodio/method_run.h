@@ -1,0 +1,31 @@
+#pragma once
+// Running one method procedure the way the program always does: the
+// procedure opens its files and writes its report; when it stops on an error
+// the termination trailer ends the report. A stored value beyond its type's
+// range ends the method with a report line instead of a printed "inf".
+
+#include <string>
+
+#include "methodio/report.h"
+
+namespace sumvelta {
+
+// Every method: (input-file name, report, completion flag). The flag is true
+// when the method closed the report itself, false when it stopped on an error.
+using MethodProcedure = void (*)(const std::string& input_name, Report& report, bool& done);
+
+struct MethodOutcome {
+  bool completed = false;        // it ends with the success trailer
+  bool terminated = false;       // the termination trailer was added
+  bool write_failed = false;     // the report could not be written completely
+};
+
+MethodOutcome RunMethod(MethodProcedure procedure, const std::string& input_name, Report& report);
+
+// The report lines for a value that did not fit its type.
+inline constexpr const char* kOverflowLine =
+    "A numeric overflow occurred: a result is too large to be stored as a number.";
+inline constexpr const char* kInvalidLine =
+    "An invalid numeric operation occurred: a result is not a number.";
+
+}  // namespace sumvelta

@@ -1,0 +1,94 @@
+#pragma once
+// A method's plain-text report, written from the start, line by line.
+//
+// The report is composed whole in memory; the file is written only when it
+// is closed, and then all at once. Where it goes:
+// - a new file, which replaces the report's name in one step once it is
+//   complete (a run that never closes it, or fails to write it, leaves the
+//   previous report whole). A symlink of the user's own (or the system's) is
+//   followed and its target replaced, so the link stays a link; a link that
+//   belongs to someone else is replaced, never followed;
+// - in a directory that takes no new file, an existing report that may be
+//   written is rewritten in place, in one write once everything is known
+//   (space is claimed first where the file system allows, so a full disk
+//   leaves the old report as it was);
+// - a device, a pipe, a terminal, anything under /dev or /proc, and the
+//   program's own descriptors (/dev/stdout, /dev/fd/N, /proc/self/fd/N) are
+//   written directly: nothing under /dev is ever replaced.
+//
+// Write failures (a full disk) are shown by Close() through the message sink.
+// Nothing here ends the program.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "methodio/input_source.h"
+
+namespace fileio {
+class NewFile;
+}
+
+namespace sumvelta {
+
+class Report {
+ public:
+  // path: where the report is written; shown_name: how messages name it.
+  explicit Report(std::string path = "default.out", std::string shown_name = "DEFAULT.OUT");
+  // A report that was never closed is dropped: the previous one stays.
+  ~Report();
+  Report(const Report&) = delete;
+  Report& operator=(const Report&) = delete;
+
+  // Starts a new report (nothing is written before Close). False with a
+  // DOS-style error code: 3 when the directory is missing, 5 when the report
+  // may not be written or is a directory, 6 for a descriptor of the program
+  // that is not open for writing.
+  bool Create(int& error_code);
+  bool is_open() const { return open_; }
+  // True when writing the report would overwrite that file: the report's
+  // name leads to it (by any spelling, hard link or symlink).
+  bool WouldOverwrite(const FileIdentity& file) const;
+
+  void Write(std::string_view text);
+  void WriteLn(std::string_view text = {});
+  // Writes the report and closes it; shows a message when it could not be
+  // written whole: the previous report is then unchanged (a new file or a
+  // rewrite that failed before it began), or the report is incomplete (a
+  // device or a pipe, or a rewrite that failed part way).
+  void Close();
+
+  // The report was ended by the success trailer.
+  bool completed() const { return completed_; }
+  void MarkCompleted() { completed_ = true; }
+  bool write_failed() const { return write_error_ != 0; }
+  bool at_line_start() const { return at_line_start_; }
+  const std::string& path() const { return path_; }
+  const std::string& shown_name() const { return shown_name_; }
+
+ private:
+  enum class Route : std::uint8_t { kNewFile, kInPlace, kDirect };
+  bool CreateNewFile(const std::string& target, int mode, int& error_code);
+  bool OpenDirect(const std::string& target, int& error_code);
+  // 0, or the errno value of the failed write; unchanged tells whether the
+  // old file was left as it was.
+  int WriteOut(bool& unchanged);
+  void Discard();
+
+  std::string path_;
+  std::string shown_name_;
+  std::string text_;  // the report so far
+  Route route_ = Route::kNewFile;
+  std::unique_ptr<fileio::NewFile> new_file_;
+  int fd_ = -1;              // in place or direct: the file written
+  bool owns_fd_ = false;     // false for a descriptor of the program itself
+  bool had_report_ = false;  // a previous report is there to keep
+  bool open_ = false;
+  bool completed_ = false;
+  bool at_line_start_ = true;
+  int compose_error_ = 0;  // memory ran out while the report was composed
+  int write_error_ = 0;
+};
+
+}  // namespace sumvelta

@@ -1,0 +1,306 @@
+// The road of a method command, driven with scripted dialogs on a headless
+// desktop: which dialogs it asks for, with what data, what it writes, runs
+// and opens, and what survives a run (the form records, keys typed while the
+// method computes, a resize meanwhile).
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "desktop/method_workflow.h"
+#include "desktop/workflow_commands.h"
+#include "methodio/writers.h"
+#include "platform/tui/core/desktop.h"
+#include "tests/platform/tui/tui_test_support.h"
+#include "tests/support/scratch_directory.h"
+
+namespace sumvelta {
+namespace {
+
+namespace fs = std::filesystem;
+namespace tt = tui::testing;
+using namespace std::string_literals;
+using testing::ReadAll;
+using testing::ScratchDirectory;
+
+class DesktopApp : public tt::ScriptedApp {
+ public:
+  explicit DesktopApp(term::HeadlessTerminal& t) : ScriptedApp(t) { InitViews(); }
+};
+
+// One dialog the script expects: its key, and what the user does in it
+// (changes the data, returns the command that ends it).
+struct Step {
+  std::string key;
+  std::function<std::uint16_t(tui::TDataRecord*)> act;
+};
+
+Step Answer(std::string key, std::uint16_t command) {
+  return {std::move(key), [command](tui::TDataRecord*) { return command; }};
+}
+// A file dialog that hands back the name.
+Step Choose(std::string key, std::string name, std::uint16_t command = tui::cmOK) {
+  return {std::move(key), [name, command](tui::TDataRecord* data) {
+            *data = {name};
+            return command;
+          }};
+}
+// A form filled with the values and closed with the command.
+Step Fill(std::string key, tui::TDataRecord values, std::uint16_t command = tui::cmOK) {
+  return {std::move(key), [values, command](tui::TDataRecord* data) {
+            *data = values;
+            return command;
+          }};
+}
+
+// The program's side of the road, scripted, and what the road did with it.
+class Script {
+ public:
+  std::deque<Step> steps;
+  std::vector<std::string> asked;        // the keys of the dialogs run
+  std::vector<tui::TDataRecord> handed;  // the data each got
+  std::vector<std::string> opened;       // the files opened in editors
+  int graphs = 0;
+
+  WorkflowServices Services() {
+    return {[this](std::string_view key, tui::TDataRecord* data) -> std::uint16_t {
+              asked.emplace_back(key);
+              handed.push_back(data != nullptr ? *data : tui::TDataRecord{});
+              if (steps.empty() || steps.front().key != key) return tui::cmCancel;
+              Step step = std::move(steps.front());
+              steps.pop_front();
+              return step.act(data);
+            },
+            [this](const std::string& name) { opened.push_back(name); },
+            [this](const std::function<GraphOutcome(GraphOutput&)>&) {
+              ++graphs;
+              return GraphOutcome{};
+            }};
+  }
+};
+
+const MethodCommand& Row(std::uint16_t command) {
+  const MethodCommand* row = FindMethodCommand(command);
+  EXPECT_NE(row, nullptr);
+  return *row;
+}
+
+const tui::TDataRecord kSqrt2 = {"1"s, "2"s, "0.00001"s, "100"s, "x^2-2"s, "Root of two"s};
+
+class Workflow : public ::testing::Test {
+ protected:
+  ScratchDirectory dir{"workflow"};
+  term::HeadlessTerminal t;
+  DesktopApp app{t};
+  Script script;
+  MethodWorkflow workflow{script.Services()};
+};
+
+TEST_F(Workflow, EveryCancelEndsTheRoadWithNothingRunWrittenOrOpened) {
+  struct Case {
+    const char* what;
+    std::vector<Step> steps;
+    std::vector<std::string> asked;
+  };
+  const Case cases[] = {
+      {"input selection", {Answer("InputSelectDialog", tui::cmCancel)}, {"InputSelectDialog"}},
+      {"form",
+       {Answer("InputSelectDialog", kTemplateCommand), Answer("Form2_1Dlg", tui::cmCancel)},
+       {"InputSelectDialog", "Form2_1Dlg"}},
+      {"save dialog",
+       {Answer("InputSelectDialog", kTemplateCommand), Fill("Form2_1Dlg", kSqrt2),
+        Answer("SaveAsDialog", tui::cmCancel)},
+       {"InputSelectDialog", "Form2_1Dlg", "SaveAsDialog"}},
+      {"file dialog",
+       {Answer("InputSelectDialog", kFileCommand), Answer("Alg2_1Dialog", tui::cmCancel)},
+       {"InputSelectDialog", "Alg2_1Dialog"}},
+  };
+  for (const Case& c : cases) {
+    script = Script{};
+    script.steps.assign(c.steps.begin(), c.steps.end());
+    MethodWorkflow road(script.Services());
+    road.Run(Row(2001));
+    EXPECT_EQ(script.asked, c.asked) << c.what;
+    EXPECT_TRUE(script.opened.empty()) << c.what;
+    EXPECT_TRUE(fs::is_empty(dir.path())) << c.what;
+  }
+}
+
+TEST_F(Workflow, TheTemplateRouteSavesTheFormRunsTheMethodAndOpensTheReport) {
+  script.steps = {Answer("InputSelectDialog", kTemplateCommand), Fill("Form2_1Dlg", kSqrt2),
+                  Answer("SaveAsDialog", tui::cmOK)};
+  workflow.Run(Row(2001));
+  ASSERT_EQ(script.asked,
+            (std::vector<std::string>{"InputSelectDialog", "Form2_1Dlg", "SaveAsDialog"}));
+  // The form opened empty; the save dialog proposed DEFAULT.IN.
+  EXPECT_EQ(script.handed[1], (tui::TDataRecord{""s, ""s, ""s, ""s, ""s, ""s}));
+  EXPECT_EQ(script.handed[2], tui::TDataRecord{"DEFAULT.IN"s});
+  EXPECT_TRUE(ReadAll("DEFAULT.IN").starts_with("1\t # Endpoint A\n2\t # Endpoint B\n"));
+  const std::string report = ReadAll("default.out");
+  EXPECT_TRUE(report.starts_with("Bisection Method\n\nInput File: DEFAULT.IN\n")) << report;
+  EXPECT_NE(report.find("The method completed successfully."), std::string::npos) << report;
+  EXPECT_EQ(script.opened, std::vector<std::string>{"default.out"});
+  EXPECT_EQ(workflow.records().bisection.function.text(), "x^2-2");
+}
+
+TEST_F(Workflow, TheFileRouteRunsTheChosenFileAndTheTrailerEndsAStoppedReport) {
+  std::ofstream("bad.in") << "1\nnonsense(\n";
+  script.steps = {Answer("InputSelectDialog", kFileCommand),
+                  Choose("Alg2_1Dialog", (dir.path() / "bad.in").string(), kExecuteCommand)};
+  workflow.Run(Row(2001));
+  // The file dialog started on "*.*".
+  ASSERT_EQ(script.handed.size(), 2u);
+  EXPECT_EQ(script.handed[1], tui::TDataRecord{"*.*"s});
+  const std::string report = ReadAll("default.out");
+  EXPECT_NE(report.find("Input File: " + (dir.path() / "bad.in").string()), std::string::npos);
+  EXPECT_TRUE(
+      report.ends_with("One or more errors were encountered during processing.\n\n"
+                       "Procedure terminated.\n"))
+      << report;
+  EXPECT_EQ(script.opened, std::vector<std::string>{"default.out"});
+}
+
+TEST_F(Workflow, GraphShowsTheGraphAndReopensTheFormWithItsValues) {
+  tui::TDataRecord values = kSqrt2;
+  script.steps = {Answer("InputSelectDialog", kTemplateCommand)};
+  for (const char* function : {"x", "x^2", "x^3"}) {
+    values[4] = std::string(function);
+    script.steps.push_back(Fill("Form2_1Dlg", values, kGraphCommand));
+  }
+  script.steps.push_back(Answer("Form2_1Dlg", tui::cmOK));
+  script.steps.push_back(Answer("SaveAsDialog", tui::cmCancel));
+  workflow.Run(Row(2001));
+  EXPECT_EQ(script.graphs, 3);
+  ASSERT_EQ(script.handed.size(), 6u);
+  EXPECT_EQ(std::get<std::string>(script.handed[2][4]), "x");
+  EXPECT_EQ(std::get<std::string>(script.handed[3][4]), "x^2");
+  EXPECT_EQ(std::get<std::string>(script.handed[4][4]), "x^3");
+  EXPECT_EQ(script.asked[5], "SaveAsDialog");
+}
+
+TEST_F(Workflow, TheRecordsLastForTheRunAndCancelLeavesThemAsTheyWere) {
+  const tui::TDataRecord sum = {"2"s, "2"s, "1 2\n3 4"s, "5 6\n7 8"s, "note"s};
+  // Addition on its form, then subtraction: the subtraction form opens with
+  // what the addition form was closed with.
+  script.steps = {Answer("InputSelectDialog", kTemplateCommand), Fill("FormM_1Dlg", sum),
+                  Answer("SaveAsDialog", tui::cmCancel)};
+  workflow.Run(Row(2111));
+  script.steps = {Answer("InputSelectDialog", kTemplateCommand),
+                  Fill("FormM_2Dlg", {"9"s, "9"s, ""s, ""s, ""s}, tui::cmCancel)};
+  workflow.Run(Row(2112));
+  EXPECT_EQ(script.handed.back(), sum);
+  // The cancelled form changed nothing: the next run shows the same again.
+  script.steps = {Answer("InputSelectDialog", kTemplateCommand)};
+  workflow.Run(Row(2112));
+  EXPECT_EQ(script.handed.back(), sum);
+}
+
+TEST_F(Workflow, AnInputFileThatCannotBeWrittenIsExplainedAndNothingRuns) {
+  script.steps = {Answer("InputSelectDialog", kTemplateCommand), Fill("Form2_1Dlg", kSqrt2),
+                  Choose("SaveAsDialog", (dir.path() / "missing" / "DEFAULT.IN").string())};
+  app.Then([&] {
+    EXPECT_NE(app.Screen().find("Unable to write input file:"), std::string::npos) << app.Screen();
+    tt::Key(t, tui::kbEnter);
+  });
+  workflow.Run(Row(2001));
+  EXPECT_FALSE(app.StepsLeft());
+  EXPECT_FALSE(fs::exists("default.out"));
+  EXPECT_TRUE(script.opened.empty());
+}
+
+// The Newton form's status window is titled a little differently from the
+// file route's; every other method shows one title on both.
+TEST_F(Workflow, TheStatusWindowShowsTheMethodsTitleWhileItRuns) {
+  const auto title_seen = [&](std::uint16_t command, bool form_route) {
+    static std::string seen;
+    seen.clear();
+    MethodCommand row = Row(command);
+    row.procedure = [](const std::string&, Report&, bool& done) {
+      const std::string screen =
+          static_cast<term::HeadlessTerminal&>(tui::TProgram::application->terminal())
+              .snapshot()[7];
+      seen = screen;
+      done = true;
+    };
+    if (form_route) {
+      script.steps = {Answer("InputSelectDialog", kTemplateCommand),
+                      Answer(std::string(row.form_key), tui::cmOK),
+                      Answer("SaveAsDialog", tui::cmOK)};
+    } else {
+      script.steps = {Answer("InputSelectDialog", kFileCommand),
+                      Choose(std::string(row.file_dialog_key), "x.in")};
+    }
+    workflow.Run(row);
+    return seen;
+  };
+  EXPECT_NE(title_seen(2081, true).find(" Newton Method For Non-Linear Systems "),
+            std::string::npos);
+  EXPECT_NE(title_seen(2081, false).find(" Newton Method for Non-Linear Systems "),
+            std::string::npos);
+  EXPECT_NE(title_seen(2021, true).find(" Simpson's Single Integration "), std::string::npos);
+}
+
+const char* const kStatusWindow =
+    R"(░░░╔════════════════════════════ Power Method ═════════════════════════════╗░░░░
+░░░║                                                                       ║░░░░
+░░░║                                                                       ║░░░░
+░░░║                     Executing Numerical Method.                       ║░░░░
+░░░║                                                                       ║░░░░
+░░░║               Have Patience. This may take a while...                 ║░░░░
+░░░║                                                                       ║░░░░
+░░░║                                                                       ║░░░░
+░░░║                                                                       ║░░░░
+░░░╚═══════════════════════════════════════════════════════════════════════╝░░░░
+)";
+
+// Keys typed while the method computes, and a resize meanwhile, are handled
+// once it is done.
+class KeyRecorder : public tui::TView {
+ public:
+  explicit KeyRecorder(const tui::TRect& r) : tui::TView(r) { options |= tui::ofSelectable; }
+  void HandleEvent(tui::TEvent& e) override {
+    if (e.what == tui::evKeyDown) {
+      keys.push_back(e.keyDown.keyCode);
+      ClearEvent(e);
+    }
+  }
+  std::vector<std::uint16_t> keys;
+};
+
+TEST_F(Workflow, ALongRunShowsTheStatusWindowAndLosesNoInput) {
+  auto& recorder = app.desktop->Insert(std::make_unique<KeyRecorder>(tui::TRect(0, 0, 1, 1)));
+  static term::HeadlessTerminal* terminal = nullptr;
+  static std::string during;
+  terminal = &t;
+  MethodCommand row = Row(2071);
+  row.procedure = [](const std::string&, Report&, bool& done) {
+    std::string rows;
+    for (int y = 7; y <= 16; ++y) rows += terminal->snapshot()[static_cast<std::size_t>(y)] + "\n";
+    during = rows;
+    tt::Type(*terminal, "ab");
+    terminal->ResizeTo({100, 30});
+    tt::Key(*terminal, tui::kbF4);
+    done = true;
+  };
+  script.steps = {Answer("InputSelectDialog", kFileCommand), Choose("Alg9_1Dialog", "x.in")};
+  workflow.Run(row);
+  EXPECT_TRUE(tt::SameScreen(during, kStatusWindow));
+  app.RunUntilIdle();
+  EXPECT_EQ(recorder.keys,
+            (std::vector<std::uint16_t>{tui::KeyCodeFor('a'), tui::KeyCodeFor('b'), tui::kbF4}));
+  EXPECT_EQ(app.size(), (tui::TPoint{100, 30}));
+  EXPECT_EQ(t.snapshot().size(), 30u);
+  // The status window is gone again; the recorder kept the focus.
+  EXPECT_EQ(app.desktop->subviews().size(), 2u);
+  EXPECT_EQ(app.desktop->current(), &recorder);
+}
+
+}  // namespace
+}  // namespace sumvelta
