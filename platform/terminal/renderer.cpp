@@ -67,6 +67,9 @@ void AppendNumber(std::string& out, int n) {
   out += std::to_string(n);
 }
 
+// About what moving the cursor costs, for choosing between ways.
+constexpr std::size_t kMoveBytes = 6;
+
 // The cheaper of `one` written n times and `many` with n; empty when the
 // terminal has neither.
 std::string Repeated(const std::string& one, const NumberedCap& many, int n) {
@@ -238,7 +241,6 @@ class Editing {
   }
 
  private:
-  static constexpr std::size_t kMoveBytes = 6;
   const EditingCaps& caps_;
   int rows_;
   bool blank_freed_;
@@ -467,7 +469,8 @@ void DrawRow(FrameWriter& w, const CellBuffer& next, int y, const Editing& editi
         if (!shows(end)) ++missing;
       }
       const std::string erase = editing.Erase(end - x);
-      if (!erase.empty() && static_cast<std::size_t>(missing) > erase.size() + 6) {
+      // Erasing leaves the cursor at the run's start: a move more to pay.
+      if (!erase.empty() && static_cast<std::size_t>(missing) > erase.size() + kMoveBytes) {
         w.MoveTo(x, y);
         w.SetAttr(cell.attr);
         w.InPlace(erase);
@@ -773,12 +776,17 @@ std::string Renderer::Render(const CellBuffer& next, CursorState cursor) {
       ScreenModel model(shown_, overwritten_);
       const Editing editing(options_, next.rows());
       ShiftPlanner planner(next, model, options_, editing);
-      for (const LineShift& s : planner.LineShifts()) WriteLineShift(w, editing, s, next.rows());
+      // Nothing is moved while output not made here (an image) covers
+      // cells: the terminal may keep it in place or move it with the text.
+      const bool may_move = !any_overwritten_;
+      if (may_move) {
+        for (const LineShift& s : planner.LineShifts()) WriteLineShift(w, editing, s, next.rows());
+      }
       // The cursor's row last, so that drawing ends near where it goes.
       for (int i = 0; i < next.rows(); ++i) {
         int y = i;
         if (cursor.visible) y = i < cursor.y ? i : i + 1 < next.rows() ? i + 1 : cursor.y;
-        if (const auto shift = planner.CharShiftIn(y)) {
+        if (const auto shift = may_move ? planner.CharShiftIn(y) : std::nullopt) {
           WriteCharShift(w, editing, *shift, next.cols());
         }
         DrawRow(w, next, y, editing, [&](int x) { return model.Shows(next, x, y); });

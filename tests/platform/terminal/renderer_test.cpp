@@ -419,6 +419,24 @@ TEST(Renderer, AShiftDoesNotWriteCellsItThenMoves) {
   EXPECT_NE(model.edits().find('@'), std::string::npos) << Printable(bytes);
 }
 
+// Output not made here (an image) may stay where it is or move with the
+// text when the terminal moves lines: while it covers cells, nothing moves.
+TEST(Renderer, NothingMovesWhileAnImageCoversCells) {
+  RenderOptions options;
+  options.editing = EditingCaps::Xterm();
+  Renderer r(options);
+  ModelTerminal model(kCols, kRows);
+  CellBuffer frame = WindowScreen();
+  model.Play(r.Render(frame, {1, 1, false}));
+  model.Play("\x1b[5;10H\x1b[0;31;42mIMAGE\x1b[1;1H");
+  r.Overwritten({9, 4, 5, 1});
+  MoveLines(frame, 1, kRows - 2, -1, 1, kCols - 2);
+  const std::size_t edits = model.edits().size();
+  model.Play(r.Render(frame, {1, 1, false}));
+  EXPECT_TRUE(ShowsFrame(model, frame, {1, 1, false}));
+  EXPECT_EQ(model.edits().substr(edits).find_first_of("LMrn@P"), std::string::npos);
+}
+
 // Random editing over many frames, on terminals with all, some or none of
 // the editing capabilities, with and without back-colour erase, in colour
 // and without: whatever the renderer moves, the terminal shows the frame.
