@@ -214,7 +214,7 @@ void TMainApp::OutOfMemory() {
 }
 
 void TMainApp::WriteShellMsg() {
-  std::printf("Type EXIT to return to Sumvelta...\n");
+  std::printf("Type exit to return to Sumvelta...\n");
 }
 
 void TMainApp::ToggleVideo() {

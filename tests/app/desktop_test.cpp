@@ -919,7 +919,7 @@ TEST(Desktop, DosShellLeavesTheScreenAndComesBack) {
   } else {
     ::unsetenv("SHELL");
   }
-  EXPECT_EQ(out, "Type EXIT to return to Sumvelta...\n");
+  EXPECT_EQ(out, "Type exit to return to Sumvelta...\n");
   EXPECT_TRUE(fs::exists(dir.path() / "ran"));
   EXPECT_FALSE(t.suspended());
   EXPECT_TRUE(SameScreen(app.Screen(), kEmptyDesktop));

@@ -182,14 +182,14 @@ TEST(EndToEnd, DosShellAndBack) {
   ASSERT_TRUE(s.Started()) << s.Screen();
   s.Keys("M-f");
   s.Text("d");
-  ASSERT_TRUE(s.WaitForText("Type EXIT to return to Sumvelta...")) << s.Screen();
+  ASSERT_TRUE(s.WaitForText("Type exit to return to Sumvelta...")) << s.Screen();
   s.Text("echo inside-the-shell");
   s.Keys("Enter");
   ASSERT_TRUE(s.WaitForText("inside-the-shell\n")) << s.Screen();
   s.Text("exit");
   s.Keys("Enter");
   EXPECT_TRUE(s.WaitForText("  File  Tools  Applications")) << s.Screen();
-  EXPECT_TRUE(s.WaitForNo("Type EXIT")) << s.Screen();
+  EXPECT_TRUE(s.WaitForNo("Type exit")) << s.Screen();
 }
 
 TEST(EndToEnd, AltXEndsWithExitCodeZeroAndGivesTheTerminalBack) {
