@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -139,6 +140,14 @@ std::optional<std::string> RefusalFor(const TerminalCaps& caps) {
 
 bool IsLinuxConsole(const TerminalCaps& caps) {
   return caps.name.starts_with("linux");
+}
+
+// Raises SIGHUP, so that whatever the program does on a hang-up runs; a
+// program that ignores or survives it ends all the same, as no input can
+// ever come.
+[[noreturn]] void EndAsOnHangUp() {
+  ::raise(SIGHUP);
+  std::_Exit(128 + SIGHUP);
 }
 
 class RealTerminal final : public Terminal {
@@ -320,9 +329,12 @@ class RealTerminal final : public Terminal {
     }
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) return false;
     // End of file or an error: the terminal hung up. Nothing is left to
-    // restore; the hang-up signal ends the program.
+    // restore. The program ends as on the hang-up signal, which need not
+    // have come: it goes to the terminal's foreground and its session's
+    // leader, and while a command shell runs neither may be this program.
     dead_ = true;
     guard_.Disarm();
+    EndAsOnHangUp();
     return false;
   }
 

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -555,6 +556,59 @@ TEST(RealTerminal, StoppedFromOutsideGivesTheTerminalBackUntilContinued) {
   pty.Type("q");
   ASSERT_EQ(::waitpid(pid, &status, 0), pid);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+// A session of its own makes the child's process group orphaned: the
+// kernel drops a stop signal for it, so nothing would ever continue it.
+TEST(RealTerminal, AStopThatCannotHappenTakesTheTerminalBackAtOnce) {
+  Pty pty;
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::setsid();
+    rlimit no_core{0, 0};
+    ::setrlimit(RLIMIT_CORE, &no_core);
+    ::alarm(10);
+    auto t = OpenTerminal(OptionsFor(pty));
+    if (!t) ::_exit(99);
+    t->screen().PutText(0, 0, "child", 0x1F);
+    t->Present();
+    for (;;) {
+      auto event = t->ReadEvent(50);
+      if (event && std::holds_alternative<KeyEvent>(*event)) ::_exit(0);  // any key ends it
+    }
+  }
+  pty.Output(500);
+  ::kill(pid, SIGTSTP);
+  const std::string out = pty.OutputUntil("child");
+  const std::size_t left = out.find("\x1b[?1049l");
+  ASSERT_NE(left, std::string::npos) << "the terminal is given back for the stop";
+  EXPECT_NE(out.find("\x1b[?1049h", left), std::string::npos) << "and taken again";
+  EXPECT_TRUE(Contains(out, "child")) << "drawn again";
+  EXPECT_TRUE(IsRaw(pty.Mode()));
+  pty.Type("q");
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+// A terminal that goes away (its window closed) ends the program as a
+// hang-up signal would, whether or not that signal reaches it.
+TEST(RealTerminal, ATerminalThatHangsUpEndsTheProgramAsOnSIGHUP) {
+  auto pty = std::make_unique<Pty>();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    StartChild();  // the pty is no controlling terminal: no signal comes
+    ::close(pty->master());
+    auto t = OpenTerminal(OptionsFor(*pty));
+    if (!t) ::_exit(99);
+    t->Present();
+    for (;;) t->ReadEvent(-1);
+  }
+  pty->Output(500);
+  pty.reset();
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGHUP) << status;
 }
 
 }  // namespace
