@@ -43,6 +43,12 @@ class TMainStatusLine : public tui::TStatusLine {
   }
 };
 
+// What a paste cut short kept, in the bytes the terminal sent.
+std::string CutPasteMessage(std::size_t kept, std::size_t sent) {
+  return "\x03The paste was too long: only its first " + std::to_string(kept) + " of " +
+         std::to_string(sent) + " bytes were kept.";
+}
+
 bool TileableWindowShown() {
   if (tui::TProgram::desktop == nullptr) return false;
   for (const auto& v : tui::TProgram::desktop->subviews()) {
@@ -101,7 +107,16 @@ std::unique_ptr<tui::TStatusLine> TMainApp::InitStatusLine(tui::TRect r) {
 }
 
 void TMainApp::GetEvent(tui::TEvent& event) {
+  if (cutPaste_) {
+    const auto [kept, sent] = *cutPaste_;
+    cutPaste_.reset();
+    ShowTextBox(CutPasteMessage(kept, sent), tui::mfInformation | tui::mfOKButton);
+  }
   tui::TApplication::GetEvent(event);
+  if (event.what == tui::evPaste && event.paste.droppedBytes != 0) {
+    const std::size_t kept = event.paste.utf8.size();
+    cutPaste_.emplace(kept, kept + event.paste.droppedBytes);
+  }
   if (event.what == tui::evCommand && event.message.command == tui::cmHelp && !HelpActive) {
     if (dynamic_cast<tui::TMenuView*>(ModalView()) != nullptr) {
       // An open menu closes on the command and hands it back: help then

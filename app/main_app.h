@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/clock_indicator.h"
@@ -35,7 +36,9 @@ class TMainApp : public tui::TApplication {
   ~TMainApp() override;
 
   // The platform's fetch, then the help command, then mouse presses of any
-  // button but the left one alone are dropped.
+  // button but the left one alone are dropped. A paste that was cut short
+  // (the terminal sent more than a paste keeps) is delivered, and the next
+  // fetch first shows a message with the size kept.
   void GetEvent(tui::TEvent& event) override;
   void HandleEvent(tui::TEvent& event) override;
   // Updates the clock and enables Tile and Cascade while a tileable window
@@ -79,6 +82,9 @@ class TMainApp : public tui::TApplication {
   static constexpr std::uint16_t kClipboardHelp = 8;
   // The context of the menu item highlighted when F1 closed a menu.
   std::optional<std::uint16_t> menuHelpCtx_;
+  // A paste cut short, delivered and still to be told about: the bytes
+  // kept and the bytes the terminal sent.
+  std::optional<std::pair<std::size_t, std::size_t>> cutPaste_;
 };
 
 // Runs the dialog stored under key modally on the desktop, centred, with the

@@ -49,6 +49,9 @@ struct MouseEvent {
 
 struct PasteEvent {
   std::string text;  // UTF-8, line ends as received
+  // The bytes of a longer paste that text leaves out (its end): 0 when text
+  // is the whole paste.
+  std::size_t dropped_bytes = 0;
   bool operator==(const PasteEvent&) const = default;
 };
 

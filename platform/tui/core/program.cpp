@@ -336,6 +336,7 @@ void TProgram::Translate(const term::InputEvent& input, TEvent& event) {
     // press buttons or move the focus.
     event = TEvent::Paste(PasteText(p->text));
     event.paste.utf8 = p->text;
+    event.paste.droppedBytes = p->dropped_bytes;
     if (event.paste.text.empty()) event.what = evNothing;
   } else if (const auto* r = std::get_if<term::ResizeEvent>(&input)) {
     SetScreenSize(r->size);
