@@ -233,7 +233,20 @@ void TMainApp::WriteShellMsg() {
 }
 
 void TMainApp::ToggleVideo() {
-  RequestScreenRows(terminal().size().rows < kTallScreenRows ? kTallScreenRows : kShortScreenRows);
+  const term::Size size = terminal().size();
+  const bool back = toggled_ && size.rows == toggled_->to;
+  const int rows = back                          ? toggled_->from
+                   : size.rows < kTallScreenRows ? kTallScreenRows
+                                                 : kShortScreenRows;
+  // A terminal may give fewer rows than asked for (a window that would not
+  // fit the display): it toggled all the same.
+  if (const std::optional<int> now = RequestScreenRows(rows); now && *now != size.rows) {
+    toggled_ = back ? std::nullopt : std::optional<ToggledRows>({size.rows, *now});
+    return;
+  }
+  ShowTextBox("\x03The terminal stays at " + std::to_string(size.cols) + " x " +
+                  std::to_string(size.rows) + ":\n\x03it does not resize when asked.",
+              tui::mfInformation | tui::mfOKButton);
 }
 
 void TMainApp::OpenCalculator() {

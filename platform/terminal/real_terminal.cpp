@@ -260,6 +260,13 @@ class RealTerminal final : public Terminal {
     return true;
   }
 
+ protected:
+  // The new size comes with SIGWINCH, once the terminal (or its window
+  // manager) has carried the request out.
+  void WaitForNewSize(Size from, int timeout_ms) override {
+    Pump(timeout_ms, [this, from] { return frame_.size() != from || dead_; });
+  }
+
  private:
   std::string EnterBytes() const {
     std::string out = caps_.enter_alt_screen + caps_.keypad_on + caps_.cursor_hide;

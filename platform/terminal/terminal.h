@@ -118,6 +118,11 @@ class Terminal {
     (void)size;
     return false;
   }
+  // RequestSize, then a wait of up to timeout_ms for the terminal to take a
+  // new size (input that comes meanwhile is kept for ReadEvent, the resize
+  // event among it). Returns the size the terminal has afterwards, which is
+  // the old one when it kept its size; nothing when it could not be asked.
+  std::optional<Size> RequestSizeAndWait(Size size, int timeout_ms);
 
   // Writes `bytes` to the terminal at once, as they are, outside the cell
   // diff (an image in the kitty graphics protocol or in sixel), and marks
@@ -163,6 +168,14 @@ class Terminal {
   // not even the device attributes came within timeout_ms.
   std::optional<DeviceAttributesReply> QueryWithDeviceAttributes(std::string_view query,
                                                                  int timeout_ms);
+
+ protected:
+  // Waits up to timeout_ms for size() to differ from `from`. A terminal
+  // whose size changes at once when asked (or never) need not wait.
+  virtual void WaitForNewSize(Size from, int timeout_ms) {
+    (void)from;
+    (void)timeout_ms;
+  }
 };
 
 // A terminal without a device, for tests: events are fed in, the shown

@@ -515,9 +515,12 @@ void TProgram::SetScreenSize(term::Size size) {
   RequestRepaint();
 }
 
-bool TProgram::RequestScreenRows(int rows) {
-  if (rows <= 0) return false;
-  return terminal_.RequestSize({terminal_.size().cols, rows});
+std::optional<int> TProgram::RequestScreenRows(int rows) {
+  if (rows <= 0) return std::nullopt;
+  const std::optional<term::Size> now =
+      terminal_.RequestSizeAndWait({terminal_.size().cols, rows}, kScreenRowsWaitMs);
+  if (!now) return std::nullopt;
+  return now->rows;
 }
 
 void TProgram::SetMinimumSize(TPoint size) {

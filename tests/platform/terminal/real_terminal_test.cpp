@@ -178,6 +178,35 @@ TEST(RealTerminal, ColoursFromTerminfoAndTheSizeRequest) {
   EXPECT_FALSE(Contains(frame, "\x1b[0;3")) << frame;
 }
 
+// The wait for a size asked for ends as soon as the terminal has it, or
+// after the time given when it keeps its size.
+TEST(RealTerminal, ASizeRequestWaitsForTheTerminalToTakeIt) {
+  using Clock = std::chrono::steady_clock;
+  Pty pty;
+  auto t = OpenTerminal(OptionsFor(pty));
+  ASSERT_NE(t, nullptr);
+  pty.Output();
+  auto start = Clock::now();
+  EXPECT_EQ(t->RequestSizeAndWait({80, 50}, 300), (Size{80, 25}));
+  EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(295));
+  EXPECT_EQ(pty.Output(), "\x1b[8;50;80t");
+
+  // This terminal takes the size a moment after it was asked.
+  std::thread terminal([&pty] {
+    pty.OutputUntil("\x1b[8;50;100t");
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    pty.SetSize(100, 50);
+    ::kill(::getpid(), SIGWINCH);  // the pty is no controlling terminal here
+  });
+  start = Clock::now();
+  EXPECT_EQ(t->RequestSizeAndWait({100, 50}, 5000), (Size{100, 50}));
+  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(2500));
+  terminal.join();
+  auto event = t->ReadEvent(0);
+  ASSERT_TRUE(event.has_value());
+  EXPECT_EQ(*event, InputEvent(ResizeEvent{{100, 50}}));
+}
+
 TEST(RealTerminal, SuspendGivesTheTerminalToTheShellAndResumeTakesItBack) {
   Pty pty;
   auto t = OpenTerminal(OptionsFor(pty));
