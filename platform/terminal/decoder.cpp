@@ -218,12 +218,17 @@ void InputDecoder::AddReply(std::string_view sequence) {
 }
 
 void InputDecoder::AppendPaste(std::string_view text) {
-  if (paste_full_) return;
+  if (paste_full_) {
+    paste_dropped_ += text.size();
+    return;
+  }
   if (paste_.size() + text.size() <= kMaxPasteBytes) {
     paste_.append(text);
     return;
   }
-  paste_.append(text.substr(0, kMaxPasteBytes - paste_.size()));
+  const std::size_t taken = kMaxPasteBytes - paste_.size();
+  paste_.append(text.substr(0, taken));
+  paste_dropped_ += text.size() - taken;
   paste_full_ = true;
   // No character is cut in two: a UTF-8 sequence the limit broke goes.
   const std::size_t size = paste_.size();
@@ -231,7 +236,10 @@ void InputDecoder::AppendPaste(std::string_view text) {
     const unsigned char b = Byte(paste_[size - back]);
     if ((b & 0xC0) == 0x80) continue;  // a continuation byte
     const std::size_t length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
-    if (length > back) paste_.resize(size - back);
+    if (length > back) {
+      paste_.resize(size - back);
+      paste_dropped_ += back;
+    }
     break;
   }
 }
@@ -314,8 +322,9 @@ std::size_t InputDecoder::SkipRest(std::string_view s, bool timed_out) {
 void InputDecoder::TakePaste() {
   in_paste_ = false;
   paste_full_ = false;
-  events_.push_back(PasteEvent{std::move(paste_)});
+  events_.push_back(PasteEvent{std::move(paste_), paste_dropped_});
   paste_.clear();
+  paste_dropped_ = 0;
 }
 
 InputDecoder::Step InputDecoder::DecodeOne(std::string_view s, bool timed_out) {
