@@ -17,7 +17,7 @@ inline constexpr const char* kHelpFileName = "VELTHELP.HLP";
 extern bool HelpActive;
 
 // The help file in the current directory, else in the program's directory;
-// empty when neither holds a readable one.
+// empty when neither holds a readable regular file of that name.
 std::string FindHelpFile(const std::string& program_path);
 
 // Where a help window opens on a desktop of the given size: centred, as wide

@@ -44,6 +44,12 @@ class TMainStatusLine : public tui::TStatusLine {
   }
 };
 
+// What a paste cut short kept, in the bytes the terminal sent.
+std::string CutPasteMessage(std::size_t kept, std::size_t sent) {
+  return "\x03The paste was too long: only its first " + std::to_string(kept) + " of " +
+         std::to_string(sent) + " bytes were kept.";
+}
+
 bool TileableWindowShown() {
   if (tui::TProgram::desktop == nullptr) return false;
   for (const auto& v : tui::TProgram::desktop->subviews()) {
@@ -102,7 +108,16 @@ std::unique_ptr<tui::TStatusLine> TMainApp::InitStatusLine(tui::TRect r) {
 }
 
 void TMainApp::GetEvent(tui::TEvent& event) {
+  if (cutPaste_) {
+    const auto [kept, sent] = *cutPaste_;
+    cutPaste_.reset();
+    ShowTextBox(CutPasteMessage(kept, sent), tui::mfInformation | tui::mfOKButton);
+  }
   tui::TApplication::GetEvent(event);
+  if (event.what == tui::evPaste && event.paste.droppedBytes != 0) {
+    const std::size_t kept = event.paste.utf8.size();
+    cutPaste_.emplace(kept, kept + event.paste.droppedBytes);
+  }
   if (event.what == tui::evCommand && event.message.command == tui::cmHelp && !HelpActive) {
     if (dynamic_cast<tui::TMenuView*>(ModalView()) != nullptr) {
       // An open menu closes on the command and hands it back: help then
@@ -215,11 +230,24 @@ void TMainApp::OutOfMemory() {
 }
 
 void TMainApp::WriteShellMsg() {
-  std::printf("Type EXIT to return to Sumvelta...\n");
+  std::printf("Type exit to return to Sumvelta...\n");
 }
 
 void TMainApp::ToggleVideo() {
-  RequestScreenRows(terminal().size().rows < kTallScreenRows ? kTallScreenRows : kShortScreenRows);
+  const term::Size size = terminal().size();
+  const bool back = toggled_ && size.rows == toggled_->to;
+  const int rows = back                          ? toggled_->from
+                   : size.rows < kTallScreenRows ? kTallScreenRows
+                                                 : kShortScreenRows;
+  // A terminal may give fewer rows than asked for (a window that would not
+  // fit the display): it toggled all the same.
+  if (const std::optional<int> now = RequestScreenRows(rows); now && *now != size.rows) {
+    toggled_ = back ? std::nullopt : std::optional<ToggledRows>({size.rows, *now});
+    return;
+  }
+  ShowTextBox("\x03The terminal stays at " + std::to_string(size.cols) + " x " +
+                  std::to_string(size.rows) + ":\n\x03it does not resize when asked.",
+              tui::mfInformation | tui::mfOKButton);
 }
 
 void TMainApp::OpenCalculator() {

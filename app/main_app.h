@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/clock_indicator.h"
@@ -35,7 +36,9 @@ class TMainApp : public tui::TApplication {
   ~TMainApp() override;
 
   // The platform's fetch, then the help command, then mouse presses of any
-  // button but the left one alone are dropped.
+  // button but the left one alone are dropped. A paste that was cut short
+  // (the terminal sent more than a paste keeps) is delivered, and the next
+  // fetch first shows a message with the size kept.
   void GetEvent(tui::TEvent& event) override;
   void HandleEvent(tui::TEvent& event) override;
   // Updates the clock and enables Tile and Cascade while a tileable window
@@ -49,10 +52,12 @@ class TMainApp : public tui::TApplication {
 
   // Opens another calculator window on the desktop.
   void OpenCalculator();
-  // Asks the terminal to switch between 25 and 50 rows (a screen of fewer
-  // than 50 goes to 50, any other to 25) at the same width; the desktop
-  // follows when the terminal reports its new size, and stays as it is
-  // when the terminal keeps its size.
+  // Asks the terminal to switch from the rows it has to the other mode at
+  // the same width: a screen of fewer than 50 rows goes to 50, any other to
+  // 25. The next toggle, while the terminal still has the rows this one
+  // gave it, goes back to the rows it had before. The desktop follows when
+  // the terminal reports its new size; a terminal that keeps its size gets
+  // a message that says so, and the desktop stays as it is.
   void ToggleVideo();
   static constexpr int kShortScreenRows = 25;
   static constexpr int kTallScreenRows = 50;
@@ -79,6 +84,16 @@ class TMainApp : public tui::TApplication {
   static constexpr std::uint16_t kClipboardHelp = 8;
   // The context of the menu item highlighted when F1 closed a menu.
   std::optional<std::uint16_t> menuHelpCtx_;
+  // The rows the terminal had before the last toggle and the rows that
+  // toggle gave it; unset once it went back.
+  struct ToggledRows {
+    int from;
+    int to;
+  };
+  std::optional<ToggledRows> toggled_;
+  // A paste cut short, delivered and still to be told about: the bytes
+  // kept and the bytes the terminal sent.
+  std::optional<std::pair<std::size_t, std::size_t>> cutPaste_;
 };
 
 }  // namespace sumvelta

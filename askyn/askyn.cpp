@@ -5,7 +5,8 @@
 // From a terminal one key is read without waiting for Enter and echoed;
 // Ctrl+C ends the program through the terminal's normal interrupt (the
 // "Abort" answer). From redirected input the first byte is the answer. The
-// terminal's settings are restored on every way out, and while the program is
+// terminal's settings are restored on every way out (every signal whose
+// default action ends the program included), and while the program is
 // stopped (Ctrl+Z): when it is continued it takes the terminal again and
 // shows the prompt anew.
 
@@ -18,11 +19,17 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <initializer_list>
 
 namespace {
 
 constexpr char kPrompt[] = "Please enter Y, N or Abort. (default = N)  ";
+
+// The signals whose default action ends the program (the real-time signals
+// too, see main).
+constexpr int kEndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT,
+                                  SIGBUS,  SIGFPE,  SIGUSR1,   SIGSEGV, SIGUSR2, SIGPIPE,
+                                  SIGALRM, SIGTERM, SIGSTKFLT, SIGXCPU, SIGXFSZ, SIGVTALRM,
+                                  SIGPROF, SIGIO,   SIGPWR,    SIGSYS};
 
 struct termios g_saved;
 struct termios g_one_key;
@@ -56,6 +63,14 @@ void OnSignal(int sig) {
   (void)!write(STDOUT_FILENO, newline, 1);
   std::signal(sig, SIG_DFL);
   std::raise(sig);
+}
+
+// The terminal is restored before sig ends the program; a signal that was
+// ignored when the program started stays ignored.
+void RestoreBefore(int sig) {
+  struct sigaction old {};
+  if (sigaction(sig, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) return;
+  std::signal(sig, OnSignal);
 }
 
 // Ctrl+Z: the shell gets the terminal back in line mode, then the program
@@ -125,7 +140,8 @@ int main() {
     g_one_key.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));  // ISIG stays: Ctrl+C interrupts
     g_one_key.c_cc[VMIN] = 1;
     g_one_key.c_cc[VTIME] = 0;
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) std::signal(sig, OnSignal);
+    for (int sig : kEndingSignals) RestoreBefore(sig);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) RestoreBefore(sig);
     std::signal(SIGTSTP, OnStop);
     std::signal(SIGCONT, OnContinue);
     g_prompting = 1;

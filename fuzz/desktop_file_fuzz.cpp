@@ -1,8 +1,9 @@
 // Any bytes as a saved desktop, as a damaged or foreign Sumvelta.DSK would
-// give them. Retrieving must end with no message or with message 11 or 12,
-// and whatever it left on the desktop (windows, palette, positions,
-// histories) must save and retrieve again whole, and survive being drawn
-// and driven: nothing may crash, overrun, leak or loop.
+// give them. Retrieving must end with no message or with message 11 or 12.
+// Whatever it left on the desktop (windows, palette, positions, histories)
+// must save to a file that retrieves again whole and to the same desktop:
+// saving that desktop writes the same bytes again. The desktop must then
+// survive being drawn and driven: nothing may crash, overrun, leak or loop.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -32,6 +33,14 @@ class FuzzApp : public sumvelta::TMainApp {
   }
 };
 
+// The file Save desktop would write now.
+std::vector<std::uint8_t> Saved() {
+  tui::TMemoryStream image;
+  sumvelta::StoreDesktop(image);
+  if (!image.ok()) std::abort();
+  return image.bytes();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -46,11 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int message = sumvelta::ReadDesktop(in);
   if (message != 0 && message != 11 && message != 12) std::abort();
 
-  tui::TMemoryStream again;
-  sumvelta::StoreDesktop(again);
-  if (!again.ok()) std::abort();
-  again.Seek(0);
+  const std::vector<std::uint8_t> saved = Saved();
+  tui::TMemoryStream again(saved);
   if (sumvelta::ReadDesktop(again) != 0) std::abort();
+  if (Saved() != saved) std::abort();
 
   app.RunUntilIdle();
   using namespace tui;

@@ -24,7 +24,8 @@ namespace {
 using tui::TRect;
 
 // History lists: the find and replacement texts, file names to open or
-// print, and names to save under (shared with the change-directory dialog).
+// print, and directories to change to or save in (shared by the
+// change-directory dialog and Save file as, which records no file names).
 constexpr std::uint8_t kFindHistory = 10;
 constexpr std::uint8_t kReplaceHistory = 11;
 constexpr std::uint8_t kOpenHistory = 100;
@@ -146,7 +147,8 @@ std::unique_ptr<tui::TDialog> Build(std::string_view key) {
     return FileDialog("Open a File", 28, kOpenHistory, "~O~pen", tui::cmFileOpen, tui::fdMustExist);
   }
   if (key == "SaveAsDialog") {
-    return FileDialog("Save file as", tui::hcNoContext, kSaveHistory, "O~K~", tui::cmFileOpen, 0);
+    return FileDialog("Save file as", tui::hcNoContext, kSaveHistory, "O~K~", tui::cmFileOpen,
+                      tui::fdDirectoryHistory);
   }
   if (key == "FilePrintDialog") {
     return FileDialog("Print a File", 29, kOpenHistory, "~P~rint", cmFilePrintButton,

@@ -1,6 +1,7 @@
 #include "platform/host/host.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -38,7 +39,11 @@ std::string DirectoryOf(const std::string& path) {
 std::string FindFile(const std::string& name, const std::vector<std::string>& directories) {
   for (const std::string& dir : directories) {
     const std::string candidate = dir.empty() ? name : dir + "/" + name;
-    if (::access(candidate.c_str(), R_OK) == 0) return candidate;
+    struct stat st {};
+    if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+        ::access(candidate.c_str(), R_OK) == 0) {
+      return candidate;
+    }
   }
   return {};
 }

@@ -21,8 +21,9 @@ std::string ProgramPath();
 // The directory part of a path, without a trailing slash ("" for none).
 std::string DirectoryOf(const std::string& path);
 
-// The first of the directories that holds a readable file of that name, as
-// a path; empty when none does.
+// The first of the directories that holds a readable regular file of that
+// name, as a path; empty when none does. Anything else of that name (a
+// directory, a named pipe, a device) is passed over.
 std::string FindFile(const std::string& name, const std::vector<std::string>& directories);
 
 // Makes sure descriptors 0, 1 and 2 are open, so that no file the program

@@ -77,6 +77,17 @@ std::vector<std::string> SplitWords(std::string_view line) {
   return words;
 }
 
+// True when a word is one a shell would take as a redirection, a pipe or a
+// list, which a command run without a shell gets as an argument.
+bool HasShellSyntax(const std::vector<std::string>& words) {
+  for (const std::string& w : words) {
+    for (const char* op : {">", ">>", "<", "|", "&", ";", "&&", "||", "2>", "2>&1", ">&2"}) {
+      if (w == op) return true;
+    }
+  }
+  return false;
+}
+
 // The first line of what the command wrote on its standard error.
 std::string FirstLine(int fd) {
   std::string text;
@@ -141,10 +152,14 @@ bool PipeToCommand(const std::vector<std::string>& words, std::string_view job,
   const std::string said = messages != nullptr ? FirstLine(fileno(messages)) : std::string();
   if (messages != nullptr) std::fclose(messages);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    error = !said.empty() ? words[0] + ": " + said
-            : WIFEXITED(status)
+    // What became of the command, then what it said (which may name the
+    // command itself), then why a shell's syntax did not work.
+    error = WIFEXITED(status)
                 ? words[0] + " ended with exit status " + std::to_string(WEXITSTATUS(status))
-                : words[0] + " was stopped by signal " + std::to_string(WTERMSIG(status));
+                : words[0] + " ended on signal " + std::to_string(WTERMSIG(status)) + " (" +
+                      ::strsignal(WTERMSIG(status)) + ")";
+    if (!said.empty()) error += ": " + said;
+    if (HasShellSyntax(words)) error += " (the printer command runs without a shell)";
     return false;
   }
   if (!written) {

@@ -14,8 +14,10 @@
 namespace host {
 
 // Sends the job to the printer the environment names. False with a reason
-// a user can act on ("lp: no default destination", "cannot open
-// /dev/usb/lp0: Permission denied") when the job did not get through.
+// a user can act on ("lp ended with exit status 1: lp: no default
+// destination", "cannot open /dev/usb/lp0: Permission denied") when the job
+// did not get through. A command's reason says how it ended, then the first
+// line it wrote on its standard error.
 bool SendPrintJob(std::string_view job, std::string& error);
 
 // The same with the setting given (nothing: unset).

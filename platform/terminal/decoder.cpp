@@ -199,16 +199,24 @@ void InputDecoder::AddReply(std::string_view sequence) {
 }
 
 void InputDecoder::AppendPaste(std::string_view text) {
-  if (paste_full_) return;
+  if (paste_full_) {
+    paste_dropped_ += text.size();
+    return;
+  }
   if (paste_.size() + text.size() <= kMaxPasteBytes) {
     paste_.append(text);
     return;
   }
-  paste_.append(text.substr(0, kMaxPasteBytes - paste_.size()));
+  const std::size_t taken = kMaxPasteBytes - paste_.size();
+  paste_.append(text.substr(0, taken));
+  paste_dropped_ += text.size() - taken;
   paste_full_ = true;
   // No character is cut in two: a UTF-8 sequence the limit broke goes.
   const std::size_t last = Utf8CharStart(paste_, paste_.size() - 1);
-  if (DecodeUtf8(std::string_view(paste_).substr(last)).truncated) paste_.resize(last);
+  if (DecodeUtf8(std::string_view(paste_).substr(last)).truncated) {
+    paste_dropped_ += paste_.size() - last;
+    paste_.resize(last);
+  }
 }
 
 std::optional<InputEvent> InputDecoder::Next() {
@@ -289,8 +297,9 @@ std::size_t InputDecoder::SkipRest(std::string_view s, bool timed_out) {
 void InputDecoder::TakePaste() {
   in_paste_ = false;
   paste_full_ = false;
-  events_.push_back(PasteEvent{std::move(paste_)});
+  events_.push_back(PasteEvent{std::move(paste_), paste_dropped_});
   paste_.clear();
+  paste_dropped_ = 0;
 }
 
 InputDecoder::Step InputDecoder::DecodeOne(std::string_view s, bool timed_out) {

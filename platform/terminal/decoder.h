@@ -33,7 +33,7 @@ class InputDecoder {
   // The longest sequence held whole; a longer one is skipped.
   static constexpr std::size_t kMaxSequenceBytes = 4096;
   // The most text a paste keeps; the rest of a longer paste, up to its end
-  // marker, is dropped.
+  // marker, is dropped (and counted in its event's dropped_bytes).
   static constexpr std::size_t kMaxPasteBytes = std::size_t{1} << 20;
   // The most reply bytes collected for one query.
   static constexpr std::size_t kMaxReplyBytes = std::size_t{64} << 10;
@@ -107,6 +107,7 @@ class InputDecoder {
   std::string paste_;
   bool in_paste_ = false;
   bool paste_full_ = false;  // kMaxPasteBytes reached: the rest is dropped
+  std::size_t paste_dropped_ = 0;
   // A sequence too long to hold, being skipped to its end.
   enum class Skip : std::uint8_t { kNone, kControl, kString };
   Skip skip_ = Skip::kNone;

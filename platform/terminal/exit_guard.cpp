@@ -22,6 +22,7 @@ struct RestoreRecord {
   char leave[1024] = {};
   std::size_t leave_length = 0;
   int wake_fd = -1;
+  volatile sig_atomic_t continued = 0;  // SIGCONT came since a stop began
 };
 RestoreRecord g_record;
 
@@ -71,7 +72,9 @@ extern "C" void OnTerminatingSignal(int sig) {
 
 extern "C" void OnStopSignal(int) {
   const int saved_errno = errno;
-  if (g_record.armed) LeaveTerminal();  // the owner enters again on SIGCONT
+  const bool left = g_record.armed;
+  if (left) LeaveTerminal();  // the owner enters again on SIGCONT
+  g_record.continued = 0;
   struct sigaction dfl {
   }, ours{};
   dfl.sa_handler = SIG_DFL;
@@ -83,12 +86,20 @@ extern "C" void OnStopSignal(int) {
   ::sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
   ::raise(SIGTSTP);  // stops here until continued
   ::sigaction(SIGTSTP, &ours, nullptr);
+  // A continued program has had SIGCONT by now. Without it the stop did not
+  // happen (the process group is orphaned, and nothing would ever continue
+  // it): the owner takes the terminal back at once, as after a stop.
+  if (left && !g_record.continued && g_record.wake_fd >= 0) {
+    const char byte = 'C';
+    (void)!::write(g_record.wake_fd, &byte, 1);
+  }
   errno = saved_errno;
 }
 
 extern "C" void OnWakeSignal(int sig) {
   const int saved_errno = errno;
   const char byte = sig == SIGWINCH ? 'W' : 'C';
+  if (sig == SIGCONT) g_record.continued = 1;
   if (g_record.wake_fd >= 0) (void)!::write(g_record.wake_fd, &byte, 1);
   errno = saved_errno;
 }

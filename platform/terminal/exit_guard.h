@@ -8,7 +8,9 @@
 // is then raised again with the disposition it had before, so the program
 // ends as the signal would have ended it, after removing the scratch files
 // of saves it cut short (fileio::RemoveUnfinishedFiles). SIGTSTP from
-// outside gives the terminal back before the program stops.
+// outside gives the terminal back before the program stops; when the stop
+// does not happen (an orphaned process group is not stopped), the owner is
+// woken as by SIGCONT and takes the terminal again at once.
 //
 // It also forwards SIGWINCH and SIGCONT to a self-pipe, as the byte 'W' or
 // 'C', so that a poll() loop sees them.

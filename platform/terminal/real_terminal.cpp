@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -137,6 +138,14 @@ std::optional<std::string> RefusalFor(const TerminalCaps& caps) {
          ") cannot place the cursor; a full-screen terminal such as xterm is needed";
 }
 
+// Raises SIGHUP, so that whatever the program does on a hang-up runs; a
+// program that ignores or survives it ends all the same, as no input can
+// ever come.
+[[noreturn]] void EndAsOnHangUp() {
+  ::raise(SIGHUP);
+  std::_Exit(128 + SIGHUP);
+}
+
 class RealTerminal final : public Terminal {
  public:
   RealTerminal(FileDescriptor tty, termios saved, FileDescriptor wake_read,
@@ -242,6 +251,13 @@ class RealTerminal final : public Terminal {
     return true;
   }
 
+ protected:
+  // The new size comes with SIGWINCH, once the terminal (or its window
+  // manager) has carried the request out.
+  void WaitForNewSize(Size from, int timeout_ms) override {
+    Pump(timeout_ms, [this, from] { return frame_.size() != from || dead_; });
+  }
+
  private:
   std::string EnterBytes() const {
     std::string out = caps_.enter_alt_screen + caps_.keypad_on + caps_.cursor_hide;
@@ -313,9 +329,12 @@ class RealTerminal final : public Terminal {
     }
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) return false;
     // End of file or an error: the terminal hung up. Nothing is left to
-    // restore; the hang-up signal ends the program.
+    // restore. The program ends as on the hang-up signal, which need not
+    // have come: it goes to the terminal's foreground and its session's
+    // leader, and while a command shell runs neither may be this program.
     dead_ = true;
     guard_.Disarm();
+    EndAsOnHangUp();
     return false;
   }
 

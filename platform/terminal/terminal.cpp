@@ -12,6 +12,13 @@ bool IsDeviceAttributes(std::string_view sequence) {
 
 }  // namespace
 
+std::optional<Size> Terminal::RequestSizeAndWait(Size size, int timeout_ms) {
+  const Size before = this->size();
+  if (!RequestSize(size)) return std::nullopt;
+  if (this->size() == before) WaitForNewSize(before, timeout_ms);
+  return this->size();
+}
+
 std::optional<std::string> Terminal::Query(std::string_view query, std::string_view terminator,
                                            int timeout_ms) {
   const std::string end(terminator);

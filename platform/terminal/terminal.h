@@ -49,6 +49,9 @@ struct MouseEvent {
 
 struct PasteEvent {
   std::string text;  // UTF-8, line ends as received
+  // The bytes of a longer paste that text leaves out (its end): 0 when text
+  // is the whole paste.
+  std::size_t dropped_bytes = 0;
   bool operator==(const PasteEvent&) const = default;
 };
 
@@ -115,6 +118,11 @@ class Terminal {
     (void)size;
     return false;
   }
+  // RequestSize, then a wait of up to timeout_ms for the terminal to take a
+  // new size (input that comes meanwhile is kept for ReadEvent, the resize
+  // event among it). Returns the size the terminal has afterwards, which is
+  // the old one when it kept its size; nothing when it could not be asked.
+  std::optional<Size> RequestSizeAndWait(Size size, int timeout_ms);
 
   // Writes `bytes` to the terminal at once, as they are, outside the cell
   // diff (an image in the kitty graphics protocol or in sixel), and marks
@@ -160,6 +168,14 @@ class Terminal {
   // not even the device attributes came within timeout_ms.
   std::optional<DeviceAttributesReply> QueryWithDeviceAttributes(std::string_view query,
                                                                  int timeout_ms);
+
+ protected:
+  // Waits up to timeout_ms for size() to differ from `from`. A terminal
+  // whose size changes at once when asked (or never) need not wait.
+  virtual void WaitForNewSize(Size from, int timeout_ms) {
+    (void)from;
+    (void)timeout_ms;
+  }
 };
 
 // A terminal without a device, for tests: events are fed in, the shown

@@ -22,6 +22,7 @@
 #include "app/editor_windows.h"
 #include "app/startup.h"
 #include "expr/evaluator.h"
+#include "platform/tui/controls/scroll_bar.h"
 #include "platform/tui/core/stream_ids.h"
 #include "resources/commands.h"
 #include "tests/app/desktop_test_support.h"
@@ -94,6 +95,14 @@ Bytes PaletteSection(const tui::TPalette& palette) {
   Bytes out(palette.entries().begin(), palette.entries().end());
   out.insert(out.begin(), static_cast<std::uint8_t>(palette.size()));
   return out;
+}
+
+// The file Save desktop would write now.
+Bytes Saved() {
+  tui::TMemoryStream image;
+  StoreDesktop(image);
+  EXPECT_TRUE(image.ok());
+  return image.bytes();
 }
 
 // A desktop past its About box, in a directory of its own, with no history
@@ -551,12 +560,54 @@ TEST_F(DesktopFile, EveryPrefixAndEveryFlippedByteIsSafe) {
     ASSERT_TRUE(message == 0 || message == 11 || message == 12) << "byte " << i;
     ASSERT_NE(ClipboardWindow(), nullptr) << "byte " << i;
     ASSERT_EQ(Windows(true).back(), ClipboardWindow()) << "byte " << i;
-    // Whatever came back is a desktop that saves and loads again whole.
-    tui::TMemoryStream again;
-    StoreDesktop(again);
-    ASSERT_TRUE(again.ok()) << "byte " << i;
-    again.Seek(0);
+    // Whatever came back is a desktop that saves and loads again whole,
+    // to the same desktop.
+    const Bytes saved = Saved();
+    tui::TMemoryStream again(saved);
     ASSERT_EQ(ReadDesktop(again), 0) << "byte " << i;
+    ASSERT_EQ(Saved(), saved) << "byte " << i;
+  }
+}
+
+// Whatever a file leaves on the desktop saves to a file that retrieves
+// whole, to the same desktop: saving again writes the same bytes.
+TEST_F(DesktopFile, WhatLoadsSavesToAFileThatLoadsTheSame) {
+  // One line longer than a record can scroll along, the cursor at its end.
+  WriteBytes("long.txt", Bytes((1 << 24) + 200, 'x'));
+  tui::TEditWindow* window = OpenEditorWindow(tui::FullPath("long.txt"), true);
+  ASSERT_NE(window, nullptr);
+  tt::Key(t, tui::kbEnd);
+  app.RunUntilIdle();
+  ASSERT_GT(window->editor->delta.x, tui::TScrollBar::kMaxStoredValue);
+  const Bytes scrolled_far = Saved();
+  tui::TProgram::desktop->Destroy(window);
+
+  // A window on a short line, its record damaged to say it was scrolled
+  // 2^25 columns along: a file that once loaded and then saved one that
+  // was refused.
+  WriteBytes("short.txt", {'s', 'h', 'o', 'r', 't'});
+  const std::string name = tui::FullPath("short.txt");
+  ASSERT_NE(OpenEditorWindow(name, true), nullptr);
+  Bytes damaged = Saved();
+  // The editor's record ends with delta.x, delta.y and the name's length.
+  const auto at = std::search(damaged.begin(), damaged.end(), name.begin(), name.end());
+  ASSERT_NE(at, damaged.end());
+  std::copy_n(Bytes{0, 0, 0, 2}.begin(), 4, at - 4 - 8);
+
+  const struct {
+    const char* what;
+    Bytes file;
+    bool sound;  // saved by the program: retrieved whole
+  } cases[] = {{"an editor scrolled further than a record holds", scrolled_far, true},
+               {"a record scrolled further than its bars show", damaged, false}};
+  for (const auto& c : cases) {
+    tui::TMemoryStream in(c.file);
+    const int message = ReadDesktop(in);
+    EXPECT_TRUE(c.sound ? message == 0 : message == 0 || message == 11) << c.what;
+    const Bytes saved = Saved();
+    tui::TMemoryStream again(saved);
+    EXPECT_EQ(ReadDesktop(again), 0) << c.what;
+    EXPECT_EQ(Saved(), saved) << c.what;
   }
 }
 

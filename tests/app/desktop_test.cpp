@@ -300,7 +300,27 @@ TEST(ToggleVideo, AsksForFiftyRowsAndBackAndTheDesktopFollows) {
   EXPECT_TRUE(SameScreen(app.Screen(), kEmptyDesktop));
 }
 
-TEST(ToggleVideo, ATerminalThatKeepsItsSizeKeepsTheDesktop) {
+// The toggle starts from the rows the terminal has and goes back to them.
+TEST(ToggleVideo, GoesBackToTheRowsTheTerminalHad) {
+  struct Case {
+    int rows;     // of the terminal
+    int toggled;  // the rows the first toggle asks for
+  };
+  for (const Case c : {Case{30, 50}, Case{49, 50}, Case{50, 25}, Case{60, 25}}) {
+    term::HeadlessTerminal t({80, c.rows});
+    t.set_honour_size_requests(true);
+    DesktopApp app(t);
+    tt::Key(t, tui::kbEnter);
+    for (int i = 0; i < 3; ++i) ToggleVideo(t);
+    app.RunUntilIdle();
+    EXPECT_EQ(t.size_requests(),
+              (std::vector<term::Size>{{80, c.toggled}, {80, c.rows}, {80, c.toggled}}))
+        << c.rows;
+    EXPECT_EQ(app.size(), (tui::TPoint{80, c.toggled})) << c.rows;
+  }
+}
+
+TEST(ToggleVideo, ATerminalThatKeepsItsSizeSaysSoAndKeepsTheDesktop) {
   struct Case {
     int rows;       // of the terminal
     int requested;  // by Toggle video
@@ -311,9 +331,24 @@ TEST(ToggleVideo, ATerminalThatKeepsItsSizeKeepsTheDesktop) {
     tt::Key(t, tui::kbEnter);
     app.RunUntilIdle();
     const std::string before = app.Screen();
+    std::vector<std::string> said;
+    const auto read_and_close = [&] {
+      said.push_back(testing::BoxWords(app.Screen()));
+      tt::Key(t, tui::kbEnter);
+    };
     ToggleVideo(t);
+    app.Then(read_and_close);
+    app.Then([&] { ToggleVideo(t); });
+    app.Then(read_and_close);
     app.RunUntilIdle();
-    EXPECT_EQ(t.size_requests(), (std::vector<term::Size>{{100, c.requested}})) << c.rows;
+    const std::string message = "The terminal stays at 100 x " + std::to_string(c.rows) +
+                                ": it does not resize when asked.";
+    ASSERT_EQ(said.size(), 2u) << c.rows;
+    for (const std::string& words : said) {
+      EXPECT_TRUE(words.starts_with(message)) << c.rows << ": " << words;
+    }
+    EXPECT_EQ(t.size_requests(), (std::vector<term::Size>{{100, c.requested}, {100, c.requested}}))
+        << c.rows;
     EXPECT_TRUE(SameScreen(app.Screen(), before)) << c.rows;
     EXPECT_EQ(app.size(), (tui::TPoint{100, c.rows}));
   }
@@ -919,7 +954,7 @@ TEST(Desktop, DosShellLeavesTheScreenAndComesBack) {
   } else {
     ::unsetenv("SHELL");
   }
-  EXPECT_EQ(out, "Type EXIT to return to Sumvelta...\n");
+  EXPECT_EQ(out, "Type exit to return to Sumvelta...\n");
   EXPECT_TRUE(fs::exists(dir.path() / "ran"));
   EXPECT_FALSE(t.suspended());
   EXPECT_TRUE(SameScreen(app.Screen(), kEmptyDesktop));

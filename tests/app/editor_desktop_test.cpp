@@ -569,6 +569,32 @@ TEST(EditorWindows, ClosingModifiedUntitledTextAsksForANameOnYes) {
   EXPECT_EQ(ReadAll(dir.path() / "fresh.txt"), "fresh");
 }
 
+// A paste the terminal sent more of than a paste keeps goes in as far as it
+// was kept, and then a message says how much that was; a whole one says
+// nothing.
+TEST(EditorWindows, APasteCutShortIsPastedAndSaysHowMuchWasKept) {
+  term::HeadlessTerminal t;
+  DesktopApp app(t);
+  tt::Key(t, tui::kbEnter);
+  app.RunUntilIdle();
+  app.PutEvent(tui::TEvent::Command(cmNew));
+  app.Then([&] {
+    t.Feed(term::PasteEvent{"whole"});
+    t.Feed(term::PasteEvent{" kept", 12});
+  });
+  std::string shown;
+  app.Then([&] {
+    shown = BoxWords(app.Screen());
+    tt::Key(t, tui::kbEnter);
+  });
+  app.RunUntilIdle();
+  EXPECT_TRUE(shown.starts_with("The paste was too long: only its first 5 of 17 bytes were kept."))
+      << shown;
+  ASSERT_EQ(VisibleEditors().size(), 1u);
+  EXPECT_EQ(VisibleEditors()[0]->editor->model().Text(), "whole kept");
+  EXPECT_EQ(tui::TProgram::desktop->current(), VisibleEditors()[0]) << "the editor goes on";
+}
+
 }  // namespace
 }  // namespace sumvelta
 

@@ -5,9 +5,14 @@
 
 #include "app/help.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,10 +26,12 @@
 namespace sumvelta {
 namespace {
 
+namespace fs = std::filesystem;
 namespace tt = tui::testing;
 using testing::DesktopApp;
 using testing::NoHelpFile;
 using testing::SameScreen;
+using testing::ScratchDirectory;
 
 // A help file with the contents, the calculator (1), About (3), Find (11),
 // the editor (1006) and File, New (65281); Options, Toggle video (15) has no
@@ -116,6 +123,41 @@ TEST(HelpCommand, OpensTheTopicOfWhereTheUserIsAndF1InsideShowsTheContents) {
     app.RunUntilIdle();
     EXPECT_FALSE(app.StepsLeft());
     EXPECT_FALSE(HelpActive);
+  }
+}
+
+// Something of the help file's name in the current directory that is no
+// regular file (one could block the desktop, all would hide the good file)
+// is passed over for the help file beside the program.
+TEST(HelpCommand, WhatIsNoRegularFileInTheCurrentDirectoryIsPassedOver) {
+  const struct {
+    const char* what;
+    std::function<void(const char*)> make;
+  } cases[] = {
+      {"a named pipe", [](const char* name) { ASSERT_EQ(::mkfifo(name, 0644), 0); }},
+      {"a directory", [](const char* name) { fs::create_directory(name); }},
+      {"a device", [](const char* name) { fs::create_symlink("/dev/null", name); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    NoHelpFile beside_program;
+    WriteFixture(beside_program.path());
+    ScratchDirectory current("help-current");
+    c.make(kHelpFileName);
+    // A pipe open for writing too, so that a reader waiting for a writer
+    // would not wait forever.
+    const int held = ::open(kHelpFileName, O_RDWR | O_NONBLOCK);
+    term::HeadlessTerminal t;
+    DesktopApp app(t);
+    tt::Key(t, tui::kbEnter);
+    tt::Key(t, tui::kbF1);
+    app.Then([&] {
+      EXPECT_NE(HelpWindow(), nullptr) << app.Screen();
+      EXPECT_NE(app.Screen().find("Start with the calculator"), std::string::npos);
+      tt::Key(t, tui::kbEsc);
+    });
+    app.RunUntilIdle();
+    if (held >= 0) ::close(held);
   }
 }
 

@@ -345,6 +345,34 @@ TEST(ResourceDialogs, HistoriesAreSharedAsTheirIdsSay) {
   }
 }
 
+// The history that Save file as shares with Change directory, which offers
+// its entries as directories, takes only directories.
+TEST(ResourceDialogs, TheSaveAndDirectoryHistoryHoldsOnlyDirectories) {
+  tt::FileFixture fixture;
+  Desktop d;
+  auto run = [&](std::string_view key, const std::vector<std::function<void()>>& steps) {
+    tui::TDataRecord record{std::string("*.*")};
+    d.Run(key, key == "ChDirDialog" ? nullptr : &record, steps);
+  };
+  const auto type = [&](const char* text) {
+    return [&d, text] {
+      tt::Type(d.t, text);
+      tt::Key(d.t, tui::kbEnter);
+    };
+  };
+  const auto close = [&] { tt::Key(d.t, tui::kbEsc); };
+  // The untitled text's wildcard, as the history list opens on it.
+  run("SaveAsDialog", {[&] { tt::Key(d.t, tui::kbDown); }, close, close});
+  run("SaveAsDialog", {type("notes")});         // an existing file
+  run("SaveAsDialog", {type("new.txt")});       // a new one
+  run("SaveAsDialog", {type("docs/"), close});  // a directory: entered
+  run("ChDirDialog", {type("alpha.txt"), [&] { tt::Key(d.t, tui::kbEnter); }, close});
+  run("ChDirDialog", {type("Examples")});
+  std::vector<std::string> kept;
+  for (int i = 0; i < tui::HistoryCount(101); ++i) kept.push_back(tui::HistoryStr(101, i));
+  EXPECT_EQ(kept, (std::vector<std::string>{"Examples", "docs/"}));
+}
+
 const char* const kColorScreen =
     R"(  File  Tools  Applications  Edit  Search  Window  Options             12:34:56
 ░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░

@@ -1,7 +1,10 @@
-// askyn driven as a script would: with redirected input, and at a real
-// terminal (tmux) where one key answers without Enter.
+// askyn driven as a script would: with redirected input, at a real terminal
+// (tmux) where one key answers without Enter, and ended by signals at a
+// pseudo-terminal.
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +13,8 @@
 #include <fstream>
 #include <string>
 #include <thread>
+
+#include "tests/platform/terminal/pty.h"
 
 namespace {
 
@@ -49,6 +54,37 @@ TEST(Askyn, RedirectedInputAnswersWithItsFirstByte) {
     const Result r = RunWithInput(c.input);
     EXPECT_EQ(r.exit_code, c.exit_code) << "input [" << c.input << "]";
     EXPECT_EQ(r.output, kPrompt + c.echo + "\n\r") << "input [" << c.input << "]";
+  }
+}
+
+// Every signal whose default action ends the program ends askyn as it would
+// have, and the terminal is in line mode again afterwards.
+TEST(Askyn, EveryEndingSignalGivesTheTerminalBack) {
+  for (int sig : {SIGUSR1, SIGALRM, SIGPIPE, SIGXCPU, SIGXFSZ, SIGSEGV, SIGABRT, SIGTRAP, SIGSYS,
+                  SIGPWR, SIGTERM, SIGHUP, SIGRTMIN}) {
+    term::Pty pty;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::setsid();
+      const int fd = ::open(pty.slave().c_str(), O_RDWR);
+      for (int std_fd = 0; std_fd <= 2; ++std_fd) ::dup2(fd, std_fd);
+      rlimit no_core{0, 0};
+      ::setrlimit(RLIMIT_CORE, &no_core);
+      ::alarm(10);
+      ::execl(kAskyn.c_str(), kAskyn.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ASSERT_NE(pty.OutputUntil("(default = N)").find("(default = N)"), std::string::npos) << sig;
+    // The key is awaited once line mode is off.
+    for (int i = 0; i < 200 && (pty.Mode().c_lflag & ICANON); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_FALSE(pty.Mode().c_lflag & ICANON) << sig;
+    ::kill(pid, sig);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << sig << ": " << status;
+    EXPECT_TRUE(term::IsCooked(pty.Mode())) << sig;
   }
 }
 

@@ -128,8 +128,8 @@ TEST(EndToEnd, HelpOnTheDesktopInACalculatorAndOnAMenuItem) {
   EXPECT_TRUE(s.WaitForNo("Toggle Video")) << s.Screen();
 }
 
-// tmux does not resize its pane when a program asks: the desktop stays as
-// it was, the status line on the bottom row.
+// tmux does not resize its pane when a program asks: a message says so, and
+// the desktop stays as it was, the status line on the bottom row.
 TEST(EndToEnd, ToggleVideoWhereTheTerminalKeepsItsSize) {
   REQUIRE_TMUX();
   Session s("video");
@@ -148,6 +148,8 @@ TEST(EndToEnd, ToggleVideoWhereTheTerminalKeepsItsSize) {
     ASSERT_TRUE(s.WaitForText("│ Toggle video")) << s.Screen();
     s.Text("t");
     ASSERT_TRUE(s.WaitForNo("│ Toggle video")) << s.Screen();
+    ASSERT_TRUE(s.WaitForText("The terminal stays at 80 x 25:")) << s.Screen();
+    s.Keys("Enter");
     const auto rows = s.Rows();
     ASSERT_EQ(rows.size(), 25u) << s.Screen();
     EXPECT_TRUE(rows[24].starts_with(" Alt-X Exit")) << s.Screen();
@@ -182,14 +184,14 @@ TEST(EndToEnd, DosShellAndBack) {
   ASSERT_TRUE(s.Started()) << s.Screen();
   s.Keys("M-f");
   s.Text("d");
-  ASSERT_TRUE(s.WaitForText("Type EXIT to return to Sumvelta...")) << s.Screen();
+  ASSERT_TRUE(s.WaitForText("Type exit to return to Sumvelta...")) << s.Screen();
   s.Text("echo inside-the-shell");
   s.Keys("Enter");
   ASSERT_TRUE(s.WaitForText("inside-the-shell\n")) << s.Screen();
   s.Text("exit");
   s.Keys("Enter");
   EXPECT_TRUE(s.WaitForText("  File  Tools  Applications")) << s.Screen();
-  EXPECT_TRUE(s.WaitForNo("Type EXIT")) << s.Screen();
+  EXPECT_TRUE(s.WaitForNo("Type exit")) << s.Screen();
 }
 
 TEST(EndToEnd, AltXEndsWithExitCodeZeroAndGivesTheTerminalBack) {

@@ -23,7 +23,7 @@ namespace {
 
 // Scroll values, list ranges and scroller limits stay this small, so that
 // adding a step or a page to them never overflows an int.
-constexpr std::int32_t kMaxScrollValue = 1 << 24;
+constexpr std::int32_t kMaxScrollValue = TScrollBar::kMaxStoredValue;
 
 bool InScrollRange(std::int32_t v) {
   return v >= -kMaxScrollValue && v <= kMaxScrollValue;
@@ -235,7 +235,14 @@ TScrollBar::TScrollBar(TStreamableInit) : TView(streamableInit) {}
 
 void TScrollBar::Store(TStream& s) const {
   TView::Store(s);
-  for (int v : {value, minVal, maxVal, pgStep, arStep}) s.WriteI32(v);
+  // A bar beside a longer text than a record can describe is written as
+  // far along as a record allows.
+  const auto stored = [](int v) { return std::clamp(v, -kMaxScrollValue, kMaxScrollValue); };
+  const int min = stored(minVal);
+  const int max = std::max(min, stored(maxVal));
+  for (int v : {std::clamp(value, min, max), min, max, stored(pgStep), stored(arStep)}) {
+    s.WriteI32(v);
+  }
 }
 
 void TScrollBar::Load(TStream& s) {

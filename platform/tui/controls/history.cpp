@@ -114,7 +114,8 @@ void THistory::Draw() {
 }
 
 void THistory::RecordHistory() {
-  if (link != nullptr) HistoryAdd(historyId, link->data);
+  if (link == nullptr || (records && !records(link->data))) return;
+  HistoryAdd(historyId, link->data);
 }
 
 void THistory::OpenList() {

@@ -7,6 +7,7 @@
 // the list (click, or Down in the line); choosing an entry puts it in the line.
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -48,7 +49,7 @@ class THistory : public TView {
   void HandleEvent(TEvent& event) override;
   // 1 arrow, 2 sides.
   const TPalette& GetPalette() const override;
-  // Records the line's text in the list.
+  // Records the line's text in the list, when `records` lets it.
   void RecordHistory();
 
   // --- Streams: the view, then the link and the history id ---
@@ -58,6 +59,9 @@ class THistory : public TView {
 
   TInputLine* link;  // observed
   std::uint8_t historyId;
+  // Says whether the line's text is to be recorded; unset: every text is.
+  // The owner sets it (it is not stored with the view).
+  std::function<bool(const std::string& text)> records;
 
  private:
   void OpenList();

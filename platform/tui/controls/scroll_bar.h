@@ -43,6 +43,11 @@ class TScrollBar : public TView {
   bool Vertical() const { return size().x == 1; }
 
   // --- Streams: the view, then value, minVal, maxVal, pgStep, arStep ---
+  // A record holds values within +-kMaxStoredValue, so that adding a step
+  // or a page to them never overflows an int. Store writes every value
+  // clamped to that range and the value within [minVal, maxVal], so what it
+  // writes always loads; Load refuses anything else.
+  static constexpr int kMaxStoredValue = 1 << 24;
   explicit TScrollBar(TStreamableInit);
   void Store(TStream& s) const override;
   void Load(TStream& s) override;

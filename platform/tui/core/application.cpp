@@ -22,7 +22,7 @@ void TApplication::Cascade() {
 }
 
 void TApplication::WriteShellMsg() {
-  std::printf("Type EXIT to return...\n");
+  std::printf("Type exit to return...\n");
 }
 
 void TApplication::DosShell() {

@@ -1,6 +1,7 @@
 #pragma once
 // Events as views see them: mouse, key, paste, command and broadcast.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -65,6 +66,9 @@ struct PasteEventType {
   // characters as received (empty for a paste made in code: take text).
   // Views that hold UTF-8 text (the editors) read this one.
   std::string utf8;
+  // The bytes the terminal sent beyond what a paste keeps (the end of a
+  // very long paste): 0 when utf8 is the whole paste.
+  std::size_t droppedBytes = 0;
 };
 
 struct MessageEvent {

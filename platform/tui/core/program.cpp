@@ -336,6 +336,7 @@ void TProgram::Translate(const term::InputEvent& input, TEvent& event) {
     // press buttons or move the focus.
     event = TEvent::Paste(PasteText(p->text));
     event.paste.utf8 = p->text;
+    event.paste.droppedBytes = p->dropped_bytes;
     if (event.paste.text.empty()) event.what = evNothing;
   } else if (const auto* r = std::get_if<term::ResizeEvent>(&input)) {
     SetScreenSize(r->size);
@@ -514,9 +515,12 @@ void TProgram::SetScreenSize(term::Size size) {
   RequestRepaint();
 }
 
-bool TProgram::RequestScreenRows(int rows) {
-  if (rows <= 0) return false;
-  return terminal_.RequestSize({terminal_.size().cols, rows});
+std::optional<int> TProgram::RequestScreenRows(int rows) {
+  if (rows <= 0) return std::nullopt;
+  const std::optional<term::Size> now =
+      terminal_.RequestSizeAndWait({terminal_.size().cols, rows}, kScreenRowsWaitMs);
+  if (!now) return std::nullopt;
+  return now->rows;
 }
 
 void TProgram::SetMinimumSize(TPoint size) {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -117,10 +118,13 @@ class TProgram : public TGroup {
   // the minimum size: below it the screen shows a notice instead.
   void SetScreenSize(term::Size size);
   // Asks the terminal for a screen of rows rows at its present width (the
-  // screen-mode switch). The views are laid out again when the terminal
-  // reports its new size; a terminal that ignores the request leaves
-  // everything as it was. False when the terminal could not be asked.
-  bool RequestScreenRows(int rows);
+  // screen-mode switch) and waits up to kScreenRowsWaitMs for it to take a
+  // new size. The views are laid out again when the terminal reports its
+  // new size; a terminal that ignores the request leaves everything as it
+  // was. Returns the rows the terminal has afterwards (the old number when
+  // it kept its size); nothing when it could not be asked.
+  std::optional<int> RequestScreenRows(int rows);
+  static constexpr int kScreenRowsWaitMs = 500;
   term::Terminal& terminal() { return terminal_; }
 
   // The smallest screen the views are drawn on (0 x 0, none, unless set).

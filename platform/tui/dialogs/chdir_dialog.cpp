@@ -112,10 +112,19 @@ TChDirDialog::TChDirDialog(std::uint8_t history_id)
   Insert(std::make_unique<TButton>(TRect(35, 9, 45, 11), "~C~hdir", cmChDir, bfNormal));
   Insert(std::make_unique<TButton>(TRect(35, 12, 45, 14), "~R~evert", cmRevert, bfNormal));
   Insert(std::make_unique<TButton>(TRect(35, 15, 45, 17), "Help", cmHelp, bfNormal));
+  FilterHistory();
   SelectNext(true);
   original_ = CurrentDirectory();
   shown_ = original_;
   dirList->NewDirectory(shown_);
+}
+
+void TChDirDialog::FilterHistory() {
+  for (const auto& v : subviews()) {
+    auto* history = dynamic_cast<THistory*>(v.get());
+    if (history == nullptr || history->link != dirInput) continue;
+    history->records = [this](const std::string&) { return IsDirectory(ChosenDirectory()); };
+  }
 }
 
 void TChDirDialog::ShowPath(const std::string& path) {

@@ -7,7 +7,8 @@
 // current when the dialog opened, and OK makes the named directory (the
 // shown one when the field is empty) the process's current directory. A
 // directory that does not exist or cannot be entered gives a message and
-// the dialog stays. The dialog has no data record.
+// the dialog stays. The name field's history keeps only names of
+// directories. The dialog has no data record.
 
 #include <cstdint>
 #include <string>
@@ -92,6 +93,8 @@ class TChDirDialog : public TDialog {
  private:
   // Puts a path into the name field, remembering its spelling.
   void ShowPath(const std::string& path);
+  // The name field's history takes only what names a directory.
+  void FilterHistory();
 
   std::string shown_;
   std::string original_;

@@ -134,6 +134,7 @@ void TFileDialog::Load(TStream& s) {
   fileList = s.ReadSubview<TFileList>(*this);
   infoPane = s.ReadSubview<TFileInfoPane>(*this);
   s.Check(fileName != nullptr && fileList != nullptr && infoPane != nullptr);
+  if (s.ok()) FilterHistory();
 }
 
 // --- The change-directory dialog ---
@@ -184,6 +185,7 @@ void TChDirDialog::Load(TStream& s) {
   dirInput = s.ReadSubview<TInputLine>(*this);
   dirList = s.ReadSubview<TDirListBox>(*this);
   s.Check(dirInput != nullptr && dirList != nullptr);
+  if (s.ok()) FilterHistory();
 }
 
 // --- The colour dialog ---

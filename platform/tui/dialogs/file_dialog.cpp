@@ -210,6 +210,7 @@ TFileDialog::TFileDialog(std::string wildcard, std::string title_text, std::stri
   Insert(std::make_unique<TButton>(TRect(35, 6, 46, 8), "Cancel", cmCancel, bfNormal));
   Insert(std::make_unique<TButton>(TRect(35, 9, 46, 11), "Help", cmHelp, bfNormal));
   infoPane = &Insert(std::make_unique<TFileInfoPane>(TRect(1, 16, 48, 18)));
+  FilterHistory();
   SelectNext(true);
   const std::string start = CurrentDirectory();
   if (Refill(start, wildcard_) != 0) {
@@ -247,6 +248,19 @@ void TFileDialog::UpdatePane() {
   if (infoPane == nullptr || fileList == nullptr) return;
   infoPane->SetPath(directory_ == "/" ? "/" + wildcard_ : directory_ + "/" + wildcard_);
   infoPane->SetEntry(fileList->FocusedEntry());
+}
+
+void TFileDialog::FilterHistory() {
+  if (!(dialogOptions_ & fdDirectoryHistory)) return;
+  for (const auto& v : subviews()) {
+    auto* history = dynamic_cast<THistory*>(v.get());
+    if (history == nullptr || history->link != fileName) continue;
+    // Read while the text is what it names: before Choose acts on it.
+    history->records = [this](const std::string&) {
+      const std::string name = TypedName();
+      return !IsWildcard(BaseName(name)) && IsDirectory(ResolvePath(directory_, name));
+    };
+  }
 }
 
 void TFileDialog::ShowWildcard() {

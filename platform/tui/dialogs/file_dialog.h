@@ -28,6 +28,10 @@ namespace tui {
 
 // File dialog options.
 inline constexpr std::uint16_t fdMustExist = 0x0001;  // only existing files (open, print)
+// The name field's history takes only the directories typed into it, never
+// a wildcard or a file name: a history shared with the change-directory
+// dialog, which offers its entries as directories.
+inline constexpr std::uint16_t fdDirectoryHistory = 0x0002;
 
 // The list of a directory's entries, two columns in the file dialog.
 // Typing letters jumps to the first entry whose name starts with them.
@@ -129,6 +133,8 @@ class TFileDialog : public TDialog {
   int Refill(const std::string& dir, const std::string& pattern);
   void ShowWildcard();
   void UpdatePane();
+  // Gives the name field's history what fdDirectoryHistory asks.
+  void FilterHistory();
 
   std::string directory_;
   std::string wildcard_;

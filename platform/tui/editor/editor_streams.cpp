@@ -2,6 +2,7 @@
 // wrote, base class first. The text of a file editor is not stored: it is
 // read from the file again when the editor is loaded.
 
+#include <algorithm>
 #include <limits>
 
 #include "platform/tui/controls/scroll_bar.h"
@@ -15,9 +16,9 @@ namespace {
 // Editor flags in the record.
 constexpr std::uint8_t kOverwrite = 0x01;
 constexpr std::uint8_t kAutoIndent = 0x02;
-// The largest scroll position a record may hold: far beyond any text's
-// lines and columns, and far from overflowing what is added to it.
-constexpr std::int32_t kMaxDelta = 1 << 28;
+// The largest scroll position a record may hold: the editor's scroll bars
+// show it, so it is what their records may hold.
+constexpr std::int32_t kMaxDelta = TScrollBar::kMaxStoredValue;
 
 std::uint32_t ToU32(std::size_t v) {
   return static_cast<std::uint32_t>(
@@ -40,8 +41,10 @@ void TEditor::Store(TStream& s) const {
                                       (model().auto_indent() ? kAutoIndent : 0)));
   s.WriteU32(ToU32(model().anchor()));
   s.WriteU32(ToU32(model().cursor()));
-  s.WriteI32(delta.x);
-  s.WriteI32(delta.y);
+  // Scrolled further than a record can hold (a line or a text longer than
+  // that): written as far as a record allows.
+  s.WriteI32(std::clamp(delta.x, 0, kMaxDelta));
+  s.WriteI32(std::clamp(delta.y, 0, kMaxDelta));
 }
 
 void TEditor::Load(TStream& s) {

@@ -1,7 +1,11 @@
 #include "platform/tui/help/help_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
 #include <iterator>
 
 #include "platform/tui/help/help_format.h"
@@ -135,23 +139,29 @@ bool ReadTopic(ByteReader& in, THelpTopic& topic, Failure& failure) {
 }  // namespace
 
 std::optional<THelpFile> THelpFile::Open(const std::string& path, std::string* why) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file.is_open()) {
-    if (why) *why = "cannot open " + path;
+  const auto fail = [&](std::string reason) -> std::optional<THelpFile> {
+    if (why) *why = std::move(reason);
     return std::nullopt;
+  };
+  // Opened without waiting, so that a named pipe or a device cannot block
+  // the program; only a regular file is then read.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return fail("cannot open " + path);
+  struct stat st {};
+  const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  const bool fits = regular && static_cast<std::uint64_t>(st.st_size) <= kHelpMaxFileSize;
+  std::string bytes(fits ? static_cast<std::size_t>(st.st_size) : 0, '\0');
+  std::size_t got = 0;
+  while (fits && got < bytes.size()) {
+    const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
   }
-  file.seekg(0, std::ios::end);
-  const std::streamoff size = file.tellg();
-  if (size < 0 || static_cast<std::uint64_t>(size) > kHelpMaxFileSize) {
-    if (why) *why = "not a help file (size)";
-    return std::nullopt;
-  }
-  file.seekg(0, std::ios::beg);
-  std::string bytes(static_cast<std::size_t>(size), '\0');
-  if (!file.read(bytes.data(), size)) {
-    if (why) *why = "cannot read " + path;
-    return std::nullopt;
-  }
+  ::close(fd);
+  if (!regular) return fail(path + " is not a regular file");
+  if (!fits) return fail("not a help file (size)");
+  if (got != bytes.size()) return fail("cannot read " + path);
   return Parse(bytes, why);
 }
 

@@ -41,8 +41,10 @@ inline constexpr const char* kNoHelpText = " No help available in this context."
 
 class THelpFile {
  public:
-  // Reads and checks the file at path. Nothing when it cannot be read or is
-  // not a sound help file; why (if given) then says what was wrong.
+  // Reads and checks the file at path, which must be a regular file (a named
+  // pipe or a device is refused without waiting for it). Nothing when it
+  // cannot be read or is not a sound help file; why (if given) then says
+  // what was wrong.
   static std::optional<THelpFile> Open(const std::string& path, std::string* why = nullptr);
   // The same for the file's bytes.
   static std::optional<THelpFile> Parse(std::string_view bytes, std::string* why = nullptr);

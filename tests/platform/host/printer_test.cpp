@@ -56,7 +56,11 @@ TEST_F(PrinterTest, ACommandThatFailsGivesItsReason) {
   };
   const Case cases[] = {
       {"|false", "false ended with exit status 1"},
-      {"|sh -c 'echo out of paper >&2; exit 3'", "sh: out of paper"},
+      {"|sh -c 'echo out of paper >&2; exit 3'", "sh ended with exit status 3: out of paper"},
+      // Its message names the command itself; the redirection is an argument.
+      {"|sh -c 'echo sh: cannot print >&2; exit 1' > out.txt",
+       "sh ended with exit status 1: sh: cannot print (the printer command runs without a shell)"},
+      {"|sh -c 'kill -9 $$'", "sh ended on signal 9 (Killed)"},
       {"|no-such-printer-command",
        "cannot start no-such-printer-command: No such file or directory"},
       {"|", "the printer command is empty"},

@@ -549,9 +549,11 @@ TEST(InputDecoder, LongPastesKeepTheirFirstMebibyte) {
     InputDecoder d;
     const auto events = FeedChunks(d, Reads("\x1b[200~" + text + "\x1b[201~x", 4096));
     ASSERT_EQ(events.size(), 2u);
-    const std::string& kept = std::get<PasteEvent>(events[0]).text;
+    const PasteEvent& paste = std::get<PasteEvent>(events[0]);
+    const std::string& kept = paste.text;
     EXPECT_EQ(kept.size(), kLimit - 1) << "no character cut in two";
     EXPECT_EQ(kept, text.substr(0, kLimit - 1));
+    EXPECT_EQ(paste.dropped_bytes, text.size() - kept.size()) << "what was left out is counted";
     EXPECT_EQ(events[1], InputEvent(CharKeyEvent('x', 0))) << "the paste ends at its end marker";
   }
   {
@@ -567,6 +569,16 @@ TEST(InputDecoder, LongPastesKeepTheirFirstMebibyte) {
     const auto events = FeedChunks(d, {});
     EXPECT_EQ(events, (std::vector<InputEvent>{PasteEvent{"firstq"}, CharKeyEvent('x', 0)}))
         << Describe(events);
+  }
+  {
+    // A paste at the limit is whole; after a cut one the next counts anew.
+    InputDecoder d;
+    const std::string at_limit(kLimit, 'p');
+    const auto events = FeedChunks(d, Reads("\x1b[200~" + at_limit + "\x1b[201~\x1b[200~" +
+                                                at_limit + "12345\x1b[201~\x1b[200~two\x1b[201~",
+                                            4096));
+    EXPECT_EQ(events, (std::vector<InputEvent>{PasteEvent{at_limit}, PasteEvent{at_limit, 5},
+                                               PasteEvent{"two"}}));
     EXPECT_FALSE(d.in_paste());
   }
 }

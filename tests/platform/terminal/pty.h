@@ -31,6 +31,9 @@ class Pty {
   Pty& operator=(const Pty&) = delete;
 
   const std::string& slave() const { return slave_; }
+  // The side the test holds (a forked child closes its copy when the
+  // terminal must hang up as the test closes it).
+  int master() const { return master_; }
 
   void Type(std::string_view bytes) {
     ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));

@@ -17,6 +17,7 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -178,6 +179,35 @@ TEST(RealTerminal, ColoursFromTerminfoAndTheSizeRequest) {
   const std::string frame = pty.Output();
   EXPECT_TRUE(Contains(frame, "\x1b[0;7mmenu\x1b[0;1;7mkey")) << frame;
   EXPECT_FALSE(Contains(frame, "\x1b[0;3")) << frame;
+}
+
+// The wait for a size asked for ends as soon as the terminal has it, or
+// after the time given when it keeps its size.
+TEST(RealTerminal, ASizeRequestWaitsForTheTerminalToTakeIt) {
+  using Clock = std::chrono::steady_clock;
+  Pty pty;
+  auto t = OpenTerminal(OptionsFor(pty));
+  ASSERT_NE(t, nullptr);
+  pty.Output();
+  auto start = Clock::now();
+  EXPECT_EQ(t->RequestSizeAndWait({80, 50}, 300), (Size{80, 25}));
+  EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(295));
+  EXPECT_EQ(pty.Output(), "\x1b[8;50;80t");
+
+  // This terminal takes the size a moment after it was asked.
+  std::thread terminal([&pty] {
+    pty.OutputUntil("\x1b[8;50;100t");
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    pty.SetSize(100, 50);
+    ::kill(::getpid(), SIGWINCH);  // the pty is no controlling terminal here
+  });
+  start = Clock::now();
+  EXPECT_EQ(t->RequestSizeAndWait({100, 50}, 5000), (Size{100, 50}));
+  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(2500));
+  terminal.join();
+  auto event = t->ReadEvent(0);
+  ASSERT_TRUE(event.has_value());
+  EXPECT_EQ(*event, InputEvent(ResizeEvent{{100, 50}}));
 }
 
 TEST(RealTerminal, SuspendGivesTheTerminalToTheShellAndResumeTakesItBack) {
@@ -595,6 +625,59 @@ TEST(RealTerminal, StoppedFromOutsideGivesTheTerminalBackUntilContinued) {
   pty.Type("q");
   ASSERT_EQ(::waitpid(pid, &status, 0), pid);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+// A session of its own makes the child's process group orphaned: the
+// kernel drops a stop signal for it, so nothing would ever continue it.
+TEST(RealTerminal, AStopThatCannotHappenTakesTheTerminalBackAtOnce) {
+  Pty pty;
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::setsid();
+    rlimit no_core{0, 0};
+    ::setrlimit(RLIMIT_CORE, &no_core);
+    ::alarm(10);
+    auto t = OpenTerminal(OptionsFor(pty));
+    if (!t) ::_exit(99);
+    t->screen().PutText(0, 0, "child", 0x1F);
+    t->Present();
+    for (;;) {
+      auto event = t->ReadEvent(50);
+      if (event && std::holds_alternative<KeyEvent>(*event)) ::_exit(0);  // any key ends it
+    }
+  }
+  pty.Output(500);
+  ::kill(pid, SIGTSTP);
+  const std::string out = pty.OutputUntil("child");
+  const std::size_t left = out.find("\x1b[?1049l");
+  ASSERT_NE(left, std::string::npos) << "the terminal is given back for the stop";
+  EXPECT_NE(out.find("\x1b[?1049h", left), std::string::npos) << "and taken again";
+  EXPECT_TRUE(Contains(out, "child")) << "drawn again";
+  EXPECT_TRUE(IsRaw(pty.Mode()));
+  pty.Type("q");
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+// A terminal that goes away (its window closed) ends the program as a
+// hang-up signal would, whether or not that signal reaches it.
+TEST(RealTerminal, ATerminalThatHangsUpEndsTheProgramAsOnSIGHUP) {
+  auto pty = std::make_unique<Pty>();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    StartChild();  // the pty is no controlling terminal: no signal comes
+    ::close(pty->master());
+    auto t = OpenTerminal(OptionsFor(*pty));
+    if (!t) ::_exit(99);
+    t->Present();
+    for (;;) t->ReadEvent(-1);
+  }
+  pty->Output(500);
+  pty.reset();
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGHUP) << status;
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 
 #include "platform/tui/help/help_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -101,6 +103,23 @@ TEST(HelpFile, OpensAFileAndFailsOnAMissingOne) {
   std::string why;
   EXPECT_FALSE(THelpFile::Open(path, &why));
   EXPECT_NE(why.find("cannot open"), std::string::npos);
+}
+
+TEST(HelpFile, OpensOnlyARegularFileAndNeverWaits) {
+  const std::string pipe =
+      (std::filesystem::temp_directory_path() / ("help-" + std::to_string(::getpid()) + ".fifo"))
+          .string();
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+  // Open for writing too, so that a reader waiting for a writer would not
+  // wait forever.
+  const int held = ::open(pipe.c_str(), O_RDWR | O_NONBLOCK);
+  for (const std::string& path : {pipe, std::string("/dev/zero"), std::string("/tmp")}) {
+    std::string why;
+    EXPECT_FALSE(THelpFile::Open(path, &why)) << path;
+    EXPECT_NE(why.find("is not a regular file"), std::string::npos) << path << ": " << why;
+  }
+  ::close(held);
+  std::filesystem::remove(pipe);
 }
 
 struct Damage {
