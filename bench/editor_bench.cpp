@@ -10,6 +10,8 @@
 // and drawing it, and a keystroke through TEditor::HandleEvent with the
 // window drawn after it (scroll bars, indicator and all), in a 20 MB text
 // against a 1 KB one.
+// Find over a 20 MB text for a word that is not in it, with letter case
+// ignored against case-sensitive: the target is within 2x.
 // Each runs five times; compare the medians.
 
 #include <benchmark/benchmark.h>
@@ -28,6 +30,8 @@
 #include "platform/tui/core/keys.h"
 #include "platform/tui/editor/edit_window.h"
 #include "platform/tui/editor/file_editor_model.h"
+#include "platform/tui/editor/search.h"
+#include "platform/tui/editor/text_buffer.h"
 
 namespace {
 
@@ -199,6 +203,26 @@ BENCHMARK_CAPTURE(BM_KeystrokeInEditWindow, 20MB, std::size_t{20} << 20)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+
+void BM_FindText(benchmark::State& state, const char* word, std::uint16_t options) {
+  // The gap in the middle, where the cursor of an edited text leaves it.
+  tui::TextBuffer text(ReportText(std::size_t{20} << 20));
+  text.Insert(text.size() / 2, "x");
+  for (auto _ : state) {
+    const auto match = tui::FindText(text, word, 0, options);
+    benchmark::DoNotOptimize(match);
+  }
+}
+#define SUMVELTA_FIND_BENCH(name, word, options)      \
+  BENCHMARK_CAPTURE(BM_FindText, name, word, options) \
+      ->Unit(benchmark::kMillisecond)                 \
+      ->Repetitions(5)                                \
+      ->ReportAggregatesOnly(true)
+// A word whose letters the text is full of, and a short formula.
+SUMVELTA_FIND_BENCH(tolerance_CaseSensitive, "tolerance", std::uint16_t{tui::kCaseSensitive});
+SUMVELTA_FIND_BENCH(tolerance_IgnoringCase, "tolerance", std::uint16_t{0});
+SUMVELTA_FIND_BENCH(x4_CaseSensitive, "x^4", std::uint16_t{tui::kCaseSensitive});
+SUMVELTA_FIND_BENCH(x4_IgnoringCase, "x^4", std::uint16_t{0});
 
 }  // namespace
 

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "platform/gfx/png.h"
-#include "platform/terminal/cell_buffer.h"
+#include "platform/terminal/utf8.h"
 
 namespace sumvelta {
 
@@ -74,11 +74,8 @@ void InteractiveGraphOutput::Finish(gfx::Device& device, bool printable) {
         return;
       case gfx::Key::Kind::kBackspace:
         if (!typed.empty()) {
-          // Drops the last character, with its UTF-8 continuation bytes.
-          while (!typed.empty() && (static_cast<unsigned char>(typed.back()) & 0xC0) == 0x80) {
-            typed.pop_back();
-          }
-          if (!typed.empty()) typed.pop_back();
+          // Drops the last character, all its bytes.
+          typed.resize(term::Utf8CharStart(typed, typed.size() - 1));
         }
         break;
       case gfx::Key::Kind::kEscape:

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <map>
 
+#include "platform/terminal/utf8.h"
+
 namespace gfx {
 
 namespace {
@@ -253,13 +255,7 @@ std::optional<Key> SdlPresenter::ReadKey(int timeout_ms) {
         break;
       case SDL_TEXTINPUT: {
         // The first character of the UTF-8 text.
-        const auto* s = reinterpret_cast<const unsigned char*>(e.text.text);
-        char32_t ch = s[0];
-        if (ch >= 0xC0) {
-          const int extra = ch >= 0xF0 ? 3 : ch >= 0xE0 ? 2 : 1;
-          ch &= 0x3F >> extra;
-          for (int i = 1; i <= extra && (s[i] & 0xC0) == 0x80; ++i) ch = (ch << 6) | (s[i] & 0x3F);
-        }
+        const char32_t ch = term::DecodeUtf8(e.text.text).ch;
         if (ch != 0) return Key{Key::Kind::kCharacter, ch};
         break;
       }

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/terminal/utf8.h"
+
 namespace term {
 
 struct Size {
@@ -49,6 +51,7 @@ class CellBuffer {
   void Fill(Cell cell);
   void Put(int x, int y, Cell cell);
   // Writes UTF-8 text from (x, y) on one row in one attribute; clipped.
+  // Each ill-formed part of the text (see DecodeUtf8) takes one cell of U+FFFD.
   void PutText(int x, int y, std::string_view utf8, std::uint8_t attr);
 
   const Cell& at(int x, int y) const { return cells_[static_cast<std::size_t>(y * cols_ + x)]; }
@@ -65,9 +68,6 @@ class CellBuffer {
   int rows_;
   std::vector<Cell> cells_;
 };
-
-// Appends the UTF-8 encoding of a code point.
-void AppendUtf8(std::string& out, char32_t ch);
 
 // The Unicode character that the classic PC code page shows for a byte
 // (box drawing, shadows, arrows, blocks; 0x20-0x7E map to themselves).

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/terminal/keys.h"
+#include "platform/terminal/utf8.h"
 
 namespace term {
 
@@ -144,26 +145,6 @@ std::optional<NamedKey> LetterKey(char final_byte) {
   }
 }
 
-struct Utf8Char {
-  std::size_t length = 0;  // 0: incomplete
-  char32_t ch = 0;         // 0: malformed
-};
-
-Utf8Char DecodeUtf8(std::string_view s) {
-  const unsigned char b = Byte(s[0]);
-  const std::size_t length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
-  if (b < 0xC2 || b > 0xF4) return {1, 0};
-  char32_t ch = b & (0x3F >> (length - 1));
-  for (std::size_t k = 1; k < length; ++k) {
-    if (k >= s.size()) return {0, 0};
-    if ((Byte(s[k]) & 0xC0) != 0x80) return {1, 0};
-    ch = ch << 6 | (Byte(s[k]) & 0x3F);
-  }
-  const bool overlong = (length == 3 && ch < 0x800) || (length == 4 && ch < 0x10000);
-  if (overlong || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) return {length, 0};
-  return {length, ch};
-}
-
 // A key combination that has no word and types nothing (Ctrl+1).
 bool IsNoKey(const InputEvent& event) {
   const auto* key = std::get_if<KeyEvent>(&event);
@@ -231,16 +212,10 @@ void InputDecoder::AppendPaste(std::string_view text) {
   paste_dropped_ += text.size() - taken;
   paste_full_ = true;
   // No character is cut in two: a UTF-8 sequence the limit broke goes.
-  const std::size_t size = paste_.size();
-  for (std::size_t back = 1; back <= 3 && back <= size; ++back) {
-    const unsigned char b = Byte(paste_[size - back]);
-    if ((b & 0xC0) == 0x80) continue;  // a continuation byte
-    const std::size_t length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
-    if (length > back) {
-      paste_.resize(size - back);
-      paste_dropped_ += back;
-    }
-    break;
+  const std::size_t last = Utf8CharStart(paste_, paste_.size() - 1);
+  if (DecodeUtf8(std::string_view(paste_).substr(last)).truncated) {
+    paste_dropped_ += paste_.size() - last;
+    paste_.resize(last);
   }
 }
 
@@ -334,9 +309,10 @@ InputDecoder::Step InputDecoder::DecodeOne(std::string_view s, bool timed_out) {
     return DecodeEscape(s, timed_out, 0);
   }
   if (b < 0x80) return {1, CharKeyEvent(b, 0)};
+  // Each ill-formed part types one U+FFFD; a character cut short by the
+  // end of what came so far waits for the rest until the escape delay.
   const Utf8Char u = DecodeUtf8(s);
-  if (u.length == 0) return timed_out ? Step{s.size(), std::nullopt} : Step{};
-  if (u.ch == 0) return {u.length, std::nullopt};
+  if (u.truncated && !timed_out) return Step{};
   return {u.length, CharKeyEvent(u.ch, 0)};
 }
 
@@ -381,8 +357,7 @@ InputDecoder::Step InputDecoder::DecodeEscape(std::string_view s, bool timed_out
   const auto alt = static_cast<std::uint8_t>(modifiers | kAlt);
   if (Byte(c) < 0x80) return {2, CharKeyEvent(Byte(c), alt)};
   const Utf8Char u = DecodeUtf8(s.substr(1));
-  if (u.length == 0) return timed_out ? Step{s.size(), std::nullopt} : Step{};
-  if (u.ch == 0) return {1 + u.length, std::nullopt};
+  if (u.truncated && !timed_out) return Step{};
   return {1 + u.length, CharKeyEvent(u.ch, alt)};
 }
 

@@ -15,6 +15,7 @@ void HeadlessTerminal::SetCursor(int x, int y, bool visible) {
 void HeadlessTerminal::Present() {
   last_frame_bytes_ =
       renderer_.Render(frame_, {cursor_x_, cursor_y_, cursor_visible_, cursor_block_});
+  if (keep_frames_) frames_written_ += last_frame_bytes_;
   shown_ = frame_;
   ++frames_;
 }

@@ -138,10 +138,6 @@ std::optional<std::string> RefusalFor(const TerminalCaps& caps) {
          ") cannot place the cursor; a full-screen terminal such as xterm is needed";
 }
 
-bool IsLinuxConsole(const TerminalCaps& caps) {
-  return caps.name.starts_with("linux");
-}
-
 // Raises SIGHUP, so that whatever the program does on a hang-up runs; a
 // program that ignores or survives it ends all the same, as no input can
 // ever come.
@@ -165,12 +161,7 @@ class RealTerminal final : public Terminal {
     g_terminal_open = true;
     for (const auto& [bytes, key] : caps_.key_sequences) decoder_.AddKeySequence(bytes, key);
 
-    RenderOptions render;
-    render.cursor_shapes = IsLinuxConsole(caps_) ? CursorShapes::kLinuxConsole : CursorShapes::kDec;
-    // The Linux console shows bold as a bright foreground and blink as a
-    // bright background, and is not relied on for the 16-colour codes.
-    render.bright_colors = !IsLinuxConsole(caps_);
-    render.monochrome = caps_.colors < 2;
+    RenderOptions render = RenderOptionsFor(caps_);
     std::optional<bool> sync = options.synchronized_output;
     if (!sync) sync = SyncFromEnvironment();
     if (!sync && caps_.synchronized_output) sync = true;
@@ -277,6 +268,8 @@ class RealTerminal final : public Terminal {
 
   std::string LeaveBytes() const {
     std::string out = "\x1b[?2026l";  // ends a frame cut short by a signal
+    // and the scroll region such a frame may have left set
+    if (caps_.editing.csr.present()) out += "\x1b[r";
     if (options_.bracketed_paste) out += "\x1b[?2004l";
     if (options_.mouse) out += "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
     out += "\x1b[0m";

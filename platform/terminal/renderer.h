@@ -18,8 +18,49 @@ enum class CursorShapes : std::uint8_t {
   kLinuxConsole,  // the console's own sequence: its normal cursor, or a full block
 };
 
+// The character the renderer writes for a cell's: code-page glyphs for
+// control bytes, U+FFFD for a character that would not fill one cell.
+char32_t DisplayedCharacter(char32_t ch);
+
 // The bytes that give the terminal its own cursor shape back (for leaving).
 std::string CursorShapeReset(CursorShapes shapes);
+
+// A string capability that takes numbers, as a template: the text before,
+// between and after the decimal numbers, and what is added to each number
+// (1 for a terminal that counts rows and columns from 1). No parts: the
+// terminal lacks it.
+struct NumberedCap {
+  std::vector<std::string> parts;
+  int offset = 0;
+  bool present() const { return !parts.empty(); }
+  // The capability for one number (two parts) or two (three parts).
+  std::string With(int n) const;
+  std::string With(int n, int m) const;
+  bool operator==(const NumberedCap&) const = default;
+};
+
+// The terminal's own ways to insert and delete characters and lines, to
+// erase characters and to scroll a band of rows, as its terminfo entry
+// spells them; empty: the terminal lacks that one. The renderer uses them
+// where they cost fewer bytes than drawing the cells again.
+struct EditingCaps {
+  std::string ich1, dch1;  // insert a blank, delete a character, at the cursor
+  NumberedCap ich, dch;    // as many as the number
+  std::string il1, dl1;    // insert a blank line, delete a line, at the cursor's row
+  NumberedCap il, dl;      // as many as the number
+  NumberedCap ech;         // erase that many characters from the cursor on
+  NumberedCap csr;         // the scroll region: its top and bottom rows, from 0
+  std::string ind, ri;     // scroll the region up from its bottom row, down from its top
+  NumberedCap indn, rin;   // as many lines
+  // Cells that inserting, deleting, erasing and scrolling free take the
+  // background colour of the pen (bce); without it they take colours the
+  // renderer does not know, and are drawn again.
+  bool back_color_erase = false;
+  bool operator==(const EditingCaps&) const = default;
+
+  // What the terminfo entry of an xterm gives.
+  static EditingCaps Xterm();
+};
 
 struct RenderOptions {
   // Wraps each frame in DEC mode 2026 so the terminal shows it at once.
@@ -33,6 +74,8 @@ struct RenderOptions {
   // black is reverse video, a bright foreground (not dark grey) bold, and
   // blue on black (the monochrome underline attribute) underlined.
   bool monochrome = false;
+  // Insertion, deletion and scrolling in the terminal (none by default).
+  EditingCaps editing{};
 };
 
 struct CursorState {
@@ -49,10 +92,13 @@ class Renderer {
 
   // The bytes that change the screen from the frame rendered last to `next`
   // and leave the cursor as `cursor` says: one string for one write. Only
-  // changed cells are written; the cursor is hidden while they are. Empty
-  // when neither the cells nor the cursor changed. The first frame, a frame
-  // of another size and the first frame after Invalidate() clear the
-  // screen and draw every cell.
+  // changed cells are written; the cursor is hidden while they are. Rows
+  // that moved up or down and cells that moved along a row are moved by the
+  // terminal (the options' editing capabilities) where that costs fewer
+  // bytes than drawing them again; the scroll region is the whole screen
+  // again at the end. Empty when neither the cells nor the cursor changed.
+  // The first frame, a frame of another size and the first frame after
+  // Invalidate() clear the screen and draw every cell.
   std::string Render(const CellBuffer& next, CursorState cursor);
 
   // Forgets what the screen shows (after a resume, a resize or any output

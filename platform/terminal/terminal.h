@@ -239,6 +239,10 @@ class HeadlessTerminal final : public Terminal {
   // The bytes a real terminal would have been sent for the last Present():
   // the same renderer runs here, so a test can see how much a frame writes.
   const std::string& last_frame_bytes() const { return last_frame_bytes_; }
+  // Keeps the bytes of every frame from now on, in order, for a test that
+  // replays them all.
+  void set_keep_frames(bool keep) { keep_frames_ = keep; }
+  const std::string& frames_written() const { return frames_written_; }
   // Options for the renderer (synchronized output, colour codes).
   void set_render_options(RenderOptions options) { renderer_.set_options(options); }
   int beeps() const { return beeps_; }
@@ -260,6 +264,8 @@ class HeadlessTerminal final : public Terminal {
   std::vector<Size> size_requests_;
   Renderer renderer_;
   std::string last_frame_bytes_;
+  bool keep_frames_ = false;
+  std::string frames_written_;
   std::vector<std::pair<std::string, std::string>> answers_;
   std::vector<std::string> queries_sent_;
   std::string raw_output_;

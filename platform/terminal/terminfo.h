@@ -30,6 +30,10 @@ struct TerminalCaps {
   int colors = 16;
   // The entry announces synchronized output (the Sync extension).
   bool synchronized_output = false;
+  // Inserting and deleting characters and lines, erasing, scrolling a
+  // region: each capability whose numbers the entry writes as plain
+  // decimals, without padding delays.
+  EditingCaps editing = EditingCaps::Xterm();
   // The unmodified editing and function keys (and a few Shift ones) as the
   // entry spells them.
   std::vector<std::pair<std::string, KeyEvent>> key_sequences;
@@ -39,5 +43,12 @@ struct TerminalCaps {
 // missing entry gives the xterm-like defaults with `found` false (and
 // cursor addressing unless the name is empty or "dumb").
 TerminalCaps LoadTerminalCaps(const std::string& name);
+
+// The Linux console (TERM=linux...), which has ways of its own.
+bool IsLinuxConsole(const TerminalCaps& caps);
+
+// How the renderer draws on such a terminal (synchronized output aside,
+// which the terminal is asked about).
+RenderOptions RenderOptionsFor(const TerminalCaps& caps);
 
 }  // namespace term

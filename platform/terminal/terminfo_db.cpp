@@ -17,6 +17,8 @@ struct Library {
   decltype(&::setupterm) setupterm = nullptr;
   decltype(&::tigetstr) tigetstr = nullptr;
   decltype(&::tigetnum) tigetnum = nullptr;
+  decltype(&::tigetflag) tigetflag = nullptr;
+  decltype(&::tiparm) tiparm = nullptr;
   decltype(&::set_curterm) set_curterm = nullptr;
   decltype(&::del_curterm) del_curterm = nullptr;
 };
@@ -34,7 +36,8 @@ const Library* Loaded() {
         return fn != nullptr;
       };
       if (find(found.setupterm, "setupterm") && find(found.tigetstr, "tigetstr") &&
-          find(found.tigetnum, "tigetnum") && find(found.set_curterm, "set_curterm") &&
+          find(found.tigetnum, "tigetnum") && find(found.tigetflag, "tigetflag") &&
+          find(found.tiparm, "tiparm") && find(found.set_curterm, "set_curterm") &&
           find(found.del_curterm, "del_curterm")) {
         return &found;
       }
@@ -68,6 +71,18 @@ const char* String(const char* cap) {
 int Number(const char* cap) {
   const Library* tinfo = Loaded();
   return tinfo != nullptr ? tinfo->tigetnum(cap) : -1;
+}
+
+bool Flag(const char* cap) {
+  const Library* tinfo = Loaded();
+  return tinfo != nullptr && tinfo->tigetflag(cap) > 0;
+}
+
+std::string Expand(const char* value, int p1, int p2) {
+  const Library* tinfo = Loaded();
+  if (tinfo == nullptr) return {};
+  const char* expanded = tinfo->tiparm(value, p1, p2);
+  return expanded ? expanded : "";
 }
 
 void Unload() {

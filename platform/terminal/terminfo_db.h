@@ -3,6 +3,8 @@
 // declares a global `struct term`, which clashes with namespace term, and a
 // great many lower-case macros.
 
+#include <string>
+
 namespace terminfo_db {
 
 // Loads the entry for `name`; false when it is missing.
@@ -11,6 +13,11 @@ bool Load(const char* name);
 const char* String(const char* cap);
 // A numeric capability; negative when absent.
 int Number(const char* cap);
+// A boolean capability.
+bool Flag(const char* cap);
+// A string capability with its parameters put in (tiparm); empty when it
+// cannot be expanded.
+std::string Expand(const char* value, int p1, int p2);
 // Frees the loaded entry.
 void Unload();
 

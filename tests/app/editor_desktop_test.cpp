@@ -16,6 +16,7 @@
 #include "app/editor_windows.h"
 #include "resources/commands.h"
 #include "tests/app/desktop_test_support.h"
+#include "tests/platform/terminal/model_terminal.h"
 
 namespace sumvelta {
 namespace {
@@ -592,6 +593,70 @@ TEST(EditorWindows, APasteCutShortIsPastedAndSaysHowMuchWasKept) {
   ASSERT_EQ(VisibleEditors().size(), 1u);
   EXPECT_EQ(VisibleEditors()[0]->editor->model().Text(), "whole kept");
   EXPECT_EQ(tui::TProgram::desktop->current(), VisibleEditors()[0]) << "the editor goes on";
+}
+
+}  // namespace
+}  // namespace sumvelta
+
+namespace sumvelta {
+namespace {
+
+// On a terminal that inserts, deletes and scrolls, what the desktop sends
+// for each key, replayed on a model terminal, shows the desktop's screen:
+// typing, deleting, Enter and joining lines, scrolling by lines and pages
+// in an editor, then a long calculator entry, whose keys cost no more than
+// 40 bytes each.
+TEST(EditorOnAnXterm, EveryKeyShowsTheDesktopsScreen) {
+  ScratchDirectory dir("xterm-keys");
+  {
+    std::ofstream file("long.txt");
+    for (int i = 1; i <= 80; ++i) {
+      file << "  " << i << "   x = " << 1.0 / i << "   f(x) = x^3 + 4*x^2 - 10   step " << 7 * i
+           << "\n";
+    }
+  }
+  term::HeadlessTerminal t;
+  term::RenderOptions options;
+  options.editing = term::EditingCaps::Xterm();
+  t.set_render_options(options);
+  t.set_keep_frames(true);
+  DesktopApp app(t, nullptr, {"long.txt"});
+  term::testing::ModelTerminal model(80, 25);
+  std::size_t played = 0;
+  // Presses the key `times` times; the bytes of the last.
+  auto press = [&](std::uint16_t code, int times = 1) {
+    std::size_t bytes = 0;
+    for (int i = 0; i < times && !HasFailure(); ++i) {
+      tt::Key(t, code);
+      app.RunUntilIdle();
+      model.Play(std::string_view(t.frames_written()).substr(played));
+      bytes = t.frames_written().size() - played;
+      played = t.frames_written().size();
+      EXPECT_TRUE(term::testing::ShowsFrame(model, t.shown(),
+                                            {t.cursor_x(), t.cursor_y(), t.cursor_visible()}))
+          << "after key " << std::hex << code;
+    }
+    return bytes;
+  };
+  press(tui::kbEnter);  // the About box
+  press(tui::kbDown, 8);
+  press(tui::kbRight, 10);
+  for (char c : std::string("typed in")) press(tui::KeyCodeFor(c));
+  press(tui::kbBack, 3);
+  press(tui::kbDel, 3);
+  press(tui::kbEnter, 2);
+  press(tui::kbBack, 2);
+  press(tui::kbDown, 30);
+  press(tui::kbUp, 30);
+  press(tui::kbPgDn, 3);
+  press(tui::kbPgUp, 2);
+  press(tui::kbF4);  // a calculator
+  for (char c : std::string("1234567890123456789+x^2*sqrt(3)")) {
+    const std::size_t bytes = press(tui::KeyCodeFor(c));
+    EXPECT_LE(bytes, 40u) << "typing " << c;
+  }
+  EXPECT_NE(model.edits().find('@'), std::string::npos);
+  EXPECT_NE(model.edits().find('L'), std::string::npos);
 }
 
 }  // namespace

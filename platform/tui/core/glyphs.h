@@ -26,7 +26,8 @@ std::optional<std::uint8_t> CodePageByte(char32_t ch);
 
 // Pasted UTF-8 text as a paste event carries it: code-page bytes, every line
 // end (CR LF, CR or LF) one "\n", tabs kept, other control characters
-// dropped, a character the code page lacks (or a broken UTF-8 sequence) "?".
+// dropped, a character the code page lacks "?", and so each ill-formed part
+// of the UTF-8 (see term::DecodeUtf8).
 std::string PasteText(std::string_view utf8);
 
 }  // namespace tui

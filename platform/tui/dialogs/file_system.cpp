@@ -14,47 +14,12 @@
 #include <memory>
 #include <optional>
 
-#include "platform/terminal/cell_buffer.h"
+#include "platform/terminal/utf8.h"
 #include "platform/tui/core/glyphs.h"
 #include "platform/tui/core/text.h"
 
 namespace tui {
 namespace {
-
-// The code point of the UTF-8 sequence at text[i], advancing i past it;
-// nothing for a broken sequence (i then moves past its first byte).
-std::optional<char32_t> NextCodePoint(std::string_view text, std::size_t& i) {
-  const auto lead = static_cast<unsigned char>(text[i++]);
-  if (lead < 0x80) return lead;
-  int extra = 0;
-  char32_t cp = 0;
-  if ((lead & 0xE0) == 0xC0) {
-    extra = 1;
-    cp = lead & 0x1F;
-  } else if ((lead & 0xF0) == 0xE0) {
-    extra = 2;
-    cp = lead & 0x0F;
-  } else if ((lead & 0xF8) == 0xF0) {
-    extra = 3;
-    cp = lead & 0x07;
-  } else {
-    return std::nullopt;
-  }
-  const std::size_t start = i;
-  for (int k = 0; k < extra; ++k) {
-    if (i >= text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
-      i = start;
-      return std::nullopt;
-    }
-    cp = (cp << 6) | (static_cast<unsigned char>(text[i++]) & 0x3F);
-  }
-  static constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
-  if (cp < kLeast[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-    i = start;
-    return std::nullopt;
-  }
-  return cp;
-}
 
 char Lower(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -97,9 +62,10 @@ std::string DisplayName(std::string_view raw) {
   std::string out;
   out.reserve(raw.size());
   for (std::size_t i = 0; i < raw.size();) {
-    const std::optional<char32_t> cp = NextCodePoint(raw, i);
+    const term::Utf8Char c = term::DecodeUtf8(raw.substr(i));
+    i += c.length;
     std::optional<std::uint8_t> byte;
-    if (cp) byte = CodePageByte(*cp);
+    if (c.well_formed) byte = CodePageByte(c.ch);
     out += byte ? static_cast<char>(*byte) : '?';
   }
   return out;

@@ -26,7 +26,7 @@ struct TFileEntry {
 
 // Code-page text for a UTF-8 name: every character the code page has as its
 // byte, anything else (a control character, a character the code page
-// lacks, a broken UTF-8 sequence) as "?".
+// lacks, each ill-formed part of the UTF-8: see term::DecodeUtf8) as "?".
 std::string DisplayName(std::string_view raw);
 // The UTF-8 spelling of code-page text (the inverse of DisplayName for
 // names it shows without "?").

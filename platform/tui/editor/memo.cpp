@@ -1,5 +1,6 @@
 #include "platform/tui/editor/memo.h"
 
+#include "platform/terminal/utf8.h"
 #include "platform/tui/core/keys.h"
 
 namespace tui {
@@ -9,8 +10,7 @@ namespace {
 // UTF-8 character or a CR LF in two.
 std::size_t FittingLength(std::string_view text, std::size_t limit) {
   if (text.size() <= limit) return text.size();
-  std::size_t n = limit;
-  while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+  std::size_t n = term::Utf8CharStart(text, limit);
   if (n > 0 && text[n - 1] == '\r' && text[n] == '\n') --n;
   return n;
 }

@@ -1,7 +1,9 @@
 #include "platform/tui/editor/search.h"
 
 #include <algorithm>
-#include <functional>
+#include <array>
+#include <cstdint>
+#include <cstring>
 
 #include "platform/tui/editor/characters.h"
 
@@ -9,40 +11,79 @@ namespace tui {
 
 namespace {
 
+// ASCII letters in lower case; every other byte as it is.
+constexpr std::array<unsigned char, 256> kFolded = [] {
+  std::array<unsigned char, 256> folded{};
+  for (int b = 0; b < 256; ++b) {
+    folded[static_cast<std::size_t>(b)] =
+        static_cast<unsigned char>(b >= 'A' && b <= 'Z' ? b + ('a' - 'A') : b);
+  }
+  return folded;
+}();
+
 unsigned char Fold(char c) {
-  const auto b = static_cast<unsigned char>(c);
-  return b >= 'A' && b <= 'Z' ? static_cast<unsigned char>(b + ('a' - 'A')) : b;
+  return kFolded[static_cast<unsigned char>(c)];
 }
 
-struct FoldedHash {
-  std::size_t operator()(char c) const { return Fold(c); }
-};
-struct FoldedEqual {
-  bool operator()(char a, char b) const { return Fold(a) == Fold(b); }
-};
+// Sixteen bytes, compared and folded lane by lane.
+using Bytes16 = unsigned char __attribute__((vector_size(16)));
 
-// Finds pattern in one contiguous piece of text, starting at offset.
+// The 16 bytes at p with ASCII letters in lower case.
+Bytes16 LoadFolded(const char* p) {
+  Bytes16 bytes;
+  std::memcpy(&bytes, p, sizeof bytes);
+  const auto upper = reinterpret_cast<Bytes16>((bytes >= 'A') & (bytes <= 'Z'));
+  return bytes | (upper & 0x20);
+}
+
+// Finds pattern in one contiguous piece of text, starting at offset. With
+// letter case ignored it compares the pattern's first and last bytes,
+// folded, at sixteen places at once, and the whole pattern only where both
+// match: no table to look up per byte.
 class PieceFinder {
  public:
   PieceFinder(std::string_view pattern, bool case_sensitive)
-      : pattern_(pattern),
-        case_sensitive_(case_sensitive),
-        folded_(pattern.begin(), pattern.end(), FoldedHash{}, FoldedEqual{}) {}
+      : pattern_(pattern), case_sensitive_(case_sensitive) {
+    for (char c : pattern_) folded_ += static_cast<char>(Fold(c));
+  }
 
   std::size_t Find(std::string_view piece, std::size_t offset) const {
     if (offset > piece.size()) return std::string_view::npos;
     if (case_sensitive_) return piece.find(pattern_, offset);
-    const auto at =
-        std::search(piece.begin() + static_cast<std::ptrdiff_t>(offset), piece.end(), folded_);
-    return at == piece.end() ? std::string_view::npos
-                             : static_cast<std::size_t>(at - piece.begin());
+    const std::size_t length = folded_.size();
+    if (piece.size() - offset < length) return std::string_view::npos;
+    const char* text = piece.data();
+    const std::size_t last_start = piece.size() - length;  // the last place a match can start
+    std::size_t at = offset;
+    const auto first = static_cast<unsigned char>(folded_.front());
+    const auto last = static_cast<unsigned char>(folded_.back());
+    for (; at + 15 <= last_start; at += 16) {
+      const auto both = reinterpret_cast<Bytes16>((LoadFolded(text + at) == first) &
+                                                  (LoadFolded(text + at + length - 1) == last));
+      std::uint64_t lanes[2];
+      std::memcpy(lanes, &both, sizeof lanes);
+      if ((lanes[0] | lanes[1]) == 0) continue;
+      for (std::size_t k = 0; k < 16; ++k) {
+        if (both[k] != 0 && MatchesFolded(text + at + k)) return at + k;
+      }
+    }
+    for (; at <= last_start; ++at) {
+      if (MatchesFolded(text + at)) return at;
+    }
+    return std::string_view::npos;
   }
 
  private:
+  bool MatchesFolded(const char* text) const {
+    for (std::size_t i = 0; i < folded_.size(); ++i) {
+      if (Fold(text[i]) != static_cast<unsigned char>(folded_[i])) return false;
+    }
+    return true;
+  }
+
   std::string_view pattern_;
   bool case_sensitive_;
-  std::boyer_moore_horspool_searcher<std::string_view::const_iterator, FoldedHash, FoldedEqual>
-      folded_;
+  std::string folded_;  // the pattern with letter case ignored
 };
 
 }  // namespace

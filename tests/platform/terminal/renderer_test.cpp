@@ -3,154 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "platform/terminal/terminal.h"
+#include "tests/platform/terminal/model_terminal.h"
 
 namespace term {
 namespace {
 
-// A small VT100-style screen that replays what the renderer writes: cursor
-// addressing and relative moves, CR/LF, SGR colours, erase display, cursor
-// visibility and synchronized-output brackets. Anything else fails the test.
-class Screen {
- public:
-  Screen(int cols, int rows) : cols_(cols), rows_(rows), cells_(cols, rows) { Clear(); }
-
-  void Play(std::string_view bytes) {
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-      const auto b = static_cast<unsigned char>(bytes[i]);
-      if (b == 0x1B) {
-        i = Escape(bytes, i);
-      } else if (b == '\r') {
-        x_ = 0, wrap_ = false, ++i;
-      } else if (b == '\n') {
-        ++y_, wrap_ = false, ++i;
-        ASSERT_LT(y_, rows_) << "line feed scrolled";
-      } else {
-        std::size_t len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-        CellBuffer one(1, 1);
-        one.PutText(0, 0, bytes.substr(i, len), 0);
-        i += len;
-        ASSERT_FALSE(wrap_) << "wrote past the last column";
-        ASSERT_GE(pen_, 0) << "drew in the terminal's default colours";
-        cells_.at(x_, y_) = Cell{one.at(0, 0).ch, static_cast<std::uint8_t>(pen_)};
-        if (x_ == cols_ - 1)
-          wrap_ = true;
-        else
-          ++x_;
-      }
-    }
-    EXPECT_FALSE(in_sync_) << "synchronized update left open";
-  }
-
-  const CellBuffer& cells() const { return cells_; }
-  int x() const { return x_; }
-  int y() const { return y_; }
-  bool cursor_visible() const { return cursor_visible_; }
-  int sync_updates() const { return sync_updates_; }
-
- private:
-  void Clear() { cells_.Fill(Cell{U' ', 0xFF}); }
-
-  std::size_t Escape(std::string_view s, std::size_t i) {
-    EXPECT_LT(i + 1, s.size());
-    EXPECT_EQ(s[i + 1], '[') << "only CSI sequences are expected";
-    std::size_t j = i + 2;
-    bool priv = j < s.size() && s[j] == '?';
-    if (priv) ++j;
-    std::vector<int> params{0};
-    bool given = false;
-    for (; j < s.size() && (std::isdigit(static_cast<unsigned char>(s[j])) || s[j] == ';'); ++j) {
-      if (s[j] == ';')
-        params.push_back(0);
-      else
-        params.back() = params.back() * 10 + (s[j] - '0'), given = true;
-    }
-    const char f = j < s.size() ? s[j] : '\0';
-    auto p = [&](std::size_t k, int def) {
-      return k < params.size() && params[k] ? params[k] : def;
-    };
-    if (priv) {
-      EXPECT_TRUE(f == 'h' || f == 'l');
-      if (params[0] == 25)
-        cursor_visible_ = f == 'h';
-      else if (params[0] == 2026) {
-        EXPECT_NE(in_sync_, f == 'h') << "unbalanced synchronized output";
-        in_sync_ = f == 'h';
-        if (in_sync_) ++sync_updates_;
-      } else
-        ADD_FAILURE() << "unexpected mode " << params[0];
-      return j + 1;
-    }
-    switch (f) {
-      case 'H':
-        y_ = p(0, 1) - 1, x_ = p(1, 1) - 1, wrap_ = false;
-        break;
-      case 'C':
-        x_ += p(0, 1), wrap_ = false;
-        break;
-      case 'D':
-        x_ -= p(0, 1), wrap_ = false;
-        break;
-      case 'J':
-        EXPECT_EQ(params[0], 2);
-        Clear();
-        break;
-      case 'm':
-        Sgr(params, given);
-        break;
-      default:
-        ADD_FAILURE() << "unexpected sequence final " << f;
-    }
-    EXPECT_TRUE(x_ >= 0 && x_ < cols_ && y_ >= 0 && y_ < rows_) << "cursor off screen";
-    return j + 1;
-  }
-
-  void Sgr(const std::vector<int>& params, bool given) {
-    // ANSI colour number back to the classic one.
-    static constexpr int kClassic[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-    if (!given) params_reset();
-    for (int n : params) {
-      if (n == 0)
-        params_reset();
-      else if (n == 1)
-        bold_ = true;
-      else if (n == 22)
-        bold_ = false;
-      else if (n == 5)
-        blink_ = true;
-      else if (n == 25)
-        blink_ = false;
-      else if (n >= 30 && n <= 37)
-        fg_ = kClassic[n - 30];
-      else if (n >= 90 && n <= 97)
-        fg_ = kClassic[n - 90] + 8;
-      else if (n >= 40 && n <= 47)
-        bg_ = kClassic[n - 40];
-      else if (n >= 100 && n <= 107)
-        bg_ = kClassic[n - 100] + 8;
-      else
-        ADD_FAILURE() << "unexpected SGR " << n;
-    }
-    pen_ = fg_ < 0 || bg_ < 0 ? -1 : ((fg_ | (bold_ ? 8 : 0)) | (bg_ | (blink_ ? 8 : 0)) << 4);
-  }
-  void params_reset() { fg_ = bg_ = -1, bold_ = blink_ = false; }
-
-  int cols_, rows_;
-  CellBuffer cells_;
-  int x_ = 0, y_ = 0;
-  bool wrap_ = false;
-  int fg_ = -1, bg_ = -1;
-  bool bold_ = false, blink_ = false;
-  int pen_ = -1;
-  bool cursor_visible_ = true;
-  bool in_sync_ = false;
-  int sync_updates_ = 0;
-};
+using testing::ModelBehaviour;
+using testing::ModelTerminal;
+using testing::ShowsFrame;
+using Screen = ModelTerminal;
 
 // Draws some frame content: a framed box in double lines with a shadow.
 void DrawDesktop(CellBuffer& b) {
@@ -163,19 +30,6 @@ void DrawDesktop(CellBuffer& b) {
   b.Put(10, 3, {GlyphFromCodePage(0xC9), 0x1F});
   b.Put(49, 3, {GlyphFromCodePage(0xBB), 0x1F});
   b.PutText(12, 5, "x^3 + 4*x^2 - 10", 0x1E);
-}
-
-void ExpectScreenShows(const Screen& s, const CellBuffer& frame, CursorState cursor) {
-  for (int y = 0; y < frame.rows(); ++y) {
-    for (int x = 0; x < frame.cols(); ++x) {
-      ASSERT_EQ(s.cells().at(x, y), frame.at(x, y)) << "cell " << x << "," << y;
-    }
-  }
-  EXPECT_EQ(s.cursor_visible(), cursor.visible);
-  if (cursor.visible) {
-    EXPECT_EQ(s.x(), cursor.x);
-    EXPECT_EQ(s.y(), cursor.y);
-  }
 }
 
 TEST(Renderer, TypingOneCharacterWritesAFewBytes) {
@@ -261,9 +115,394 @@ TEST(Renderer, ReplayedFramesShowExactlyTheFrame) {
       const CursorState cursor{pick(40), pick(12), pick(4) != 0};
       std::string bytes = r.Render(frame, cursor);
       screen.Play(bytes);
-      ASSERT_NO_FATAL_FAILURE(ExpectScreenShows(screen, frame, cursor)) << "step " << step;
+      ASSERT_TRUE(ShowsFrame(screen, frame, cursor)) << "step " << step;
     }
     EXPECT_GT(screen.sync_updates(), 200);
+  }
+}
+
+// --- Moving cells and rows in the terminal -------------------------------
+
+// A screen like the desktop's: a menu bar, a window with a left frame, long
+// lines of text and a scroll bar in the last column, and a status line.
+constexpr int kCols = 60, kRows = 12;
+constexpr std::uint8_t kText = 0x1E, kFrame = 0x1F, kBar = 0x31, kMenu = 0x70;
+
+std::string TextLine(int n) {
+  return "  " + std::to_string(n) + "   x = 0." + std::to_string(1000000 / (n + 1)) +
+         "   f(x) = x^3 + 4*x^2 - 10   step " + std::to_string(7 * n);
+}
+
+CellBuffer WindowScreen() {
+  CellBuffer b(kCols, kRows);
+  b.Fill(Cell{U' ', kText});
+  b.PutText(0, 0, "  File  Edit  Search  Window  Options  Help  F1 Help  Zoom  ", kMenu);
+  for (int y = 1; y < kRows - 1; ++y) {
+    b.Put(0, y, {GlyphFromCodePage(0xBA), kFrame});
+    b.PutText(1, y, TextLine(y), kText);
+    b.Put(kCols - 1, y, {GlyphFromCodePage(0xB1), kBar});
+  }
+  b.PutText(0, kRows - 1, " Alt-X Exit  F1 Help  F3 Open  F4 Calculator  F10 Menu      ", kMenu);
+  return b;
+}
+
+// Cells x..last of row y move right to make room for text, which goes in
+// at x.
+void InsertText(CellBuffer& b, int x, int y, int last, std::string_view text, std::uint8_t attr) {
+  CellBuffer typed(kCols, 1);
+  typed.PutText(0, 0, text, attr);
+  int n = 0;
+  for (std::size_t i = 0; i < text.size(); i += DecodeUtf8(text.substr(i)).length) ++n;
+  for (int k = last; k >= x + n; --k) b.at(k, y) = b.at(k - n, y);
+  for (int k = 0; k < n; ++k) b.at(x + k, y) = typed.at(k, 0);
+}
+
+// Cells x+n..last of row y move left by n; blanks in attr come in at last.
+void DeleteText(CellBuffer& b, int x, int y, int last, int n, std::uint8_t attr) {
+  for (int k = x; k + n <= last; ++k) b.at(k, y) = b.at(k + n, y);
+  for (int k = last - n + 1; k <= last; ++k) b.at(k, y) = Cell{U' ', attr};
+}
+
+// Columns x0..x1 of rows top..bottom move by rows (down when positive);
+// the rows they leave show new lines.
+void MoveLines(CellBuffer& b, int top, int bottom, int by, int x0, int x1) {
+  const CellBuffer old = b;
+  int fresh = 100;
+  for (int y = top; y <= bottom; ++y) {
+    const int from = y - by;
+    for (int x = x0; x <= x1; ++x) {
+      b.at(x, y) = from >= top && from <= bottom ? old.at(x, from) : Cell{U' ', kText};
+    }
+    if (from < top || from > bottom) b.PutText(x0 + 1, y, TextLine(fresh++), kText);
+  }
+}
+
+// A right-aligned entry ending before column kCols - 2, as the calculator
+// shows it.
+void Entry(CellBuffer& b, int y, std::string_view text) {
+  for (int x = 1; x < kCols - 1; ++x) b.at(x, y) = Cell{U' ', kFrame};
+  b.PutText(kCols - 2 - static_cast<int>(text.size()), y, text, kFrame);
+}
+
+EditingCaps OneAtATime() {
+  EditingCaps caps = EditingCaps::Xterm();
+  caps.ich = caps.dch = caps.il = caps.dl = caps.indn = caps.rin = caps.ech = {};
+  caps.ich1 = "\x1b[@";
+  return caps;
+}
+EditingCaps OnlyARegion() {
+  EditingCaps caps;
+  caps.csr = EditingCaps::Xterm().csr;
+  caps.ind = "\n";
+  caps.ri = "\x1bM";
+  caps.back_color_erase = true;
+  return caps;
+}
+EditingCaps WithoutBackColorErase() {
+  EditingCaps caps = EditingCaps::Xterm();
+  caps.back_color_erase = false;
+  return caps;
+}
+
+struct Step {
+  std::string bytes;
+  std::string edits;  // the editing sequences the model played, by final byte
+};
+
+// Renders `before`, then `after`, each replayed on a model terminal that
+// must show the frame exactly; gives the second frame's bytes.
+Step Replay(const RenderOptions& options, ModelBehaviour behaviour, const CellBuffer& before,
+            const CellBuffer& after, CursorState cursor_before, CursorState cursor_after) {
+  Renderer r(options);
+  ModelTerminal model(before.cols(), before.rows(), behaviour);
+  model.Play(r.Render(before, cursor_before));
+  EXPECT_TRUE(ShowsFrame(model, before, cursor_before));
+  const std::size_t edits_before = model.edits().size();
+  Step step{r.Render(after, cursor_after), ""};
+  model.Play(step.bytes);
+  EXPECT_TRUE(ShowsFrame(model, after, cursor_after));
+  step.edits = model.edits().substr(edits_before);
+  return step;
+}
+
+std::string Printable(std::string_view bytes) {
+  std::string out;
+  for (char c : bytes) out += c == '\x1b' ? std::string("\\e") : std::string(1, c);
+  return out;
+}
+
+TEST(Renderer, TheTerminalMovesTextWhereThatCostsLess) {
+  struct Case {
+    const char* what;
+    std::function<void(CellBuffer&)> setup;  // both frames
+    std::function<void(CellBuffer&)> edit;   // the second
+    CursorState before, after;
+    EditingCaps caps;
+    std::string edits;  // expected, by final byte; erasing blanks (X) may come on top
+  };
+  const auto none = [](CellBuffer&) {};
+  const EditingCaps xterm = EditingCaps::Xterm();
+  const int end = kCols - 2;  // the last column of the text
+  const Case cases[] = {
+      {"typing in the middle of a line",
+       none,
+       [&](CellBuffer& b) { InsertText(b, 5, 4, end, "X", kText); },
+       {5, 4, true},
+       {6, 4, true},
+       xterm,
+       "P@"},
+      {"typing two at once",
+       none,
+       [&](CellBuffer& b) { InsertText(b, 5, 4, end, "XY", kText); },
+       {5, 4, true},
+       {7, 4, true},
+       xterm,
+       "P@"},
+      {"typing on a terminal that inserts one at a time",
+       none,
+       [&](CellBuffer& b) { InsertText(b, 5, 4, end, "XY", kText); },
+       {5, 4, true},
+       {7, 4, true},
+       OneAtATime(),
+       "PP@@"},
+      {"typing in a row that runs to the last column",
+       none,
+       [&](CellBuffer& b) { InsertText(b, 2, 0, kCols - 1, "X", kMenu); },
+       {2, 0, true},
+       {3, 0, true},
+       xterm,
+       "@"},
+      {"typing among accents, frames and a wide character",
+       [&](CellBuffer& b) {
+         b.PutText(
+             1, 6,
+             "\xc3\xa9\xe2\x94\x80\xe2\x95\x90 = \xcf\x80 r\xc2\xb2 \xe4\xb8\xad and the rest",
+             kText);
+       },
+       [&](CellBuffer& b) { InsertText(b, 2, 6, end, "\xc3\xa9", kText); },
+       {2, 6, true},
+       {3, 6, true},
+       xterm,
+       "P@"},
+      {"deleting in the middle of a line",
+       none,
+       [&](CellBuffer& b) { DeleteText(b, 3, 5, end, 1, kText); },
+       {3, 5, true},
+       {3, 5, true},
+       xterm,
+       "P@"},
+      {"deleting a word",
+       none,
+       [&](CellBuffer& b) { DeleteText(b, 2, 5, end, 6, kText); },
+       {2, 5, true},
+       {2, 5, true},
+       xterm,
+       "P@"},
+      {"deleting where blanks in other colours come in at the last column",
+       none,
+       [&](CellBuffer& b) { DeleteText(b, 2, 0, kCols - 1, 2, 0x07); },
+       {2, 0, false},
+       {2, 0, false},
+       xterm,
+       "P"},
+      {"a right-aligned entry growing to the left",
+       [&](CellBuffer& b) { Entry(b, 3, "1234567890123456789+x"); },
+       [&](CellBuffer& b) { Entry(b, 3, "1234567890123456789+x^"); },
+       {kCols - 2, 3, true},
+       {kCols - 2, 3, true},
+       xterm,
+       "P@"},
+      {"Enter: the lines below move down",
+       none,
+       [&](CellBuffer& b) {
+         MoveLines(b, 6, kRows - 2, 1, 1, end);
+         for (int x = 8; x <= end; ++x) b.at(x, 5) = Cell{U' ', kText};
+       },
+       {8, 5, true},
+       {1, 6, true},
+       xterm,
+       "ML"},
+      {"a line joined to the one above: the lines below move up",
+       none,
+       [&](CellBuffer& b) { MoveLines(b, 5, kRows - 2, -1, 1, end); },
+       {1, 5, true},
+       {8, 4, true},
+       xterm,
+       "ML"},
+      {"the text scrolls up a line",
+       none,
+       [&](CellBuffer& b) { MoveLines(b, 1, kRows - 2, -1, 1, end); },
+       {1, 10, true},
+       {1, 10, true},
+       xterm,
+       "ML"},
+      {"the text scrolls down three lines",
+       none,
+       [&](CellBuffer& b) { MoveLines(b, 1, kRows - 2, 3, 1, end); },
+       {1, 1, true},
+       {1, 1, true},
+       xterm,
+       "ML"},
+      {"the text scrolls up in a scroll region",
+       none,
+       [&](CellBuffer& b) { MoveLines(b, 1, kRows - 2, -1, 1, end); },
+       {1, 10, true},
+       {1, 10, true},
+       OnlyARegion(),
+       "rnr"},
+      {"the text scrolls down in a scroll region",
+       none,
+       [&](CellBuffer& b) { MoveLines(b, 1, kRows - 2, 2, 1, end); },
+       {1, 1, true},
+       {1, 1, true},
+       OnlyARegion(),
+       "rMMr"},
+      {"all but the menu bar scrolls up",
+       none,
+       [&](CellBuffer& b) { MoveLines(b, 1, kRows - 1, -1, 0, kCols - 1); },
+       {0, 0, false},
+       {0, 0, false},
+       xterm,
+       "M"},
+      {"lines that come in without back-colour erase are drawn",
+       none,
+       [&](CellBuffer& b) { MoveLines(b, 1, kRows - 2, -1, 1, end); },
+       {1, 10, true},
+       {1, 10, true},
+       WithoutBackColorErase(),
+       "ML"},
+      {"nothing to move with",
+       none,
+       [&](CellBuffer& b) { InsertText(b, 5, 4, end, "X", kText); },
+       {5, 4, true},
+       {6, 4, true},
+       EditingCaps{},
+       ""},
+  };
+  for (const Case& c : cases) {
+    for (bool first_column : {true, false}) {
+      SCOPED_TRACE(std::string(c.what) + (first_column ? "" : ", line edits keep the column"));
+      CellBuffer before = WindowScreen();
+      c.setup(before);
+      CellBuffer after = before;
+      c.edit(after);
+      RenderOptions options;
+      options.editing = c.caps;
+      const ModelBehaviour behaviour{c.caps.back_color_erase, first_column};
+      const Step step = Replay(options, behaviour, before, after, c.before, c.after);
+      std::string edits = step.edits;
+      std::erase(edits, 'X');
+      EXPECT_EQ(edits, c.edits) << Printable(step.bytes);
+      const Step drawn = Replay(RenderOptions{}, behaviour, before, after, c.before, c.after);
+      EXPECT_LE(step.bytes.size(), drawn.bytes.size()) << Printable(step.bytes);
+    }
+  }
+}
+
+// The cursor left a few cells before where a shift begins: the move there
+// must not write those cells again (as a short move along a row may),
+// since the shift then moves them.
+TEST(Renderer, AShiftDoesNotWriteCellsItThenMoves) {
+  RenderOptions options;
+  options.editing = EditingCaps::Xterm();
+  Renderer r(options);
+  ModelTerminal model(kCols, kRows);
+  CellBuffer frame = WindowScreen();
+  frame.PutText(1, 4, "a line of text that runs on to nearly the last column--", kText);
+  model.Play(r.Render(frame, {5, 4, true}));
+  frame.Put(54, 4, Cell{U'+', kText});  // leaves the cursor at 55 and the pen in kText
+  model.Play(r.Render(frame, {55, 4, true}));
+  InsertText(frame, 5, 4, kCols - 2, "X", kText);
+  const std::string bytes = r.Render(frame, {6, 4, true});
+  model.Play(bytes);
+  EXPECT_TRUE(ShowsFrame(model, frame, {6, 4, true})) << Printable(bytes);
+  EXPECT_NE(model.edits().find('@'), std::string::npos) << Printable(bytes);
+}
+
+// Output not made here (an image) may stay where it is or move with the
+// text when the terminal moves lines: while it covers cells, nothing moves.
+TEST(Renderer, NothingMovesWhileAnImageCoversCells) {
+  RenderOptions options;
+  options.editing = EditingCaps::Xterm();
+  Renderer r(options);
+  ModelTerminal model(kCols, kRows);
+  CellBuffer frame = WindowScreen();
+  model.Play(r.Render(frame, {1, 1, false}));
+  model.Play("\x1b[5;10H\x1b[0;31;42mIMAGE\x1b[1;1H");
+  r.Overwritten({9, 4, 5, 1});
+  MoveLines(frame, 1, kRows - 2, -1, 1, kCols - 2);
+  const std::size_t edits = model.edits().size();
+  model.Play(r.Render(frame, {1, 1, false}));
+  EXPECT_TRUE(ShowsFrame(model, frame, {1, 1, false}));
+  EXPECT_EQ(model.edits().substr(edits).find_first_of("LMrn@P"), std::string::npos);
+}
+
+// Random editing over many frames, on terminals with all, some or none of
+// the editing capabilities, with and without back-colour erase, in colour
+// and without: whatever the renderer moves, the terminal shows the frame.
+TEST(Renderer, MovedTextShowsExactlyTheFrame) {
+  struct Terminal {
+    const char* what;
+    EditingCaps caps;
+    bool monochrome;
+  };
+  const Terminal terminals[] = {
+      {"xterm", EditingCaps::Xterm(), false},
+      {"one at a time", OneAtATime(), false},
+      {"a scroll region only", OnlyARegion(), false},
+      {"no back-colour erase", WithoutBackColorErase(), false},
+      {"no colours", EditingCaps::Xterm(), true},
+  };
+  const char32_t glyphs[] = {
+      U'a',      U'Z',     U' ', U'7', GlyphFromCodePage(0xC4), GlyphFromCodePage(0xDB),
+      U'\u00e9', U'\u4e2d'};
+  const std::uint8_t attrs[] = {kText, kFrame, kBar, 0x07, 0x70, 0x9F};
+  for (const Terminal& terminal : terminals) {
+    for (bool first_column : {true, false}) {
+      SCOPED_TRACE(terminal.what);
+      RenderOptions options;
+      options.editing = terminal.caps;
+      options.monochrome = terminal.monochrome;
+      options.synchronized_output = first_column;
+      Renderer r(options);
+      ModelTerminal model(kCols, kRows,
+                          {terminal.caps.back_color_erase, first_column, terminal.monochrome});
+      CellBuffer frame = WindowScreen();
+      std::mt19937 rng(11);
+      auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+      std::size_t edits = 0;
+      for (int step = 0; step < 1500; ++step) {
+        const int y = pick(kRows), x = pick(kCols), last = pick(3) == 0 ? kCols - 1 : kCols - 2;
+        const auto attr = attrs[pick(6)];
+        std::string text;
+        for (int n = 1 + pick(3); n > 0; --n) AppendUtf8(text, glyphs[pick(8)]);
+        // Mostly where typing leaves it, after the edit; anywhere else too.
+        CursorState cursor{std::min(x + 1, kCols - 1), y, pick(4) != 0};
+        if (pick(3) == 0) cursor = {pick(kCols), pick(kRows), pick(4) != 0};
+        switch (pick(6)) {
+          case 0:
+            if (x < last) InsertText(frame, x, y, last, text, attr);
+            break;
+          case 1:
+            if (x < last) DeleteText(frame, x, y, last, 1 + pick(std::min(4, last - x)), attr);
+            break;
+          case 2: {
+            const int top = pick(kRows - 1), bottom = top + 1 + pick(kRows - 1 - top);
+            const int by = (1 + pick(std::min(3, bottom - top))) * (pick(2) ? 1 : -1);
+            MoveLines(frame, top, bottom, by, pick(2) ? 0 : 1, pick(2) ? kCols - 1 : kCols - 2);
+            break;
+          }
+          default:
+            for (int k = pick(4); k >= 0; --k) {
+              frame.Put(pick(kCols), pick(kRows), Cell{glyphs[pick(8)], attrs[pick(6)]});
+            }
+        }
+        model.Play(r.Render(frame, cursor));
+        ASSERT_TRUE(ShowsFrame(model, frame, cursor)) << "step " << step;
+      }
+      edits = model.edits().size();
+      EXPECT_GT(edits, 40u) << "the terminal moved text";
+    }
   }
 }
 
@@ -278,14 +517,14 @@ TEST(Renderer, ResizeAndResumeDrawTheWholeFrame) {
   Screen wide(100, 30);
   wide.Play(t.last_frame_bytes());
   EXPECT_NE(t.last_frame_bytes().find("\x1b[2J"), std::string::npos);
-  ExpectScreenShows(wide, t.shown(), {0, 0, false});
+  EXPECT_TRUE(ShowsFrame(wide, t.shown(), {0, 0, false}));
 
   t.Suspend();
   t.Resume();
   t.Present();  // nothing changed, but the shell wrote over the screen
   Screen after_shell(100, 30);
   after_shell.Play(t.last_frame_bytes());
-  ExpectScreenShows(after_shell, t.shown(), {0, 0, false});
+  EXPECT_TRUE(ShowsFrame(after_shell, t.shown(), {0, 0, false}));
 }
 
 TEST(Renderer, CellsThatRawOutputCoveredAreDrawnAgain) {
@@ -327,8 +566,7 @@ TEST(Renderer, CellsThatRawOutputCoveredAreDrawnAgain) {
 
       t.Present();
       screen.Play(t.last_frame_bytes());
-      ASSERT_NO_FATAL_FAILURE(ExpectScreenShows(screen, t.shown(), {28, 5, cursor_visible}))
-          << what;
+      ASSERT_TRUE(ShowsFrame(screen, t.shown(), {28, 5, cursor_visible})) << what;
       EXPECT_EQ(t.last_frame_bytes().find("\x1b[2J") != std::string::npos, c.full) << what;
       if (!c.full) {
         EXPECT_LT(t.last_frame_bytes().size(), 700u) << what << ": only those cells";

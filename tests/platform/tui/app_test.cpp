@@ -643,7 +643,9 @@ TEST(App, PasteIsOneEventWithCodePageText) {
       {"\xC3\xA9t\xC3\xA9 \xCF\x80 \xC2\xB2", "\x82t\x82 \xE3 \xFD"},  // é, π, ²
       {"\xE2\x82\xAC \xF0\x9F\x98\x80", "? ?"},  // € and an emoji: not in the code page
       {"e\xCC\x81\xEF\xBB\xBF", "e"},            // a combining accent, a byte-order mark
-      {"\xC3\x28 \xE2\x82", "?( ??"},            // broken sequences
+      // Broken sequences: one "?" for each ill-formed part.
+      {"\xC3\x28 \xE2\x82", "?( ?"},
+      {"\xC0\x80", "??"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.utf8);

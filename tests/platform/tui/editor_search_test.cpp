@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "platform/tui/editor/characters.h"
 #include "platform/tui/editor/editor_model.h"
+#include "platform/tui/editor/search.h"
 
 namespace tui {
 namespace {
@@ -79,6 +82,64 @@ TEST(EditorFind, SearchAgainRepeatsTheLastRequest) {
   while (model.Search(request, nullptr).found) starts.push_back(model.SelectionStart());
   EXPECT_EQ(starts, (std::vector<std::size_t>{0, 3, 6}));
   EXPECT_EQ(model.selection(), (Selection{6, 7}));  // the last match stays selected
+}
+
+// The first acceptable match found by trying every place in turn.
+std::optional<TextMatch> FindByEveryPlace(const TextBuffer& text, const std::string& pattern,
+                                          std::size_t from, std::uint16_t options) {
+  const auto fold = [&](char c) {
+    return (options & kCaseSensitive) == 0 && c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+  };
+  const std::string all = text.Text();
+  for (std::size_t at = from; !pattern.empty() && at + pattern.size() <= all.size(); ++at) {
+    bool same = true;
+    for (std::size_t i = 0; same && i < pattern.size(); ++i)
+      same = fold(all[at + i]) == fold(pattern[i]);
+    const std::size_t end = at + pattern.size();
+    if (!same || UnitStart(text, at) != at || UnitStart(text, end) != end) continue;
+    if ((options & kWholeWordsOnly) != 0 &&
+        ((at > 0 && IsWordByte(text.ByteAt(at - 1))) || IsWordByte(text.ByteAt(end)))) {
+      continue;
+    }
+    return TextMatch{at, end};
+  }
+  return std::nullopt;
+}
+
+// Random texts of letters in both cases, line ends, a two-byte character,
+// word breaks and stray bytes, with the buffer's gap anywhere, against
+// trying every place: matches inside the sixteen-byte steps, across them,
+// in the last bytes and across the gap.
+TEST(EditorFind, FindsWhatTryingEveryPlaceFinds) {
+  std::mt19937 random(17);
+  auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+  // The bytes next to the letters ("@[`{") and one with a letter's low bits
+  // ("\xC1") must not fold.
+  const std::vector<std::string> units = {"a",        "A", "b", "B", "z", "Z", "\r\n", "\n",
+                                          "\xC3\xA9", "_", " ", "@", "[", "`", "{",    "\xC1"};
+  for (int round = 0; round < 3000; ++round) {
+    std::string all;
+    for (std::size_t n = pick(90); n > 0; --n) all += units[pick(units.size())];
+    const std::size_t gap = pick(all.size() + 1);
+    TextBuffer text(all.substr(0, gap));
+    text.Insert(gap, all.substr(gap));
+    std::string pattern;
+    if (!all.empty() && pick(4) != 0) {
+      const std::size_t at = pick(all.size());
+      pattern = all.substr(at, 1 + pick(std::min<std::size_t>(all.size() - at, 6)));
+      for (char& c : pattern) {
+        if (pick(2) == 0 && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) c ^= 0x20;
+      }
+    } else {
+      for (std::size_t n = 1 + pick(3); n > 0; --n) pattern += units[pick(units.size())];
+    }
+    const std::size_t from = pick(all.size() + 2);
+    const auto options = static_cast<std::uint16_t>(pick(4));
+    ASSERT_EQ(FindText(text, pattern, from, options),
+              FindByEveryPlace(text, pattern, from, options))
+        << "text \"" << all << "\" gap " << gap << " pattern \"" << pattern << "\" from " << from
+        << " options " << options;
+  }
 }
 
 // Answers the prompt from a list, recording the text selected at each ask.
