@@ -69,11 +69,18 @@ void AppendNumber(std::string& out, int n) {
 
 // About what moving the cursor costs, for choosing between ways.
 constexpr std::size_t kMoveBytes = 6;
+// Changes of at most this many bytes are drawn with the cursor left showing.
+constexpr std::size_t kShortChange = 64;
 
 // The cheaper of `one` written n times and `many` with n; empty when the
 // terminal has neither.
 std::string Repeated(const std::string& one, const NumberedCap& many, int n) {
   std::string best = many.present() ? many.With(n) : std::string();
+  // A control sequence's count of 1 may be left out: 1 is its default.
+  if (n == 1 && many.parts.size() == 2 && many.parts[0] == "\x1b[" &&
+      many.parts[1].size() == 1 && many.offset == 0) {
+    best = many.parts[0] + many.parts[1];
+  }
   if (!one.empty() && (best.empty() || one.size() * static_cast<std::size_t>(n) < best.size())) {
     best.clear();
     for (int k = 0; k < n; ++k) best += one;
@@ -759,9 +766,10 @@ std::string Renderer::Render(const CellBuffer& next, CursorState cursor) {
 
   std::string out;
   FrameWriter w(out, options_, next, at_x_, at_y_, pen_);
+  bool hidden = false;  // the cursor is hidden while the cells are drawn
   if (cells_changed) {
     if (options_.synchronized_output) out += "\x1b[?2026h";
-    if (full || cursor_.visible || !cursor_known_) out += "\x1b[?25l";
+    const std::size_t drawing_starts = out.size();
     if (full) {
       out += "\x1b[0m\x1b[2J";
       pen_.reset();
@@ -792,6 +800,13 @@ std::string Renderer::Render(const CellBuffer& next, CursorState cursor) {
         DrawRow(w, next, y, editing, [&](int x) { return model.Shows(next, x, y); });
       }
     }
+    // A short change of a frame whose cursor stays visible goes out in one
+    // write, which the terminal takes in whole before it shows anything:
+    // hiding the cursor around it would only cost bytes (a typed key).
+    const bool short_change = !full && out.size() - drawing_starts <= kShortChange;
+    hidden = (full || cursor_.visible || !cursor_known_) &&
+             !(short_change && cursor_known_ && cursor_.visible && cursor.visible);
+    if (hidden) out.insert(drawing_starts, "\x1b[?25l");
   }
   if (cursor.visible && next.cols() > 0 && next.rows() > 0) {
     w.MoveTo(cursor.x, cursor.y);
@@ -801,7 +816,7 @@ std::string Renderer::Render(const CellBuffer& next, CursorState cursor) {
       shape_known_ = true;
       shape_block_ = cursor.block;
     }
-    if (cells_changed || !cursor_.visible || !cursor_known_) out += "\x1b[?25h";
+    if (hidden || !cursor_.visible || !cursor_known_) out += "\x1b[?25h";
   } else if (!cells_changed && (cursor_.visible || !cursor_known_)) {
     out += "\x1b[?25l";
   }

@@ -92,7 +92,8 @@ class Renderer {
 
   // The bytes that change the screen from the frame rendered last to `next`
   // and leave the cursor as `cursor` says: one string for one write. Only
-  // changed cells are written; the cursor is hidden while they are. Rows
+  // changed cells are written; the cursor is hidden while they are, unless
+  // the change is a few bytes that the terminal takes in at once. Rows
   // that moved up or down and cells that moved along a row are moved by the
   // terminal (the options' editing capabilities) where that costs fewer
   // bytes than drawing them again; the scroll region is the whole screen

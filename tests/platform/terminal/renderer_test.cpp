@@ -44,10 +44,16 @@ TEST(Renderer, TypingOneCharacterWritesAFewBytes) {
   t.SetCursor(29, 5, true);
   t.Present();
   const std::string& bytes = t.last_frame_bytes();
-  EXPECT_LE(bytes.size(), 24u) << bytes;
+  EXPECT_LE(bytes.size(), 12u) << bytes;
   EXPECT_NE(bytes.find('+'), std::string::npos);
-  EXPECT_EQ(bytes.rfind("\x1b[?25l", 0), 0u) << "cursor hidden before drawing";
-  EXPECT_TRUE(bytes.ends_with("\x1b[?25h")) << "and shown again";
+  EXPECT_EQ(bytes.find("\x1b[?25"), std::string::npos) << "a short change leaves the cursor shown";
+
+  // A longer change hides the cursor while it draws and shows it again.
+  t.screen().PutText(12, 7, "two lines of text, long enough", 0x1E);
+  t.screen().PutText(12, 9, "to take more bytes than a key", 0x1E);
+  t.Present();
+  EXPECT_EQ(t.last_frame_bytes().rfind("\x1b[?25l", 0), 0u) << "cursor hidden before drawing";
+  EXPECT_TRUE(t.last_frame_bytes().ends_with("\x1b[?25h")) << "and shown again";
 
   t.Present();
   EXPECT_EQ(t.last_frame_bytes(), "") << "an unchanged frame writes nothing";
