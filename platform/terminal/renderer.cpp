@@ -77,8 +77,8 @@ constexpr std::size_t kShortChange = 64;
 std::string Repeated(const std::string& one, const NumberedCap& many, int n) {
   std::string best = many.present() ? many.With(n) : std::string();
   // A control sequence's count of 1 may be left out: 1 is its default.
-  if (n == 1 && many.parts.size() == 2 && many.parts[0] == "\x1b[" &&
-      many.parts[1].size() == 1 && many.offset == 0) {
+  if (n == 1 && many.parts.size() == 2 && many.parts[0] == "\x1b[" && many.parts[1].size() == 1 &&
+      many.offset == 0) {
     best = many.parts[0] + many.parts[1];
   }
   if (!one.empty() && (best.empty() || one.size() * static_cast<std::size_t>(n) < best.size())) {
