@@ -8,6 +8,7 @@
 #include "platform/tui/core/desktop.h"
 #include "platform/tui/core/program.h"
 #include "platform/tui/dialogs/file_system.h"
+#include "platform/terminal/utf8.h"
 #include "resources/strings.h"
 
 namespace sumvelta {
@@ -28,11 +29,13 @@ int TextRows(const std::string& text, int width) {
 int LongestWord(const std::string& text) {
   int longest = 0;
   int word = 0;
-  for (const char c : text) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b == ' ' || b == '\n') {
+  std::string_view rest = text;
+  while (!rest.empty()) {
+    const term::Utf8Char c = term::DecodeUtf8(rest);
+    rest.remove_prefix(c.length);
+    if (c.ch == U' ' || c.ch == U'\n') {
       word = 0;
-    } else if (b >= 0x20 && (b & 0xC0) != 0x80) {
+    } else if (c.ch >= 0x20) {
       longest = std::max(longest, ++word);
     }
   }

@@ -9,6 +9,7 @@
 #include "app/messages.h"
 #include "app/resource_dialogs.h"
 #include "platform/host/printer.h"
+#include "platform/terminal/utf8.h"
 #include "resources/strings.h"
 
 namespace sumvelta {
@@ -75,14 +76,9 @@ class PrintLines {
   // A cut that fell inside a UTF-8 character leaves its first bytes at the
   // end of the line: they go with the rest of the character.
   void DropBrokenCharacter() {
-    const std::size_t n = line_.size();
-    for (std::size_t back = 1; back <= 3 && back <= n; ++back) {
-      const auto b = static_cast<unsigned char>(line_[n - back]);
-      if ((b & 0xC0) == 0x80) continue;  // a continuation byte: look further back
-      const std::size_t length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 ? 2 : 1;
-      if (b < 0xF5 && length > back) line_.resize(n - back);
-      return;
-    }
+    if (line_.empty()) return;
+    const std::size_t start = term::Utf8CharStart(line_, line_.size() - 1);
+    if (term::DecodeUtf8(std::string_view(line_).substr(start)).truncated) line_.resize(start);
   }
 
   std::string& out_;
