@@ -15,6 +15,7 @@
 #include "app/startup.h"
 #include "tests/platform/tui/tui_test_support.h"
 #include "tests/support/scratch_directory.h"
+#include "tests/support/snapshot.h"
 
 namespace sumvelta::testing {
 

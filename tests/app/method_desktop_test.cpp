@@ -27,6 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 namespace tt = tui::testing;
 using testing::DesktopApp;
+using testing::MatchesSnapshot;
 using testing::ReadAll;
 using testing::SameScreen;
 using testing::ScratchDirectory;
@@ -75,37 +76,9 @@ class MethodDesktop : public ::testing::Test {
   DesktopApp app{t};
 };
 
-const char* const kInputSelection =
-    R"(  File  Tools  Applications  Edit  Search  Window  Options             12:34:56
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░╔═[■]═════════════ Input Method ═════════════════╗░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░║                                                ║░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░║                                                ║░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░║           Please Select Input Method           ║░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░║                                                ║░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░║                                                ║░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░║   File   ▄ Template  ▄   Cancel  ▄    Help   ▄ ║░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░║  ▀▀▀▀▀▀▀▀▀ ▀▀▀▀▀▀▀▀▀▀▀   ▀▀▀▀▀▀▀▀▀   ▀▀▀▀▀▀▀▀▀ ║░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░║                                                ║░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░╚════════════════════════════════════════════════╝░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
- Alt-X Exit  F1 Help  F3 Open  Alt-F3 Close  F4 Calculator  F5 Zoom  F10 Menu
-)";
-
 TEST_F(MethodDesktop, TheInputSelectionOffersFileTemplateCancelAndHelp) {
   app.Then([&] {
-    EXPECT_TRUE(SameScreen(app.Screen(), kInputSelection));
+    EXPECT_TRUE(MatchesSnapshot(app.Screen(), "app/method_desktop/input_selection"));
     EXPECT_EQ(tt::AttrAt(t, 20, 13), 0x2F);  // File, the default, has the focus
     EXPECT_EQ(app.GetHelpCtx(), 370);
     tt::Key(t, tui::kbEsc);
@@ -165,34 +138,6 @@ TEST(MethodFileDialogs, EachHasItsTitleHelpAndExecuteButton) {
   }
 }
 
-const char* const kPowerForm =
-    R"(  File  Tools  Applications  Edit  Search  Window  Options             12:34:56
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░╔═[■]═══════════════════ Power Method ═══════════════════════╗░░░░░░░░░
-░░░░░░░░░║                                                            ║░░░░░░░░░
-░░░░░░░░░║  Matrix Dimension: 3                Matrix:                ║░░░░░░░░░
-░░░░░░░░░║                                    -5 13 0               ▲ ║░░░░░░░░░
-░░░░░░░░░║  Guess Eigenvector:                -1 0 2                ▒ ║░░░░░░░░░
-░░░░░░░░░║ 1.5 2.5 3.5 4.5 5.5 6.5 7.5 8.5    0 0 0                 ▒ ║░░░░░░░░░
-░░░░░░░░░║ ◄▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒■►   1 2 3                 ■ ║░░░░░░░░░
-░░░░░░░░░║                                    4 5 6                 ▼ ║░░░░░░░░░
-░░░░░░░░░║  Tolerance: 0.0001                 ◄■▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒►  ║░░░░░░░░░
-░░░░░░░░░║                                                            ║░░░░░░░░░
-░░░░░░░░░║  Maximum Iterations: 100                                   ║░░░░░░░░░
-░░░░░░░░░║                                                            ║░░░░░░░░░
-░░░░░░░░░║  Comments:First line                                 ▲     ║░░░░░░░░░
-░░░░░░░░░║           second line                                ■     ║░░░░░░░░░
-░░░░░░░░░║                                                      ▼     ║░░░░░░░░░
-░░░░░░░░░║                                                            ║░░░░░░░░░
-░░░░░░░░░║        OK    ▄           Cancel  ▄             Help   ▄    ║░░░░░░░░░
-░░░░░░░░░║      ▀▀▀▀▀▀▀▀▀           ▀▀▀▀▀▀▀▀▀            ▀▀▀▀▀▀▀▀▀    ║░░░░░░░░░
-░░░░░░░░░╚════════════════════════════════════════════════════════════╝░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
- Alt-X Exit  F1 Help  F3 Open  Alt-F3 Close  F4 Calculator  F5 Zoom  F10 Menu
-)";
-
 // The Power Method form holds each kind of control: input lines, a memo with
 // both scroll bars, one with a horizontal and one with a vertical bar. Typed
 // into, each shows its text in its place; the memos take the input lines'
@@ -222,7 +167,7 @@ TEST_F(MethodDesktop, TheFormOfEveryKindOfControl) {
     tt::Type(t, "second line");
   });
   app.Then([&] {
-    EXPECT_TRUE(SameScreen(app.Screen(), kPowerForm)) << app.Screen();
+    EXPECT_TRUE(MatchesSnapshot(app.Screen(), "app/method_desktop/power_form")) << app.Screen();
     EXPECT_EQ(app.GetHelpCtx(), 371);  // the Comments memo has the focus
     // An input line and a memo without the focus look alike.
     EXPECT_EQ(tt::AttrAt(t, 32, 5), tt::AttrAt(t, 47, 6));
