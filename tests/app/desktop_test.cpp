@@ -29,9 +29,11 @@ namespace tt = tui::testing;
 using testing::AttrAt;
 using testing::DesktopApp;
 using testing::FirstRows;
+using testing::MatchesSnapshot;
 using testing::NoHelpFile;
 using testing::SameScreen;
 using testing::ScratchDirectory;
+using testing::SnapshotText;
 
 // A tileable window, as the editor windows will be.
 void InsertTileable(const char* title, tui::TRect bounds) {
@@ -56,74 +58,18 @@ std::string Shown(const std::string& text) {
   return std::string(38 - text.size(), ' ') + text + " ";
 }
 
-const char* const kStartUp =
-    R"(  File  Tools  Applications  Edit  Search  Window  Options             12:34:56
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░╔═[■]═══════════ About ════════════════╗░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░║                                      ║░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░║           Sumvelta for DOS           ║░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░║                                      ║░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░║                                      ║░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░║                                      ║░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░║                                      ║░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░║                                      ║░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░║                                      ║░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░║                                      ║░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░║                                      ║░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░║                                      ║░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░║                 OK    ▄              ║░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░║               ▀▀▀▀▀▀▀▀▀              ║░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░╚══════════════════════════════════════╝░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
- Alt-X Exit  F1 Help  F3 Open  Alt-F3 Close  F4 Calculator  F5 Zoom  F10 Menu
-)";
-
-const char* const kEmptyDesktop =
-    R"(  File  Tools  Applications  Edit  Search  Window  Options             12:34:56
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
- Alt-X Exit  F1 Help  F3 Open  Alt-F3 Close  F4 Calculator  F5 Zoom  F10 Menu
-)";
-
 TEST(Desktop, StartsWithTheAboutBoxOverTheEmptyDesktop) {
   term::HeadlessTerminal t;
   DesktopApp app(t);
   app.Then([&] {
-    EXPECT_TRUE(SameScreen(app.Screen(), kStartUp));
+    EXPECT_TRUE(MatchesSnapshot(app.Screen(), "app/desktop/start_up"));
     EXPECT_EQ(AttrAt(t, 38, 17), 0x2F);  // the focused OK button
     EXPECT_EQ(AttrAt(t, 39, 17), 0x2E);  // its hot key K
     EXPECT_EQ(AttrAt(t, 71, 0), 0x70);   // the clock in the menu bar's colour
     tt::Key(t, tui::kbEnter);
   });
   app.RunUntilIdle();
-  EXPECT_TRUE(SameScreen(app.Screen(), kEmptyDesktop));
+  EXPECT_TRUE(MatchesSnapshot(app.Screen(), "app/desktop/empty_desktop"));
   // The background and the clipboard's hidden window.
   EXPECT_EQ(app.desktop->subviews().size(), 2u);
   EXPECT_FALSE(app.desktop->subviews().back()->GetState(tui::sfVisible));
@@ -169,40 +115,12 @@ TEST(Desktop, CommandsWithNothingToActOnLeaveTheDesktopAlone) {
       }
       app.PutEvent(tui::TEvent::Command(e.command));
       app.RunUntilIdle();
-      EXPECT_TRUE(SameScreen(app.Screen(), kEmptyDesktop)) << e.title;
+      EXPECT_TRUE(MatchesSnapshot(app.Screen(), "app/desktop/empty_desktop")) << e.title;
       EXPECT_EQ(app.endState(), 0) << e.title;
     }
   };
   run(MenuBarData());
 }
-
-const char* const kFileMenu =
-    R"(  File  Tools  Applications  Edit  Search  Window  Options             12:34:56
-░┌───────────────┐░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░│ New           │░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░│ Open...    F3 │░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░│ Save       F2 │░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░│ Save as...    │░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░├───────────────┤░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░│ Print   Alt-P │░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░├───────────────┤░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░│ Change dir... │░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░│ DOS shell     │░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░│ Exit    Alt+X │░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░└───────────────┘░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
- Alt-X Exit  F1 Help  F3 Open  Alt-F3 Close  F4 Calculator  F5 Zoom  F10 Menu
-)";
 
 TEST(Desktop, FileMenu) {
   term::HeadlessTerminal t;
@@ -210,7 +128,7 @@ TEST(Desktop, FileMenu) {
   tt::Key(t, tui::kbEnter);
   tt::Key(t, tui::kbAltF);
   app.Then([&] {
-    EXPECT_TRUE(SameScreen(app.Screen(), kFileMenu));
+    EXPECT_TRUE(MatchesSnapshot(app.Screen(), "app/desktop/file_menu"));
     EXPECT_EQ(AttrAt(t, 4, 2), 0x20);  // "New" highlighted
     EXPECT_EQ(AttrAt(t, 3, 3), 0x74);  // "Open..." enabled, its hot letter red
     EXPECT_EQ(AttrAt(t, 3, 4), 0x78);  // "Save" disabled until an editor is open
@@ -219,36 +137,8 @@ TEST(Desktop, FileMenu) {
     tt::Key(t, tui::kbEsc);
   });
   app.RunUntilIdle();
-  EXPECT_TRUE(SameScreen(app.Screen(), kEmptyDesktop));
+  EXPECT_TRUE(MatchesSnapshot(app.Screen(), "app/desktop/empty_desktop"));
 }
-
-const char* const kApplicationsMenu =
-    R"(  File  Tools  Applications  Edit  Search  Window  Options             12:34:56
-░░░░░░░░░░░░░░┌─────────────────────────────────┐┌──────────────────┐░░░░░░░░░░░
-░░░░░░░░░░░░░░│ Single Variable Equations     ► ││ Bisection Method │░░░░░░░░░░░
-░░░░░░░░░░░░░░│ Interpolation Methods         ► │├──────────────────┤░░░░░░░░░░░
-░░░░░░░░░░░░░░│ Numerical Integration         ► ││ Horner Method    │░░░░░░░░░░░
-░░░░░░░░░░░░░░│ O.D.E. Initial Value Problems ► │└──────────────────┘░░░░░░░░░░░
-░░░░░░░░░░░░░░│ Matrix Algebra                ► │░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░│ Linear System Direct Methods  ► │░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░│ Approximation Theory          ► │░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░│ EigenValue Approximation      ► │░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░│ NonLinear System Solution     ► │░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░│ O.D.E. Boundary Value Methods ► │░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░│ P.D.E. Numerical Solutions    ► │░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░└─────────────────────────────────┘░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
- Alt-X Exit  F1 Help  F3 Open  Alt-F3 Close  F4 Calculator  F5 Zoom  F10 Menu
-)";
 
 TEST(Desktop, ApplicationsMenuWithItsFirstSubmenu) {
   term::HeadlessTerminal t;
@@ -257,7 +147,7 @@ TEST(Desktop, ApplicationsMenuWithItsFirstSubmenu) {
   tt::Key(t, tui::kbAltA);
   tt::Key(t, tui::kbEnter);
   app.Then([&] {
-    EXPECT_TRUE(SameScreen(app.Screen(), kApplicationsMenu));
+    EXPECT_TRUE(MatchesSnapshot(app.Screen(), "app/desktop/applications_menu"));
     EXPECT_EQ(app.GetHelpCtx(), 52);  // "Bisection Method"
     // Inside the menu, A is "Approximation Theory", not the bar's item.
     tt::Key(t, tui::kbEsc);
@@ -270,7 +160,7 @@ TEST(Desktop, ApplicationsMenuWithItsFirstSubmenu) {
     tt::Key(t, tui::kbEnter);  // a method still to come: nothing happens
   });
   app.RunUntilIdle();
-  EXPECT_TRUE(SameScreen(app.Screen(), kEmptyDesktop));
+  EXPECT_TRUE(MatchesSnapshot(app.Screen(), "app/desktop/empty_desktop"));
 }
 
 // Options, Toggle video.
@@ -297,7 +187,7 @@ TEST(ToggleVideo, AsksForFiftyRowsAndBackAndTheDesktopFollows) {
   });
   app.RunUntilIdle();
   EXPECT_EQ(t.size_requests(), (std::vector<term::Size>{{80, 50}, {80, 25}}));
-  EXPECT_TRUE(SameScreen(app.Screen(), kEmptyDesktop));
+  EXPECT_TRUE(MatchesSnapshot(app.Screen(), "app/desktop/empty_desktop"));
 }
 
 // The toggle starts from the rows the terminal has and goes back to them.
@@ -390,34 +280,6 @@ TEST(Desktop, OnlyTheLeftButtonActs) {
   }
 }
 
-const char* const kCalculatorSix =
-    R"(  File  Tools  Applications  Edit  Search  Window  Options             12:34:56
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░╔═[■]═════════════ Calculator ══════════════════╗░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░║                                               ║░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░║                                         6     ║░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░║                                               ║░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░║ Functions Available:                          ║░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░║ abs   arccos  arcsin  arctan  cos  cot   exp  ║░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░║ log2  log10   ln      sin     sqr  sqrt  tan  ║░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░║                                               ║░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░║ Operators Available: * / + - ^ ( )            ║░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░║                                               ║░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░║ Constants Available: e (exponential)    pi    ║░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░║                                               ║░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░║ Scientific notation requires + and -          ║░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░║ For example: 1.0e+12, 1.0E-15.                ║░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░║                                               ║░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░║ <ESC> to Clear, Backspace <←> to delete,      ║░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░║ <=> or <enter> to execute.                    ║░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░╚═══════════════════════════════════════════════╝░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
- Alt-X Exit  F1 Help  F3 Open  Alt-F3 Close  F4 Calculator  F5 Zoom  F10 Menu
-)";
-
 TEST(CalculatorWindow, ShowsWhatItEvaluates) {
   ClearVariables();
   PresetEvaluatorVariables();
@@ -427,7 +289,7 @@ TEST(CalculatorWindow, ShowsWhatItEvaluates) {
   tt::Key(t, tui::kbF4);
   tt::Type(t, "2*3\r");
   app.RunUntilIdle();
-  EXPECT_TRUE(SameScreen(app.Screen(), kCalculatorSix));
+  EXPECT_TRUE(MatchesSnapshot(app.Screen(), "app/desktop/calculator_six"));
   EXPECT_EQ(AttrAt(t, 20, 5), 0x1F);  // the display in the input-line colour
   EXPECT_EQ(app.GetHelpCtx(), 1);
 
@@ -465,36 +327,8 @@ TEST(CalculatorWindow, ShowsWhatItEvaluates) {
   EXPECT_EQ(app.desktop->subviews().size(), 3u);  // with the clipboard's window
   tt::Key(t, tui::kbAltF3);
   app.RunUntilIdle();
-  EXPECT_TRUE(SameScreen(app.Screen(), kEmptyDesktop));
+  EXPECT_TRUE(MatchesSnapshot(app.Screen(), "app/desktop/empty_desktop"));
 }
-
-const char* const kTwoCalculators =
-    R"(  File  Tools  Applications  Edit  Search  Window  Options             12:34:56
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░┌───────────────── Calculator ──────────────────┐░░░░░░░░░░░░░░░░
-░╔═[■]═════════════ Calculator ══════════════════╗             │░░░░░░░░░░░░░░░░
-░║                                               ║       6     │░░░░░░░░░░░░░░░░
-░║                                               ║             │░░░░░░░░░░░░░░░░
-░║                                               ║             │░░░░░░░░░░░░░░░░
-░║ Functions Available:                          ║  cot   exp  │░░░░░░░░░░░░░░░░
-░║ abs   arccos  arcsin  arctan  cos  cot   exp  ║  sqrt  tan  │░░░░░░░░░░░░░░░░
-░║ log2  log10   ln      sin     sqr  sqrt  tan  ║             │░░░░░░░░░░░░░░░░
-░║                                               ║)            │░░░░░░░░░░░░░░░░
-░║ Operators Available: * / + - ^ ( )            ║             │░░░░░░░░░░░░░░░░
-░║                                               ║al)    pi    │░░░░░░░░░░░░░░░░
-░║ Constants Available: e (exponential)    pi    ║             │░░░░░░░░░░░░░░░░
-░║                                               ║d -          │░░░░░░░░░░░░░░░░
-░║ Scientific notation requires + and -          ║             │░░░░░░░░░░░░░░░░
-░║ For example: 1.0e+12, 1.0E-15.                ║             │░░░░░░░░░░░░░░░░
-░║                                               ║delete,      │░░░░░░░░░░░░░░░░
-░║ <ESC> to Clear, Backspace <←> to delete,      ║             │░░░░░░░░░░░░░░░░
-░║ <=> or <enter> to execute.                    ║─────────────┘░░░░░░░░░░░░░░░░
-░╚═══════════════════════════════════════════════╝░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
- Alt-X Exit  F1 Help  F3 Open  Alt-F3 Close  F4 Calculator  F5 Zoom  F10 Menu
-)";
 
 TEST(CalculatorWindow, SeveralAtOnceEachWithItsOwnDisplay) {
   term::HeadlessTerminal t;
@@ -510,7 +344,7 @@ TEST(CalculatorWindow, SeveralAtOnceEachWithItsOwnDisplay) {
   tt::MoveTo(t, 26, 4);
   tt::Release(t, 26, 4);
   app.RunUntilIdle();
-  EXPECT_TRUE(SameScreen(app.Screen(), kTwoCalculators));
+  EXPECT_TRUE(MatchesSnapshot(app.Screen(), "app/desktop/two_calculators"));
 
   tt::Type(t, "7\r");
   app.RunUntilIdle();
@@ -539,34 +373,6 @@ TEST(CalculatorWindow, TypingRewritesOnlyTheChangedCell) {
   app.RunUntilIdle();
 }
 
-const char* const kHelpMissing =
-    R"(  File  Tools  Applications  Edit  Search  Window  Options             12:34:56
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░╔═[■]═══════════ Error ════════════════╗░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░║                                      ║░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░║       Could not open help file.      ║░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░║                                      ║░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░║                                      ║░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░║                                      ║░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░║                 OK    ▄              ║░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░║               ▀▀▀▀▀▀▀▀▀              ║░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░╚══════════════════════════════════════╝░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
- Alt-X Exit  F1 Help  F3 Open  Alt-F3 Close  F4 Calculator  F5 Zoom  F10 Menu
-)";
-
 TEST(Help, WithoutAHelpFileSaysSoEveryTime) {
   NoHelpFile none;
   term::HeadlessTerminal t;
@@ -574,7 +380,7 @@ TEST(Help, WithoutAHelpFileSaysSoEveryTime) {
   tt::Key(t, tui::kbEnter);
   tt::Key(t, tui::kbF1);
   app.Then([&] {
-    EXPECT_TRUE(SameScreen(app.Screen(), kHelpMissing));
+    EXPECT_TRUE(MatchesSnapshot(app.Screen(), "app/desktop/help_missing"));
     tt::Key(t, tui::kbF1);  // inside the message: no second one
   });
   app.Then([&] {
@@ -587,7 +393,7 @@ TEST(Help, WithoutAHelpFileSaysSoEveryTime) {
     tt::Key(t, tui::kbEnter);
   });
   app.RunUntilIdle();
-  EXPECT_TRUE(SameScreen(app.Screen(), kEmptyDesktop));
+  EXPECT_TRUE(MatchesSnapshot(app.Screen(), "app/desktop/empty_desktop"));
   EXPECT_FALSE(HelpActive);
 }
 
@@ -599,11 +405,11 @@ TEST(Help, F1InAMenuClosesItAndSaysSoOnce) {
   tt::Key(t, tui::kbAltO);
   tt::Key(t, tui::kbF1);
   app.Then([&] {
-    EXPECT_TRUE(SameScreen(app.Screen(), kHelpMissing));  // the menu is closed
+    EXPECT_TRUE(MatchesSnapshot(app.Screen(), "app/desktop/help_missing"));  // the menu is closed
     tt::Key(t, tui::kbEnter);
   });
   app.Then([&] {
-    EXPECT_TRUE(SameScreen(app.Screen(), kEmptyDesktop));
+    EXPECT_TRUE(MatchesSnapshot(app.Screen(), "app/desktop/empty_desktop"));
     tt::Key(t, tui::kbEnter);
   });
   app.RunUntilIdle();
@@ -712,62 +518,6 @@ TEST(Messages, TheReplacePromptNeverCoversTheCursorLine) {
             tui::cmYes);
 }
 
-const char* const kTiled =
-    R"(  File  Tools  Applications  Edit  Search  Window  Options             12:34:56
-╔═[■]═══════════ Three ════════════[↑]═╗┌──────────────── Two ─────────────────┐
-║                                      ║│                                      │
-║                                      ║│                                      │
-║                                      ║│                                      │
-║                                      ║│                                      │
-║                                      ║│                                      │
-║                                      ║│                                      │
-║                                      ║│                                      │
-║                                      ║│                                      │
-║                                      ║│                                      │
-║                                      ║└──────────────────────────────────────┘
-║                                      ║┌──────────────── One ─────────────────┐
-║                                      ║│                                      │
-║                                      ║│                                      │
-║                                      ║│                                      │
-║                                      ║│                                      │
-║                                      ║│                                      │
-║                                      ║│                                      │
-║                                      ║│                                      │
-║                                      ║│                                      │
-║                                      ║│                                      │
-║                                      ║│                                      │
-╚═════════════════════════════════════─┘└──────────────────────────────────────┘
- Alt-X Exit  F1 Help  F3 Open  Alt-F3 Close  F4 Calculator  F5 Zoom  F10 Menu
-)";
-
-const char* const kCascaded =
-    R"(  File  Tools  Applications  Edit  Search  Window  Options             12:34:56
-┌──────────────────────────────────── One ─────────────────────────────────────┐
-│┌──────────────────────────────────── Two ────────────────────────────────────┐
-││╔═[■]══════════════════════════════ Three ═══════════════════════════════[↑]═╗
-││║                                                                            ║
-││║                                                                            ║
-││║                                                                            ║
-││║                                                                            ║
-││║                                                                            ║
-││║                                                                            ║
-││║                                                                            ║
-││║                                                                            ║
-││║                                                                            ║
-││║                                                                            ║
-││║                                                                            ║
-││║                                                                            ║
-││║                                                                            ║
-││║                                                                            ║
-││║                                                                            ║
-││║                                                                            ║
-││║                                                                            ║
-││║                                                                            ║
-││║                                                                            ║
-└└╚═══════════════════════════════════════════════════════════════════════════─┘
- Alt-X Exit  F1 Help  F3 Open  Alt-F3 Close  F4 Calculator  F5 Zoom  F10 Menu
-)";
-
 TEST(Desktop, TileAndCascadeFollowTheTileableWindows) {
   term::HeadlessTerminal t;
   DesktopApp app(t);
@@ -787,11 +537,11 @@ TEST(Desktop, TileAndCascadeFollowTheTileableWindows) {
   tt::Key(t, tui::kbAltW);
   tt::Type(t, "t");
   app.RunUntilIdle();
-  EXPECT_TRUE(SameScreen(app.Screen(), kTiled));
+  EXPECT_TRUE(MatchesSnapshot(app.Screen(), "app/desktop/tiled"));
   tt::Key(t, tui::kbAltW);
   tt::Type(t, "a");
   app.RunUntilIdle();
-  EXPECT_TRUE(SameScreen(app.Screen(), kCascaded));
+  EXPECT_TRUE(MatchesSnapshot(app.Screen(), "app/desktop/cascaded"));
 
   // A hidden window counts for nothing.
   for (const auto& v : app.desktop->subviews()) {
@@ -826,7 +576,8 @@ TEST(Desktop, ClockAndStatusLineKeepTheirPlaces) {
   app.RunUntilIdle();
   t.ResizeTo({80, 25});
   app.RunUntilIdle();
-  EXPECT_TRUE(SameScreen(app.Screen(), std::string(kEmptyDesktop).replace(71, 8, "23:59:59")));
+  EXPECT_TRUE(SameScreen(app.Screen(),
+                         SnapshotText("app/desktop/empty_desktop").replace(71, 8, "23:59:59")));
 }
 
 TEST(CalculatorWindow, ComesBackWholeAfterTheTerminalWasSmall) {
@@ -895,7 +646,7 @@ TEST(Desktop, StartedTooSmallItComesUpWholeWhenTheTerminalGrows) {
   });
   app.Then([&] { t.ResizeTo({80, 25}); });
   app.Then([&] {
-    EXPECT_TRUE(SameScreen(app.Screen(), kStartUp));
+    EXPECT_TRUE(MatchesSnapshot(app.Screen(), "app/desktop/start_up"));
     tt::Key(t, tui::kbEnter);
   });
   app.Then([&] {
@@ -957,7 +708,7 @@ TEST(Desktop, DosShellLeavesTheScreenAndComesBack) {
   EXPECT_EQ(out, "Type exit to return to Sumvelta...\n");
   EXPECT_TRUE(fs::exists(dir.path() / "ran"));
   EXPECT_FALSE(t.suspended());
-  EXPECT_TRUE(SameScreen(app.Screen(), kEmptyDesktop));
+  EXPECT_TRUE(MatchesSnapshot(app.Screen(), "app/desktop/empty_desktop"));
 }
 
 TEST(Startup, PresetsTheFormulaVariablesToOne) {

@@ -3,9 +3,11 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -13,8 +15,11 @@
 
 #include "app/main_app.h"
 #include "app/startup.h"
+#include "desktop/method_workflow.h"
+#include "methods/methods.h"
 #include "tests/platform/tui/tui_test_support.h"
 #include "tests/support/scratch_directory.h"
+#include "tests/support/snapshot.h"
 
 namespace sumvelta::testing {
 
@@ -49,6 +54,39 @@ inline std::string BoxWords(const std::string& screen) {
     for (std::string word; in >> word;) words += (words.empty() ? "" : " ") + word;
   }
   return words;
+}
+
+// A method command with the name the batch command knows its method by.
+struct NamedMethodCommand {
+  std::uint16_t command;
+  std::string name;
+};
+
+inline void PrintTo(const NamedMethodCommand& method, std::ostream* out) {
+  *out << method.name;
+}
+
+// Every method command, in menu order.
+inline std::vector<NamedMethodCommand> NamedMethodCommands() {
+  std::size_t count = 0;
+  const MethodInfo* methods = AllMethods(count);
+  std::vector<NamedMethodCommand> named;
+  for (const MethodCommand& m : MethodCommands()) {
+    for (std::size_t i = 0; i < count; ++i) {
+      if (methods[i].procedure == m.procedure) {
+        named.push_back({m.command, std::string(methods[i].batch_name)});
+      }
+    }
+  }
+  return named;
+}
+
+// The name as a test's name: letters, digits and "_".
+inline std::string TestName(std::string name) {
+  for (char& c : name) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  }
+  return name;
 }
 
 // The desktop with a clock that stands still at 12:34:56 (unless a test

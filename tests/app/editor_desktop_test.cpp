@@ -25,8 +25,8 @@ namespace fs = std::filesystem;
 namespace tt = tui::testing;
 using testing::BoxWords;
 using testing::DesktopApp;
+using testing::MatchesSnapshot;
 using testing::ReadAll;
-using testing::SameScreen;
 using testing::ScratchDirectory;
 
 // Rows first to last (inclusive) of a screen text, each ending in "\n".
@@ -172,161 +172,6 @@ TEST(CommandLineFiles, ADirectoryOrAWildcardRunsTheOpenDialog) {
 }
 
 // Message boxes as the editors show them: 40 columns centred on rows 8 to 16.
-const char* const kOutOfMemoryBox =
-    R"(╔═[■]═══════════ Error ════════════════╗
-║                                      ║
-║    Not enough memory available to    ║
-║          complete operation.         ║
-║                                      ║
-║                                      ║
-║                 OK    ▄              ║
-║               ▀▀▀▀▀▀▀▀▀              ║
-╚══════════════════════════════════════╝
-)";
-
-const char* const kReadErrorBox =
-    R"(╔═[■]═══════════ Error ════════════════╗
-║                                      ║
-║  Error reading file /tmp/notes.txt.  ║
-║            File Not Found            ║
-║                                      ║
-║                                      ║
-║                 OK    ▄              ║
-║               ▀▀▀▀▀▀▀▀▀              ║
-╚══════════════════════════════════════╝
-)";
-
-const char* const kWriteErrorBox =
-    R"(╔═[■]═══════════ Error ════════════════╗
-║                                      ║
-║  Error writing file /tmp/notes.txt.  ║
-║               Disk Full              ║
-║                                      ║
-║                                      ║
-║                 OK    ▄              ║
-║               ▀▀▀▀▀▀▀▀▀              ║
-╚══════════════════════════════════════╝
-)";
-
-const char* const kCreateErrorBox =
-    R"(╔═[■]═══════════ Error ════════════════╗
-║                                      ║
-║  Error creating file /tmp/notes.txt. ║
-║             Access Denied            ║
-║                                      ║
-║                                      ║
-║                 OK    ▄              ║
-║               ▀▀▀▀▀▀▀▀▀              ║
-╚══════════════════════════════════════╝
-)";
-
-const char* const kTooManyFilesBox =
-    R"(╔═[■]═══════════ Error ════════════════╗
-║                                      ║
-║  Error reading file /tmp/notes.txt.  ║
-║          Too Many Open Files         ║
-║                                      ║
-║                                      ║
-║                 OK    ▄              ║
-║               ▀▀▀▀▀▀▀▀▀              ║
-╚══════════════════════════════════════╝
-)";
-
-const char* const kReadOnlyBox =
-    R"(╔═[■]════════ Information ═════════════╗
-║                                      ║
-║     /tmp/notes.txt is read-only.     ║
-║             Overwrite it?            ║
-║                                      ║
-║                                      ║
-║     Yes   ▄     No    ▄   Cancel  ▄  ║
-║   ▀▀▀▀▀▀▀▀▀   ▀▀▀▀▀▀▀▀▀   ▀▀▀▀▀▀▀▀▀  ║
-╚══════════════════════════════════════╝
-)";
-
-const char* const kLargeFileBox =
-    R"(╔═[■]════════ Information ═════════════╗
-║                                      ║
-║   /tmp/notes.txt is very large and   ║
-║  would take much of the memory. Open ║
-║              it anyway?              ║
-║                                      ║
-║     Yes   ▄     No    ▄   Cancel  ▄  ║
-║   ▀▀▀▀▀▀▀▀▀   ▀▀▀▀▀▀▀▀▀   ▀▀▀▀▀▀▀▀▀  ║
-╚══════════════════════════════════════╝
-)";
-
-const char* const kSaveModifiedBox =
-    R"(╔═[■]════════ Information ═════════════╗
-║                                      ║
-║   /tmp/notes.txt has been modified.  ║
-║                 Save?                ║
-║                                      ║
-║                                      ║
-║     Yes   ▄     No    ▄   Cancel  ▄  ║
-║   ▀▀▀▀▀▀▀▀▀   ▀▀▀▀▀▀▀▀▀   ▀▀▀▀▀▀▀▀▀  ║
-╚══════════════════════════════════════╝
-)";
-
-const char* const kSaveUntitledBox =
-    R"(╔═[■]════════ Information ═════════════╗
-║                                      ║
-║          Save untitled file?         ║
-║                                      ║
-║                                      ║
-║                                      ║
-║     Yes   ▄     No    ▄   Cancel  ▄  ║
-║   ▀▀▀▀▀▀▀▀▀   ▀▀▀▀▀▀▀▀▀   ▀▀▀▀▀▀▀▀▀  ║
-╚══════════════════════════════════════╝
-)";
-
-const char* const kNotFoundBox =
-    R"(╔═[■]═══════════ Error ════════════════╗
-║                                      ║
-║       Search string not found.       ║
-║                                      ║
-║                                      ║
-║                                      ║
-║                 OK    ▄              ║
-║               ▀▀▀▀▀▀▀▀▀              ║
-╚══════════════════════════════════════╝
-)";
-
-const char* const kTooLargeBox =
-    R"(╔═[■]═══════════ Error ════════════════╗
-║                                      ║
-║  Not enough memory available to open ║
-║         file /tmp/notes.txt.         ║
-║                                      ║
-║                                      ║
-║                 OK    ▄              ║
-║               ▀▀▀▀▀▀▀▀▀              ║
-╚══════════════════════════════════════╝
-)";
-
-const char* const kChangedOnDiskBox =
-    R"(╔═[■]════════ Information ═════════════╗
-║                                      ║
-║  /tmp/notes.txt has been changed on  ║
-║          disk. Overwrite it?         ║
-║                                      ║
-║                                      ║
-║     Yes   ▄     No    ▄   Cancel  ▄  ║
-║   ▀▀▀▀▀▀▀▀▀   ▀▀▀▀▀▀▀▀▀   ▀▀▀▀▀▀▀▀▀  ║
-╚══════════════════════════════════════╝
-)";
-
-// The replace prompt, 40 columns by 7 rows, below or above the cursor.
-const char* const kReplacePrompt =
-    R"(╔═[■]════════ Information ═════════════╗
-║                                      ║
-║        Replace this occurence?       ║
-║                                      ║
-║     Yes   ▄     No    ▄   Cancel  ▄  ║
-║   ▀▀▀▀▀▀▀▀▀   ▀▀▀▀▀▀▀▀▀   ▀▀▀▀▀▀▀▀▀  ║
-╚══════════════════════════════════════╝
-)";
-
 TEST(EditorDialogHandler, EachMessageBoxAsShownWithItsAnswer) {
   std::string path = "/tmp/notes.txt";
   // The failures carry their errno value; the reason is the box's last line.
@@ -338,19 +183,31 @@ TEST(EditorDialogHandler, EachMessageBoxAsShownWithItsAnswer) {
     const char* answer;
     std::uint16_t result;
   } cases[] = {
-      {tui::EditorDialog::kOutOfMemory, false, 0, kOutOfMemoryBox, "\r", tui::cmOK},
-      {tui::EditorDialog::kReadError, true, ENOENT, kReadErrorBox, "\r", tui::cmOK},
-      {tui::EditorDialog::kReadError, true, EMFILE, kTooManyFilesBox, "\r", tui::cmOK},
-      {tui::EditorDialog::kWriteError, true, ENOSPC, kWriteErrorBox, "\r", tui::cmOK},
-      {tui::EditorDialog::kCreateError, true, EACCES, kCreateErrorBox, "\r", tui::cmOK},
-      {tui::EditorDialog::kSaveModified, true, 0, kSaveModifiedBox, "y", tui::cmYes},
-      {tui::EditorDialog::kSaveModified, true, 0, kSaveModifiedBox, "n", tui::cmNo},
-      {tui::EditorDialog::kSaveUntitled, false, 0, kSaveUntitledBox, "\x1b", tui::cmCancel},
-      {tui::EditorDialog::kSearchFailed, false, 0, kNotFoundBox, "\r", tui::cmOK},
-      {tui::EditorDialog::kFileTooLarge, true, ENOMEM, kTooLargeBox, "\r", tui::cmOK},
-      {tui::EditorDialog::kChangedOnDisk, true, 0, kChangedOnDiskBox, "n", tui::cmNo},
-      {tui::EditorDialog::kReadOnly, true, 0, kReadOnlyBox, "y", tui::cmYes},
-      {tui::EditorDialog::kOpenLargeFile, true, 0, kLargeFileBox, "n", tui::cmNo},
+      {tui::EditorDialog::kOutOfMemory, false, 0, "app/editor_desktop/out_of_memory_box", "\r",
+       tui::cmOK},
+      {tui::EditorDialog::kReadError, true, ENOENT, "app/editor_desktop/read_error_box", "\r",
+       tui::cmOK},
+      {tui::EditorDialog::kReadError, true, EMFILE, "app/editor_desktop/too_many_files_box", "\r",
+       tui::cmOK},
+      {tui::EditorDialog::kWriteError, true, ENOSPC, "app/editor_desktop/write_error_box", "\r",
+       tui::cmOK},
+      {tui::EditorDialog::kCreateError, true, EACCES, "app/editor_desktop/create_error_box", "\r",
+       tui::cmOK},
+      {tui::EditorDialog::kSaveModified, true, 0, "app/editor_desktop/save_modified_box", "y",
+       tui::cmYes},
+      {tui::EditorDialog::kSaveModified, true, 0, "app/editor_desktop/save_modified_box", "n",
+       tui::cmNo},
+      {tui::EditorDialog::kSaveUntitled, false, 0, "app/editor_desktop/save_untitled_box", "\x1b",
+       tui::cmCancel},
+      {tui::EditorDialog::kSearchFailed, false, 0, "app/editor_desktop/not_found_box", "\r",
+       tui::cmOK},
+      {tui::EditorDialog::kFileTooLarge, true, ENOMEM, "app/editor_desktop/too_large_box", "\r",
+       tui::cmOK},
+      {tui::EditorDialog::kChangedOnDisk, true, 0, "app/editor_desktop/changed_on_disk_box", "n",
+       tui::cmNo},
+      {tui::EditorDialog::kReadOnly, true, 0, "app/editor_desktop/read_only_box", "y", tui::cmYes},
+      {tui::EditorDialog::kOpenLargeFile, true, 0, "app/editor_desktop/large_file_box", "n",
+       tui::cmNo},
   };
   for (const auto& c : cases) {
     term::HeadlessTerminal t;
@@ -358,7 +215,8 @@ TEST(EditorDialogHandler, EachMessageBoxAsShownWithItsAnswer) {
     tt::Key(t, tui::kbEnter);  // the About box
     app.RunUntilIdle();
     app.Then([&] {
-      EXPECT_EQ(CentredBox(app.Screen(), 8, 16), c.box) << static_cast<int>(c.code);
+      EXPECT_TRUE(MatchesSnapshot(CentredBox(app.Screen(), 8, 16), c.box))
+          << static_cast<int>(c.code);
       if (std::string(c.answer) == "\r") {
         tt::Key(t, tui::kbEnter);
       } else if (std::string(c.answer) == "\x1b") {
@@ -444,6 +302,7 @@ TEST(EditorDialogHandler, SaveAsFindAndReplaceRunTheirDialogsOnTheEditorsRecords
   EXPECT_EQ(replace.find, "old");
 }
 
+// The replace prompt, 40 columns by 7 rows, below or above the cursor.
 TEST(EditorDialogHandler, TheReplacePromptStandsClearOfTheCursorsRow) {
   const struct {
     int cursor_row;  // on the screen
@@ -456,7 +315,9 @@ TEST(EditorDialogHandler, TheReplacePromptStandsClearOfTheCursorsRow) {
     app.RunUntilIdle();
     app.Then([&] {
       const std::string screen = app.Screen();
-      EXPECT_EQ(CentredBox(screen, c.top, c.top + 6), kReplacePrompt) << c.cursor_row;
+      EXPECT_TRUE(MatchesSnapshot(CentredBox(screen, c.top, c.top + 6),
+                                  "app/editor_desktop/replace_prompt"))
+          << c.cursor_row;
       // Nothing of it on the rows next to it, so never on the cursor's row.
       EXPECT_EQ(Rows(screen, c.top - 1, c.top - 1).find("═"), std::string::npos) << screen;
       EXPECT_EQ(Rows(screen, c.top + 7, c.top + 7).find("═"), std::string::npos) << screen;

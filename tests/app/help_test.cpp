@@ -29,8 +29,8 @@ namespace {
 namespace fs = std::filesystem;
 namespace tt = tui::testing;
 using testing::DesktopApp;
+using testing::MatchesSnapshot;
 using testing::NoHelpFile;
-using testing::SameScreen;
 using testing::ScratchDirectory;
 
 // A help file with the contents, the calculator (1), About (3), Find (11),
@@ -161,34 +161,6 @@ TEST(HelpCommand, WhatIsNoRegularFileInTheCurrentDirectoryIsPassedOver) {
   }
 }
 
-const char* const kCalculatorHelp =
-    R"(  File  Tools  Applications  Edit  Search  Window  Options             12:34:56
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-╔═[■]═════════════════════════════ Calculator ═════════════════════════════[↑]═╗
-║ Type a formula and press Enter to see its value. The contents lists the      ▲
-║ rest.                                                                        ■
-║                                                                              ▒
-║                                                                              ▒
-║                                                                              ▒
-║                                                                              ▒
-║                                                                              ▒
-║                                                                              ▒
-║                                                                              ▒
-║                                                                              ▒
-║                                                                              ▒
-║                                                                              ▒
-║                                                                              ▒
-║                                                                              ▒
-║                                                                              ▒
-║                                                                              ▒
-║                                                                              ▒
-║                                                                              ▒
-║                                                                              ▼
-╚═════════════════════════════════════════════════════════════════════════════─┘
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
- Alt-X Exit  F1 Help  F3 Open  Alt-F3 Close  F4 Calculator  F5 Zoom  F10 Menu
-)";
-
 TEST(HelpCommand, TheWindowOverTheCalculatorFollowsAReferenceAndComesBack) {
   NoHelpFile dir;
   WriteFixture(dir.path());
@@ -198,7 +170,7 @@ TEST(HelpCommand, TheWindowOverTheCalculatorFollowsAReferenceAndComesBack) {
   tt::Key(t, tui::kbF4);
   tt::Key(t, tui::kbF1);
   app.Then([&] {
-    EXPECT_TRUE(SameScreen(app.Screen(), kCalculatorHelp));
+    EXPECT_TRUE(MatchesSnapshot(app.Screen(), "app/help/calculator_help"));
     EXPECT_EQ(tt::AttrAt(t, 55, 3), 0x3E);  // "contents", a reference
     tt::Key(t, tui::kbTab);
     tt::Key(t, tui::kbEnter);

@@ -1,5 +1,6 @@
 // The method commands on the whole desktop, with the real dialogs: the
-// input selection, a form filled by keys down to its input file, the
+// input selection, every command's form and file dialog and its example run
+// with the status window, a form filled by keys down to its input file, the
 // range check of a form, the Horner form's graph drawn in the terminal and
 // back, and graphics that cannot start.
 
@@ -12,14 +13,16 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "desktop/form_dialog.h"
 #include "methodio/input_file_writer.h"
 #include "platform/tui/controls/button.h"
 #include "platform/tui/controls/history.h"
 #include "platform/tui/dialogs/file_dialog.h"
 #include "resources/commands.h"
-#include "resources/dialogs.h"
 #include "tests/app/desktop_test_support.h"
+#include "tests/platform/tui/file_fixture.h"
 
 namespace sumvelta {
 namespace {
@@ -27,6 +30,7 @@ namespace {
 namespace fs = std::filesystem;
 namespace tt = tui::testing;
 using testing::DesktopApp;
+using testing::MatchesSnapshot;
 using testing::ReadAll;
 using testing::SameScreen;
 using testing::ScratchDirectory;
@@ -75,37 +79,9 @@ class MethodDesktop : public ::testing::Test {
   DesktopApp app{t};
 };
 
-const char* const kInputSelection =
-    R"(  File  Tools  Applications  Edit  Search  Window  Options             12:34:56
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░╔═[■]═════════════ Input Method ═════════════════╗░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░║                                                ║░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░║                                                ║░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░║           Please Select Input Method           ║░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░║                                                ║░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░║                                                ║░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░║   File   ▄ Template  ▄   Cancel  ▄    Help   ▄ ║░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░║  ▀▀▀▀▀▀▀▀▀ ▀▀▀▀▀▀▀▀▀▀▀   ▀▀▀▀▀▀▀▀▀   ▀▀▀▀▀▀▀▀▀ ║░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░║                                                ║░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░╚════════════════════════════════════════════════╝░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
- Alt-X Exit  F1 Help  F3 Open  Alt-F3 Close  F4 Calculator  F5 Zoom  F10 Menu
-)";
-
 TEST_F(MethodDesktop, TheInputSelectionOffersFileTemplateCancelAndHelp) {
   app.Then([&] {
-    EXPECT_TRUE(SameScreen(app.Screen(), kInputSelection));
+    EXPECT_TRUE(MatchesSnapshot(app.Screen(), "app/method_desktop/input_selection"));
     EXPECT_EQ(tt::AttrAt(t, 20, 13), 0x2F);  // File, the default, has the focus
     EXPECT_EQ(app.GetHelpCtx(), 370);
     tt::Key(t, tui::kbEsc);
@@ -115,83 +91,6 @@ TEST_F(MethodDesktop, TheInputSelectionOffersFileTemplateCancelAndHelp) {
   EXPECT_FALSE(app.StepsLeft());
   EXPECT_TRUE(fs::is_empty(dir.path()));
 }
-
-// The method file dialogs: the Open dialog's layout with the method's title
-// and help, Execute (809) as the default button, the Open dialog's history.
-TEST(MethodFileDialogs, EachHasItsTitleHelpAndExecuteButton) {
-  struct Case {
-    const char* key;
-    const char* title;
-    std::uint16_t help;
-  };
-  const Case cases[] = {
-      {"Alg2_1Dialog", "Bisection Method", 53},
-      {"Alg2_6Dialog", "Horner's Method", 82},
-      {"Alg3_1Dialog", "Neville Iterated Interpolation", 91},
-      {"Alg4_1Dialog", "Composite Simpson's Rule", 116},
-      {"Alg5_1Dialog", "Euler Method", 141},
-      {"AlgM_1Dialog", "Matrix Addition", 167},
-      {"AlgM_2Dialog", "Matrix Subtraction", 170},
-      {"AlgM_3Dialog", "Matrix Multiplication", 174},
-      {"Alg6_1Dialog", "Gaussian Elimination with Backward Substitution", 193},
-      {"Alg8_1Dialog", "Polynomial Least Squares Approximation", 228},
-      {"Alg9_1Dialog", "Power Method", 244},
-      {"Alg10_1Dialog", "Newton Method for Systems", 272},
-      {"Alg11_1Dialog", "Linear Shooting Method", 287},
-      {"Alg12_1Dialog", "Poisson Equation Finite-Difference Method", 305},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.key);
-    std::unique_ptr<tui::TDialog> loaded = LoadDialog(c.key);
-    auto* dialog = dynamic_cast<tui::TFileDialog*>(loaded.get());
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->title, c.title);
-    EXPECT_EQ(dialog->helpCtx, c.help);
-    EXPECT_EQ(dialog->command(), cmExecuteButton);
-    EXPECT_EQ(dialog->size(), (tui::TPoint{67, 19}));
-    const tui::TButton* execute = nullptr;
-    const tui::THistory* history = nullptr;
-    for (const auto& v : dialog->subviews()) {
-      if (const auto* b = dynamic_cast<const tui::TButton*>(v.get())) {
-        if (b->flags & tui::bfDefault) execute = b;
-      }
-      if (const auto* h = dynamic_cast<const tui::THistory*>(v.get())) history = h;
-    }
-    ASSERT_NE(execute, nullptr);
-    EXPECT_EQ(execute->title, "~E~xecute");
-    EXPECT_EQ(execute->command, cmExecuteButton);
-    ASSERT_NE(history, nullptr);
-    EXPECT_EQ(history->historyId, 100);
-  }
-}
-
-const char* const kPowerForm =
-    R"(  File  Tools  Applications  Edit  Search  Window  Options             12:34:56
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░╔═[■]═══════════════════ Power Method ═══════════════════════╗░░░░░░░░░
-░░░░░░░░░║                                                            ║░░░░░░░░░
-░░░░░░░░░║  Matrix Dimension: 3                Matrix:                ║░░░░░░░░░
-░░░░░░░░░║                                    -5 13 0               ▲ ║░░░░░░░░░
-░░░░░░░░░║  Guess Eigenvector:                -1 0 2                ▒ ║░░░░░░░░░
-░░░░░░░░░║ 1.5 2.5 3.5 4.5 5.5 6.5 7.5 8.5    0 0 0                 ▒ ║░░░░░░░░░
-░░░░░░░░░║ ◄▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒■►   1 2 3                 ■ ║░░░░░░░░░
-░░░░░░░░░║                                    4 5 6                 ▼ ║░░░░░░░░░
-░░░░░░░░░║  Tolerance: 0.0001                 ◄■▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒►  ║░░░░░░░░░
-░░░░░░░░░║                                                            ║░░░░░░░░░
-░░░░░░░░░║  Maximum Iterations: 100                                   ║░░░░░░░░░
-░░░░░░░░░║                                                            ║░░░░░░░░░
-░░░░░░░░░║  Comments:First line                                 ▲     ║░░░░░░░░░
-░░░░░░░░░║           second line                                ■     ║░░░░░░░░░
-░░░░░░░░░║                                                      ▼     ║░░░░░░░░░
-░░░░░░░░░║                                                            ║░░░░░░░░░
-░░░░░░░░░║        OK    ▄           Cancel  ▄             Help   ▄    ║░░░░░░░░░
-░░░░░░░░░║      ▀▀▀▀▀▀▀▀▀           ▀▀▀▀▀▀▀▀▀            ▀▀▀▀▀▀▀▀▀    ║░░░░░░░░░
-░░░░░░░░░╚════════════════════════════════════════════════════════════╝░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
- Alt-X Exit  F1 Help  F3 Open  Alt-F3 Close  F4 Calculator  F5 Zoom  F10 Menu
-)";
 
 // The Power Method form holds each kind of control: input lines, a memo with
 // both scroll bars, one with a horizontal and one with a vertical bar. Typed
@@ -222,7 +121,7 @@ TEST_F(MethodDesktop, TheFormOfEveryKindOfControl) {
     tt::Type(t, "second line");
   });
   app.Then([&] {
-    EXPECT_TRUE(SameScreen(app.Screen(), kPowerForm)) << app.Screen();
+    EXPECT_TRUE(MatchesSnapshot(app.Screen(), "app/method_desktop/power_form")) << app.Screen();
     EXPECT_EQ(app.GetHelpCtx(), 371);  // the Comments memo has the focus
     // An input line and a memo without the focus look alike.
     EXPECT_EQ(tt::AttrAt(t, 32, 5), tt::AttrAt(t, 47, 6));
@@ -234,87 +133,142 @@ TEST_F(MethodDesktop, TheFormOfEveryKindOfControl) {
   EXPECT_FALSE(app.StepsLeft());
 }
 
-// Every method command on the desktop: the Template route opens its form,
-// the File route its file dialog (title, help, the name field on "*.*"),
-// and Execute on the method's example runs it to a report in a new editor
-// window on "default.out".
-TEST_F(MethodDesktop, EveryMethodCommandReachesItsFormAndItsFileDialog) {
-  struct Case {
-    std::uint16_t command;
-    const char* form_title;
-    const char* dialog_title;
-    std::uint16_t dialog_help;
-    const char* example;  // in examples/
-    const char* report_heading;
-  };
-  const Case cases[] = {
-      {cmBisection, "Bisection Method", "Bisection Method", 53, "bisection.in", "Bisection Method"},
-      {cmHorner, "Horner's Method", "Horner's Method", 82, "horner.in", "Horner's Method"},
-      {cmNeville, "Neville's Iterated Interpolation", "Neville Iterated Interpolation", 91,
-       "neville.in", "Neville's Iterated Interpolation Method"},
-      {cmCompositeSimpson, "Composite Simpson's Rule for Single Integrals",
-       "Composite Simpson's Rule", 116, "simpson.in", "Composite Simpson's Rule"},
-      {cmEuler, "Euler Method for ODE", "Euler Method", 141, "euler.in", "Euler's Method"},
-      {cmMatrixAddition, "Matrix Addition", "Matrix Addition", 167, "matrix-add.in",
-       "Matrix Addition"},
-      {cmMatrixSubtraction, "Matrix Subtraction", "Matrix Subtraction", 170, "matrix-sub.in",
-       "Matrix Subtraction"},
-      {cmMatrixMultiplication, "Matrix Multiplication", "Matrix Multiplication", 174,
-       "matrix-mul.in", "Matrix Multiplication"},
-      {cmGaussianElimination, "Gaussian Elimination with Backward Substitution",
-       "Gaussian Elimination with Backward Substitution", 193, "gauss.in",
-       "Gaussian Elimination with Backward Substitution"},
-      {cmPolynomialLeastSquares, "Polynomial Least Squares Approximation",
-       "Polynomial Least Squares Approximation", 228, "least-squares.in",
-       "Polynomial Least Squares Approximation"},
-      {cmPowerMethod, "Power Method", "Power Method", 244, "power.in", "Eigenvalue Power Method"},
-      {cmNewtonSystems, "Newton Method For Non-Linear Systems", "Newton Method for Systems", 272,
-       "newton.in", "Newton's Method for Nonlinear Systems"},
-      {cmLinearShooting, "Linear Shooting Method for Bounded O.D.E.", "Linear Shooting Method", 287,
-       "shooting.in", "Linear Shooting Method"},
-      {cmPoissonFiniteDifference, "Poisson Equation Finite Difference Method for P.D.E.",
-       "Poisson Equation Finite-Difference Method", 305, "poisson.in",
-       "Poisson Equation Finite-Difference Method"},
-  };
-  const fs::path examples = fs::path(SUMVELTA_SOURCE_DIR) / "examples";
-  std::size_t views = app.desktop->subviews().size();
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.form_title);
-    const std::string form_frame = std::string("═ ") + c.form_title + " ═";
-    const std::string dialog_frame = std::string("═ ") + c.dialog_title + " ═";
-    // The Template route, cancelled in the form.
-    app.Then([&] { tt::Key(t, tui::KeyCodeFor('t')); });
-    app.Then([&] {
-      EXPECT_TRUE(Shows(form_frame)) << app.Screen();
-      tt::Key(t, tui::kbEsc);
-    });
-    app.PutEvent(tui::TEvent::Command(c.command));
-    app.RunUntilIdle();
-    EXPECT_FALSE(app.StepsLeft());
-    EXPECT_FALSE(Shows(form_frame)) << app.Screen();
-    // The File route, executed on the example.
-    app.Then([&] { tt::Key(t, tui::KeyCodeFor('f')); });
-    app.Then([&] {
-      EXPECT_TRUE(Shows(dialog_frame)) << app.Screen();
-      EXPECT_TRUE(Shows("*.*")) << app.Screen();
-      EXPECT_TRUE(Shows("Execute")) << app.Screen();
-      EXPECT_EQ(app.GetHelpCtx(), c.dialog_help);
-      tt::Type(t, (examples / c.example).string());
-      tt::Key(t, tui::kbEnter);
-    });
-    app.PutEvent(tui::TEvent::Command(c.command));
-    app.RunUntilIdle();
-    EXPECT_FALSE(app.StepsLeft());
-    const std::string report = ReadAll("default.out");
-    EXPECT_TRUE(report.starts_with(std::string(c.report_heading) + "\n")) << report;
-    EXPECT_NE(report.find("The method completed successfully."), std::string::npos) << report;
-    EXPECT_TRUE(Shows("default.out")) << app.Screen();
-    EXPECT_EQ(app.desktop->subviews().size(), ++views) << "a new editor window";
+// A terminal that keeps the last frame that showed the status window.
+class StatusWindowWatch : public tt::WaitRecordingTerminal {
+ public:
+  void Present() override {
+    WaitRecordingTerminal::Present();
+    std::string text = inner.text();
+    if (text.find("Executing Numerical Method.") != std::string::npos)
+      statusFrame = std::move(text);
   }
+  std::string statusFrame;
+};
+
+// The title in the top row of the window that holds the text.
+std::string WindowTitleAbove(const std::string& screen, const std::string& text) {
+  std::vector<std::string> rows;
+  std::istringstream in(screen);
+  for (std::string row; std::getline(in, row);) rows.push_back(row);
+  std::size_t row = 0;
+  while (row < rows.size() && rows[row].find(text) == std::string::npos) ++row;
+  while (row > 0 && rows[row].find("╔") == std::string::npos) --row;
+  if (row >= rows.size()) return "(none)";
+  const std::size_t start = rows[row].find("═ ");
+  const std::size_t end = start == std::string::npos ? start : rows[row].find(" ═", start + 1);
+  if (end == std::string::npos) return "(none)";
+  return rows[row].substr(start + std::string("═ ").size(), end - start - std::string("═ ").size());
+}
+
+// What a method's file dialog holds that its screen cannot show, read from
+// the running dialog: its help and the command of its default button, which
+// ends it (Execute, 809), and the history of its name field; checks that it
+// starts on "*.*".
+std::string DescribeFileDialog(const tui::TFileDialog& dialog) {
+  const tui::TButton* execute = nullptr;
+  const tui::THistory* history = nullptr;
+  for (const auto& v : dialog.subviews()) {
+    if (const auto* b = dynamic_cast<const tui::TButton*>(v.get())) {
+      if (b->flags & tui::bfDefault) execute = b;
+    }
+    if (const auto* h = dynamic_cast<const tui::THistory*>(v.get())) history = h;
+  }
+  EXPECT_EQ(dialog.wildcard(), "*.*");
+  std::string text = "  file dialog \"" + dialog.title + "\", help " +
+                     std::to_string(dialog.helpCtx) + ", ends with " +
+                     std::to_string(dialog.command());
+  if (execute != nullptr) {
+    EXPECT_EQ(execute->command, dialog.command()) << "the default button ends the dialog";
+    text += " from the default button \"" + execute->title + "\"";
+  }
+  text += ", name history ";
+  text += history != nullptr ? std::to_string(history->historyId) : "none";
+  return text + "\n";
+}
+
+// Every method command on the desktop: the Template route opens its form
+// and Cancel there leaves the desktop as it was (the forms themselves:
+// form_layouts_test.cpp); the File route opens the method's file dialog
+// (app/method_desktop/file_dialog_METHOD) and Execute on the method's
+// example shows the status window, runs the method and opens its report,
+// "default.out", in a new editor window. What the screens cannot show is
+// one table for all methods (app/method_desktop/file_routes).
+TEST(MethodCommands, EveryCommandReachesItsFormAndItsFileDialogAndRunsItsExample) {
+  const fs::path examples = fs::path(SUMVELTA_SOURCE_DIR) / "examples";
+  std::string table;
+  for (const testing::NamedMethodCommand& method : testing::NamedMethodCommands()) {
+    SCOPED_TRACE(method.name);
+    tt::FileFixture fixture;  // the file dialog's directory, the same in every run
+    StatusWindowWatch w;
+    DesktopApp app(w, w.inner);
+    app.RunUntilIdle();  // the About box comes and goes
+    const auto shows = [&](const std::string& text) {
+      return app.Screen().find(text) != std::string::npos;
+    };
+
+    // The Template route, cancelled in the form.
+    const std::string before = app.Screen();
+    app.Then([&] { tt::Key(w.inner, tui::KeyCodeFor('t')); });
+    app.Then([&] {
+      EXPECT_NE(dynamic_cast<TFormDialog*>(app.ModalView()), nullptr) << app.Screen();
+      tt::Key(w.inner, tui::kbEsc);
+    });
+    app.PutEvent(tui::TEvent::Command(method.command));
+    app.RunUntilIdle();
+    EXPECT_FALSE(app.StepsLeft());
+    EXPECT_TRUE(SameScreen(app.Screen(), before));
+
+    // The File route, executed on the example.
+    const std::size_t views = app.desktop->subviews().size();
+    table += method.name + ":\n";
+    app.Then([&] { tt::Key(w.inner, tui::KeyCodeFor('f')); });
+    app.Then([&] {
+      EXPECT_TRUE(MatchesSnapshot(fixture.Mask(app.Screen()),
+                                  "app/method_desktop/file_dialog_" + method.name));
+      const auto* dialog = dynamic_cast<const tui::TFileDialog*>(app.ModalView());
+      ASSERT_NE(dialog, nullptr) << app.Screen();
+      EXPECT_EQ(app.GetHelpCtx(), dialog->helpCtx);
+      table += DescribeFileDialog(*dialog);
+      tt::Type(w.inner, (examples / (method.name + ".in")).string());
+      tt::Key(w.inner, tui::kbEnter);
+    });
+    app.PutEvent(tui::TEvent::Command(method.command));
+    app.RunUntilIdle();
+    EXPECT_FALSE(app.StepsLeft());
+    table += "  status window \"" + WindowTitleAbove(w.statusFrame, "Executing Numerical Method.") +
+             "\"\n";
+    const std::string report = ReadAll("default.out");
+    table += "  report \"" + report.substr(0, report.find('\n')) + "\"";
+    if (report.find("\nThe method completed successfully.\n") != std::string::npos) {
+      table += ", completed successfully";
+    }
+    table += "\n";
+    EXPECT_TRUE(shows("default.out")) << app.Screen();
+    EXPECT_EQ(app.desktop->subviews().size(), views + 1) << "a new editor window";
+  }
+  EXPECT_TRUE(MatchesSnapshot(table, "app/method_desktop/file_routes"));
+}
+
+// The status window over the desktop while a method runs.
+TEST(MethodCommands, TheStatusWindowStandsOverTheDesktopWhileTheMethodRuns) {
+  ScratchDirectory dir{"methods"};
+  StatusWindowWatch w;
+  DesktopApp app(w, w.inner);
+  app.RunUntilIdle();
+  app.Then([&] { tt::Key(w.inner, tui::KeyCodeFor('f')); });
+  app.Then([&] {
+    tt::Type(w.inner, (fs::path(SUMVELTA_SOURCE_DIR) / "examples" / "power.in").string());
+    tt::Key(w.inner, tui::kbEnter);
+  });
+  app.PutEvent(tui::TEvent::Command(cmPowerMethod));
+  app.RunUntilIdle();
+  EXPECT_FALSE(app.StepsLeft());
+  EXPECT_TRUE(MatchesSnapshot(w.statusFrame, "app/method_desktop/status_window"));
 }
 
 // Typed into the bisection form and saved, the record is the golden file.
 TEST_F(MethodDesktop, AFormFilledByKeysWritesTheGoldenInputFile) {
+  tt::FileFixture fixture;  // the save dialog's directory, the same in every run
   app.Then([&] { tt::Key(t, tui::KeyCodeFor('t')); });
   app.Then([&] {
     ASSERT_TRUE(Shows("═ Bisection Method ═")) << app.Screen();
@@ -322,7 +276,8 @@ TEST_F(MethodDesktop, AFormFilledByKeysWritesTheGoldenInputFile) {
     tt::Key(t, tui::kbAltK);
   });
   app.Then([&] {
-    ASSERT_TRUE(Shows("Save file as")) << app.Screen();
+    EXPECT_TRUE(
+        MatchesSnapshot(fixture.Mask(app.Screen()), "app/method_desktop/save_as_default_in"));
     tt::Key(t, tui::kbEnter);  // DEFAULT.IN
   });
   app.PutEvent(tui::TEvent::Command(cmBisection));

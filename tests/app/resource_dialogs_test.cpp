@@ -19,7 +19,7 @@ namespace {
 namespace tt = tui::testing;
 using testing::AttrAt;
 using testing::DesktopApp;
-using testing::SameScreen;
+using testing::MatchesSnapshot;
 
 // The desktop after the About box that start-up shows.
 class Desktop {
@@ -39,119 +39,40 @@ class Desktop {
   DesktopApp app;
 };
 
-// The screen with rows replaced (row number, text).
-std::string WithRows(std::string screen, const std::vector<std::pair<int, std::string>>& rows) {
-  std::vector<std::string> lines;
-  std::size_t at = 0;
-  while (at < screen.size()) {
-    const std::size_t nl = screen.find('\n', at);
-    lines.push_back(screen.substr(at, nl - at));
-    at = nl + 1;
-  }
-  for (const auto& [row, text] : rows) lines[static_cast<std::size_t>(row)] = text;
-  std::string out;
-  for (const std::string& line : lines) out += line + "\n";
-  return out;
-}
-
-const char* const kOpenScreen =
-    R"(  File  Tools  Applications  Edit  Search  Window  Options             12:34:56
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░╔═[■]══════════════════════ Open a File ══════════════════════════╗░░░░░░░
-░░░░░░║                                                                 ║░░░░░░░
-░░░░░░║  Name                                                           ║░░░░░░░
-░░░░░░║   *.*                        ▐↓▌    Open   ▄                    ║░░░░░░░
-░░░░░░║                                   ▀▀▀▀▀▀▀▀▀▀                    ║░░░░░░░
-░░░░░░║  Files                                                          ║░░░░░░░
-░░░░░░║   ../           │                  Cancel  ▄                    ║░░░░░░░
-░░░░░░║   docs/         │                 ▀▀▀▀▀▀▀▀▀▀                    ║░░░░░░░
-░░░░░░║   Examples/     │                                               ║░░░░░░░
-░░░░░░║   alpha.txt     │                   Help   ▄                    ║░░░░░░░
-░░░░░░║   Beta.IN       │                 ▀▀▀▀▀▀▀▀▀▀                    ║░░░░░░░
-░░░░░░║   default.out   │                                               ║░░░░░░░
-░░░░░░║   notes         │                                               ║░░░░░░░
-░░░░░░║   zeta.in       │                                               ║░░░░░░░
-░░░░░░║  ◄■▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒►                                ║░░░░░░░
-░░░░░░║                                                                 ║░░░░░░░
-░░░░░░║ /tmp/svfd-NNNNNNN/work/*.*                                      ║░░░░░░░
-░░░░░░║ ../              Directory  2024-03-05  14:30                   ║░░░░░░░
-░░░░░░╚═════════════════════════════════════════════════════════════════╝░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
- Alt-X Exit  F1 Help  F3 Open  Alt-F3 Close  F4 Calculator  F5 Zoom  F10 Menu
-)";
-
 TEST(ResourceDialogs, FileDialogsAsLaidOutEndWithTheirButtonsCommand) {
   tt::FileFixture fixture;
   struct Case {
     const char* key;
     std::uint16_t help;
-    std::vector<std::pair<int, std::string>> rows;  // where it differs from Open
+    const char* screen;
     std::uint16_t command;
   };
   const Case cases[] = {
-      {"FileOpenDialog", 28, {}, tui::cmFileOpen},
-      {"SaveAsDialog",
-       0,
-       {{3, "░░░░░░╔═[■]═════════════════════ Save file as ══════════════════════════╗░░░░░░░"},
-        {6, "░░░░░░║   *.*                        ▐↓▌     OK    ▄                    ║░░░░░░░"}},
-       tui::cmFileOpen},
-      {"FilePrintDialog",
-       29,
-       {{3, "░░░░░░╔═[■]═════════════════════ Print a File ══════════════════════════╗░░░░░░░"},
-        {6, "░░░░░░║   *.*                        ▐↓▌   Print   ▄                    ║░░░░░░░"}},
-       cmFilePrintButton},
+      {"FileOpenDialog", 28, "app/resource_dialogs/open", tui::cmFileOpen},
+      {"SaveAsDialog", 0, "app/resource_dialogs/save_as", tui::cmFileOpen},
+      {"FilePrintDialog", 29, "app/resource_dialogs/print", cmFilePrintButton},
   };
   for (const Case& c : cases) {
     Desktop d;
     tui::TDataRecord record{std::string("*.*")};
-    const std::uint16_t result = d.Run(
-        c.key, &record, {[&] {
-          EXPECT_TRUE(SameScreen(d.app.Screen(), fixture.Expand(WithRows(kOpenScreen, c.rows))))
-              << c.key;
-          EXPECT_EQ(d.app.GetHelpCtx(), c.help) << c.key;
-          tt::Type(d.t, "notes");
-          tt::Key(d.t, tui::kbEnter);  // the default button
-        }});
+    const std::uint16_t result =
+        d.Run(c.key, &record, {[&] {
+                EXPECT_TRUE(MatchesSnapshot(fixture.Mask(d.app.Screen()), c.screen)) << c.key;
+                EXPECT_EQ(d.app.GetHelpCtx(), c.help) << c.key;
+                tt::Type(d.t, "notes");
+                tt::Key(d.t, tui::kbEnter);  // the default button
+              }});
     EXPECT_EQ(result, c.command) << c.key;
     EXPECT_EQ(record, tui::TDataRecord{fixture.work() + "/notes"}) << c.key;
   }
 }
 
-const char* const kChDirScreen =
-    R"(  File  Tools  Applications  Edit  Search  Window  Options             12:34:56
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░╔═[■]══════════ Change Directory ══════════════╗░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░║                                              ║░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░║  Directory name                              ║░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░║                             ▐↓▌              ║░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░║                                              ║░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░║  Directory tree                              ║░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░║   /                           ▲     OK    ▄  ║░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░║   └─tmp                       ▒   ▀▀▀▀▀▀▀▀▀  ║░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░║     └─svfd-NNNNNNN            ▒              ║░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░║       └─work                  ▒    Chdir  ▄  ║░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░║         ├─docs                ▒   ▀▀▀▀▀▀▀▀▀  ║░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░║         └─Examples            ■              ║░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░║                               ▒   Revert  ▄  ║░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░║                               ▒   ▀▀▀▀▀▀▀▀▀  ║░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░║                               ▒              ║░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░║                               ▼    Help   ▄  ║░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░║                                   ▀▀▀▀▀▀▀▀▀  ║░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░╚══════════════════════════════════════════════╝░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
- Alt-X Exit  F1 Help  F3 Open  Alt-F3 Close  F4 Calculator  F5 Zoom  F10 Menu
-)";
-
 TEST(ResourceDialogs, ChangeDirectoryAsLaidOut) {
   tt::FileFixture fixture;
   Desktop d;
   EXPECT_EQ(d.Run("ChDirDialog", nullptr, {[&] {
-                    EXPECT_TRUE(SameScreen(d.app.Screen(), fixture.Expand(kChDirScreen)));
+                    EXPECT_TRUE(MatchesSnapshot(fixture.Mask(d.app.Screen()),
+                                                "app/resource_dialogs/change_directory"));
                     EXPECT_EQ(d.app.GetHelpCtx(), 46);
                     tt::Type(d.t, "docs");
                     tt::Key(d.t, tui::kbEnter);
@@ -159,62 +80,6 @@ TEST(ResourceDialogs, ChangeDirectoryAsLaidOut) {
             tui::cmOK);
   EXPECT_EQ(tui::CurrentDirectory(), fixture.work() + "/docs");
 }
-
-const char* const kFindScreen =
-    R"(  File  Tools  Applications  Edit  Search  Window  Options             12:34:56
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░╔═[■]═══════════ Find ═══════════════╗░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░║                                    ║░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░║  Text to find                      ║░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░║   x^2                         ▐↓▌  ║░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░║                                    ║░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░║   [ ] Case sensitive               ║░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░║   [X] Whole words only             ║░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░║                                    ║░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░║                                    ║░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░║                OK    ▄   Cancel  ▄ ║░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░║              ▀▀▀▀▀▀▀▀▀   ▀▀▀▀▀▀▀▀▀ ║░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░╚════════════════════════════════════╝░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
- Alt-X Exit  F1 Help  F3 Open  Alt-F3 Close  F4 Calculator  F5 Zoom  F10 Menu
-)";
-
-const char* const kReplaceScreen =
-    R"(  File  Tools  Applications  Edit  Search  Window  Options             12:34:56
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░╔═[■]══════════ Replace ═══════════════╗░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░║                                      ║░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░║  Text to find                        ║░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░║   sin                           ▐↓▌  ║░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░║                                      ║░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░║  New text                            ║░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░║   cos                           ▐↓▌  ║░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░║                                      ║░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░║   [X] Case sensitive                 ║░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░║   [ ] Whole words only               ║░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░║   [X] Prompt on replace              ║░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░║   [ ] Replace all                    ║░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░║                                      ║░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░║                   OK    ▄  Cancel  ▄ ║░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░║                 ▀▀▀▀▀▀▀▀▀  ▀▀▀▀▀▀▀▀▀ ║░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░╚══════════════════════════════════════╝░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
- Alt-X Exit  F1 Help  F3 Open  Alt-F3 Close  F4 Calculator  F5 Zoom  F10 Menu
-)";
 
 TEST(ResourceDialogs, FindAndReplaceAsLaidOutWithTheirRecords) {
   struct Case {
@@ -227,7 +92,7 @@ TEST(ResourceDialogs, FindAndReplaceAsLaidOutWithTheirRecords) {
   const Case cases[] = {
       {"FindDialog",
        {std::string("x^2"), std::int64_t{2}},
-       kFindScreen,
+       "app/resource_dialogs/find",
        [](auto& t) {
          tt::Type(t, "sin(x)");
          tt::Key(t, tui::kbAltC);  // case sensitive
@@ -236,7 +101,7 @@ TEST(ResourceDialogs, FindAndReplaceAsLaidOutWithTheirRecords) {
        {std::string("sin(x)"), std::int64_t{1 | 2}}},
       {"ReplaceDialog",
        {std::string("sin"), std::string("cos"), std::int64_t{5}},
-       kReplaceScreen,
+       "app/resource_dialogs/replace",
        [](auto& t) {
          tt::Type(t, "tan");
          tt::Key(t, tui::kbTab);
@@ -251,7 +116,7 @@ TEST(ResourceDialogs, FindAndReplaceAsLaidOutWithTheirRecords) {
     Desktop d;
     tui::TDataRecord record = c.in;
     EXPECT_EQ(d.Run(c.key, &record, {[&] {
-                      EXPECT_TRUE(SameScreen(d.app.Screen(), c.screen)) << c.key;
+                      EXPECT_TRUE(MatchesSnapshot(d.app.Screen(), c.screen)) << c.key;
                       EXPECT_EQ(d.app.GetHelpCtx(), 0) << c.key;
                       c.input(d.t);
                     }}),
@@ -373,62 +238,6 @@ TEST(ResourceDialogs, TheSaveAndDirectoryHistoryHoldsOnlyDirectories) {
   EXPECT_EQ(kept, (std::vector<std::string>{"Examples", "docs/"}));
 }
 
-const char* const kColorScreen =
-    R"(  File  Tools  Applications  Edit  Search  Window  Options             12:34:56
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░╔═[■]═════════════════════ Colors ══════════════════════════╗░░░░░░░░░░
-░░░░░░░░░║                                                           ║░░░░░░░░░░
-░░░░░░░░░║  Group             Item                     Foreground    ║░░░░░░░░░░
-░░░░░░░░░║   Desktop       ▲   Color              ▲   ████◘███████   ║░░░░░░░░░░
-░░░░░░░░░║   Menus         ■                      ■   ████████████   ║░░░░░░░░░░
-░░░░░░░░░║   Dialogs/App's ▒                      ▒   ████████████   ║░░░░░░░░░░
-░░░░░░░░░║   Editor        ▒                      ▒   ████████████   ║░░░░░░░░░░
-░░░░░░░░░║                 ▒                      ▒                  ║░░░░░░░░░░
-░░░░░░░░░║                 ▒                      ▒    Background    ║░░░░░░░░░░
-░░░░░░░░░║                 ▒                      ▒   ██████████◘█   ║░░░░░░░░░░
-░░░░░░░░░║                 ▒                      ▒   ████████████   ║░░░░░░░░░░
-░░░░░░░░░║                 ▒                      ▒                  ║░░░░░░░░░░
-░░░░░░░░░║                 ▒                      ▒  Text Text Text  ║░░░░░░░░░░
-░░░░░░░░░║                 ▼                      ▼  Text Text Text  ║░░░░░░░░░░
-░░░░░░░░░║                                                           ║░░░░░░░░░░
-░░░░░░░░░║                                      OK    ▄   Cancel  ▄  ║░░░░░░░░░░
-░░░░░░░░░║                                    ▀▀▀▀▀▀▀▀▀   ▀▀▀▀▀▀▀▀▀  ║░░░░░░░░░░
-░░░░░░░░░╚═══════════════════════════════════════════════════════════╝░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
- Alt-X Exit  F1 Help  F3 Open  Alt-F3 Close  F4 Calculator  F5 Zoom  F10 Menu
-)";
-
-const char* const kMonochromeScreen =
-    R"(  File  Tools  Applications  Edit  Search  Window  Options             12:34:56
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░╔═[■]═════════════════════ Colors ══════════════════════════╗░░░░░░░░░░
-░░░░░░░░░║                                                           ║░░░░░░░░░░
-░░░░░░░░░║  Group             Item                   Color           ║░░░░░░░░░░
-░░░░░░░░░║   Desktop       ▲   Color              ▲   (•) Normal     ║░░░░░░░░░░
-░░░░░░░░░║   Menus         ■                      ■   ( ) Highlight  ║░░░░░░░░░░
-░░░░░░░░░║   Dialogs/App's ▒                      ▒   ( ) Underline  ║░░░░░░░░░░
-░░░░░░░░░║   Editor        ▒                      ▒   ( ) Inverse    ║░░░░░░░░░░
-░░░░░░░░░║                 ▒                      ▒                  ║░░░░░░░░░░
-░░░░░░░░░║                 ▒                      ▒                  ║░░░░░░░░░░
-░░░░░░░░░║                 ▒                      ▒                  ║░░░░░░░░░░
-░░░░░░░░░║                 ▒                      ▒                  ║░░░░░░░░░░
-░░░░░░░░░║                 ▒                      ▒                  ║░░░░░░░░░░
-░░░░░░░░░║                 ▒                      ▒  Text Text Text  ║░░░░░░░░░░
-░░░░░░░░░║                 ▼                      ▼  Text Text Text  ║░░░░░░░░░░
-░░░░░░░░░║                                                           ║░░░░░░░░░░
-░░░░░░░░░║                                      OK    ▄   Cancel  ▄  ║░░░░░░░░░░
-░░░░░░░░░║                                    ▀▀▀▀▀▀▀▀▀   ▀▀▀▀▀▀▀▀▀  ║░░░░░░░░░░
-░░░░░░░░░╚═══════════════════════════════════════════════════════════╝░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
- Alt-X Exit  F1 Help  F3 Open  Alt-F3 Close  F4 Calculator  F5 Zoom  F10 Menu
-)";
-
 TEST(ResourceDialogs, ColoursAsLaidOutInColourAndOnAMonochromeScreen) {
   ASSERT_TRUE(tui::SetColorDialogPositions({}));
   for (int mode : {tui::apColor, tui::apMonochrome}) {
@@ -436,8 +245,9 @@ TEST(ResourceDialogs, ColoursAsLaidOutInColourAndOnAMonochromeScreen) {
     d.app.SetPaletteMode(mode);
     tui::TDataRecord record = PaletteRecord(d.app.AppPalette());
     d.Run("ColorSelectDialog", &record, {[&] {
-            EXPECT_TRUE(SameScreen(d.app.Screen(),
-                                   mode == tui::apColor ? kColorScreen : kMonochromeScreen));
+            EXPECT_TRUE(MatchesSnapshot(
+                d.app.Screen(), mode == tui::apColor ? "app/resource_dialogs/colors"
+                                                     : "app/resource_dialogs/colors_monochrome"));
             EXPECT_EQ(d.app.GetHelpCtx(), 48);
             tt::Key(d.t, tui::kbEsc);
           }});
@@ -474,41 +284,13 @@ TEST(ResourceDialogs, AConfirmedColourChangeReachesTheScreen) {
   ASSERT_TRUE(tui::SetColorDialogPositions({}));
 }
 
-const char* const kMouseScreen =
-    R"(  File  Tools  Applications  Edit  Search  Window  Options             12:34:56
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░╔═[■]════ Mouse options ═════════╗░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░║                                ║░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░║  Mouse double click            ║░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░║  Fast       Medium      Slow   ║░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░║  ◄▒▒▒▒▒▒▒▒▒■▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒►   ║░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░║                                ║░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░║   [ ] Reverse mouse buttons    ║░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░║                                ║░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░║                                ║░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░║           OK    ▄   Cancel  ▄  ║░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░║         ▀▀▀▀▀▀▀▀▀   ▀▀▀▀▀▀▀▀▀  ║░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░╚════════════════════════════════╝░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
- Alt-X Exit  F1 Help  F3 Open  Alt-F3 Close  F4 Calculator  F5 Zoom  F10 Menu
-)";
-
 TEST(ResourceDialogs, MouseOptionsAsLaidOut) {
   Desktop d;
   auto dialog = std::make_unique<tui::TMouseOptionsDialog>();
   dialog->helpCtx = 47;
   tui::TDataRecord record{std::int64_t{0}};
   d.app.Then([&] {
-    EXPECT_TRUE(SameScreen(d.app.Screen(), kMouseScreen));
+    EXPECT_TRUE(MatchesSnapshot(d.app.Screen(), "app/resource_dialogs/mouse"));
     EXPECT_EQ(d.app.GetHelpCtx(), 47);
     tt::Key(d.t, tui::kbEsc);
   });

@@ -20,6 +20,7 @@
 #include "platform/tui/core/desktop.h"
 #include "tests/platform/tui/tui_test_support.h"
 #include "tests/support/scratch_directory.h"
+#include "tests/support/snapshot.h"
 
 namespace sumvelta {
 namespace {
@@ -27,6 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 namespace tt = tui::testing;
 using namespace std::string_literals;
+using testing::MatchesSnapshot;
 using testing::ReadAll;
 using testing::ScratchDirectory;
 
@@ -247,19 +249,6 @@ TEST_F(Workflow, TheStatusWindowShowsTheMethodsTitleWhileItRuns) {
   EXPECT_NE(title_seen(2021, true).find(" Simpson's Single Integration "), std::string::npos);
 }
 
-const char* const kStatusWindow =
-    R"(░░░╔════════════════════════════ Power Method ═════════════════════════════╗░░░░
-░░░║                                                                       ║░░░░
-░░░║                                                                       ║░░░░
-░░░║                     Executing Numerical Method.                       ║░░░░
-░░░║                                                                       ║░░░░
-░░░║               Have Patience. This may take a while...                 ║░░░░
-░░░║                                                                       ║░░░░
-░░░║                                                                       ║░░░░
-░░░║                                                                       ║░░░░
-░░░╚═══════════════════════════════════════════════════════════════════════╝░░░░
-)";
-
 // Keys typed while the method computes, and a resize meanwhile, are handled
 // once it is done.
 class KeyRecorder : public tui::TView {
@@ -291,7 +280,7 @@ TEST_F(Workflow, ALongRunShowsTheStatusWindowAndLosesNoInput) {
   };
   script.steps = {Answer("InputSelectDialog", kFileCommand), Choose("Alg9_1Dialog", "x.in")};
   workflow.Run(row);
-  EXPECT_TRUE(tt::SameScreen(during, kStatusWindow));
+  EXPECT_TRUE(MatchesSnapshot(during, "desktop/workflow/status_window"));
   app.RunUntilIdle();
   EXPECT_EQ(recorder.keys,
             (std::vector<std::uint16_t>{tui::KeyCodeFor('a'), tui::KeyCodeFor('b'), tui::kbF4}));

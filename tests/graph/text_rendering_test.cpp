@@ -1,12 +1,11 @@
 // A known graph shown in the terminal's cells, as a snapshot of the headless
 // terminal: lines as Braille dots or half blocks, texts as characters.
-// SUMVELTA_UPDATE_GOLDEN=1 rewrites the snapshot files.
+// The snapshots are kept beside the graph images (tests/golden/graphs);
+// SUMVELTA_UPDATE_GOLDEN=1 rewrites them.
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <filesystem>
 
 #include "graph/graphs.h"
 #include "graph/interactive_output.h"
@@ -14,20 +13,14 @@
 #include "platform/gfx/text_presenter.h"
 #include "platform/terminal/keys.h"
 #include "tests/platform/tui/tui_test_support.h"
+#include "tests/support/snapshot.h"
 
 namespace sumvelta {
 namespace {
 
 void CompareWithSnapshot(const std::string& actual, const std::string& name) {
-  const std::string path = std::string(SUMVELTA_SOURCE_DIR) + "/tests/golden/graphs/" + name;
-  if (std::getenv("SUMVELTA_UPDATE_GOLDEN") != nullptr) {
-    std::ofstream(path, std::ios::binary) << actual;
-    return;
-  }
-  std::ifstream in(path, std::ios::binary);
-  const std::string expected((std::istreambuf_iterator<char>(in)),
-                             std::istreambuf_iterator<char>());
-  EXPECT_TRUE(tui::testing::SameScreen(actual, expected)) << name;
+  EXPECT_TRUE(testing::MatchesSnapshotFile(
+      actual, std::filesystem::path(SUMVELTA_SOURCE_DIR) / "tests" / "golden" / "graphs" / name));
 }
 
 // The cubic's graph shown by the text presenter; the keys answer it.

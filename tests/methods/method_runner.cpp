@@ -8,8 +8,6 @@
 #include <fstream>
 #include <sstream>
 
-#include <gtest/gtest.h>
-
 #include "methods/methods.h"
 
 namespace sumvelta::testing {
@@ -49,22 +47,31 @@ bool ShowsInfOrNan(const std::string& report) {
   return lower.find("inf") != std::string::npos || lower.find("nan") != std::string::npos;
 }
 
-void ExpectReport(const MethodRun& run, std::string_view what, std::string_view line,
-                  Ending ending) {
-  EXPECT_FALSE(ShowsInfOrNan(run.report)) << what << "\n" << run.report;
-  EXPECT_NE(run.report.find(line), std::string::npos) << what << "\n" << run.report;
+Ending EndingOf(const MethodRun& run) {
+  const bool trailer = EndsWithTermination(run.report);
+  const MethodOutcome& o = run.outcome;
+  if (o.completed && !o.terminated && !trailer) return Ending::kCompleted;
+  if (o.terminated && !o.completed && trailer) return Ending::kTerminated;
+  if (!o.completed && !o.terminated && run.report.ends_with("\n\n Procedure terminated.\n")) {
+    return Ending::kOwnLines;
+  }
+  return Ending::kUnclear;
+}
+
+void PrintTo(Ending ending, std::ostream* out) {
   switch (ending) {
     case Ending::kTerminated:
-      EXPECT_TRUE(EndsWithTermination(run.report)) << what << "\n" << run.report;
-      break;
+      *out << "the termination trailer";
+      return;
     case Ending::kCompleted:
-      EXPECT_TRUE(run.outcome.completed) << what << "\n" << run.report;
-      break;
+      *out << "the success trailer";
+      return;
     case Ending::kOwnLines:
-      EXPECT_FALSE(run.outcome.completed || run.outcome.terminated) << what;
-      EXPECT_TRUE(run.report.ends_with("\n\n Procedure terminated.\n")) << what << "\n"
-                                                                        << run.report;
-      break;
+      *out << "the method's own closing lines";
+      return;
+    case Ending::kUnclear:
+      *out << "no clear ending";
+      return;
   }
 }
 

@@ -2,6 +2,7 @@
 // Runs a method on input text in a scratch folder and returns its report,
 // for tests that feed methods hostile or unusual input.
 
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -25,11 +26,11 @@ bool ShowsInfOrNan(const std::string& report);
 
 // How a method's report ends: the termination trailer, the success trailer,
 // or the method's own closing lines (" Procedure terminated." and no trailer).
-enum class Ending { kTerminated, kCompleted, kOwnLines };
+enum class Ending { kTerminated, kCompleted, kOwnLines, kUnclear };
 
-// Checks that the report shows no "inf"/"nan", holds `line` and ends as
-// `ending` says; `what` names the case in failure messages.
-void ExpectReport(const MethodRun& run, std::string_view what, std::string_view line,
-                  Ending ending);
+// The run's ending, where its outcome and its report's last lines agree on
+// one; kUnclear otherwise.
+Ending EndingOf(const MethodRun& run);
+void PrintTo(Ending ending, std::ostream* out);
 
 }  // namespace sumvelta::testing

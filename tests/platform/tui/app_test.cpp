@@ -14,8 +14,10 @@ namespace {
 
 using testing::AttrAt;
 using testing::FirstRows;
+using testing::MatchesSnapshot;
 using testing::SameScreen;
 using testing::ScriptedApp;
+using testing::SnapshotText;
 
 constexpr std::uint16_t cmAbout = 1002;
 constexpr std::uint16_t cmBisection = 2001;
@@ -72,38 +74,11 @@ class DemoApp : public ScriptedApp {
   std::vector<std::uint16_t> commands;
 };
 
-const char* const kEmptyDesktop = R"(  File  Tools  Applications  Window
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
- Alt-X Exit  F1 Help  F5 Zoom  F10 Menu
-)";
-
 TEST(App, EmptyDesktopWithMenuBarAndStatusLine) {
   term::HeadlessTerminal t;
   DemoApp app(t);
   app.RunUntilIdle();
-  EXPECT_TRUE(SameScreen(app.Screen(), kEmptyDesktop));
+  EXPECT_TRUE(MatchesSnapshot(app.Screen(), "platform/tui/app/empty_desktop"));
   EXPECT_EQ(AttrAt(t, 0, 0), 0x70);    // bar: black on light gray
   EXPECT_EQ(AttrAt(t, 2, 0), 0x74);    // hot letter F in red
   EXPECT_EQ(AttrAt(t, 0, 1), 0x31);    // desktop pattern
@@ -112,23 +87,15 @@ TEST(App, EmptyDesktopWithMenuBarAndStatusLine) {
   EXPECT_FALSE(t.cursor_visible());
 }
 
-// The Applications menu open on its first submenu, "Bisection Method" highlighted.
-const char* const kSubmenuOpen = R"(  File  Tools  Applications  Window
-░░░░░░░░░░░░░░┌─────────────────────────────┐┌──────────────────┐░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░│ Single Variable Equations ► ││ Bisection Method │░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░│ Interpolation Methods     ► │├──────────────────┤░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░└─────────────────────────────┘│ Horner Method    │░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░└──────────────────┘░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-)";
-
 TEST(App, MenuByKeyboardOpensSubmenusAndChoosesAnItem) {
   term::HeadlessTerminal t;
   DemoApp app(t);
   testing::Key(t, kbAltA);
   testing::Key(t, kbEnter);
   app.Then([&] {
-    EXPECT_TRUE(SameScreen(FirstRows(app.Screen(), 7), kSubmenuOpen));
+    // The Applications menu open on its first submenu, "Bisection Method"
+    // highlighted.
+    EXPECT_TRUE(MatchesSnapshot(FirstRows(app.Screen(), 7), "platform/tui/app/submenu_open"));
     EXPECT_EQ(AttrAt(t, 14, 0), 0x20);  // "Applications" selected on the bar
     EXPECT_EQ(AttrAt(t, 15, 0), 0x24);  // with its hot letter
     EXPECT_EQ(AttrAt(t, 46, 2), 0x20);  // "Bisection Method" selected
@@ -139,7 +106,7 @@ TEST(App, MenuByKeyboardOpensSubmenusAndChoosesAnItem) {
   });
   app.RunUntilIdle();
   EXPECT_EQ(app.commands, std::vector<std::uint16_t>{cmHorner});
-  EXPECT_TRUE(SameScreen(app.Screen(), kEmptyDesktop));
+  EXPECT_TRUE(MatchesSnapshot(app.Screen(), "platform/tui/app/empty_desktop"));
 }
 
 TEST(App, MenuByMouseDragsThroughSubmenus) {
@@ -149,7 +116,7 @@ TEST(App, MenuByMouseDragsThroughSubmenus) {
   testing::MoveTo(t, 20, 2);  // "Single Variable Equations"
   testing::MoveTo(t, 50, 2);  // "Bisection Method"
   app.Then([&] {
-    EXPECT_TRUE(SameScreen(FirstRows(app.Screen(), 7), kSubmenuOpen));
+    EXPECT_TRUE(MatchesSnapshot(FirstRows(app.Screen(), 7), "platform/tui/app/submenu_open"));
     testing::Release(t, 50, 2);
   });
   app.RunUntilIdle();
@@ -174,7 +141,8 @@ TEST(App, MenuClosesWithEscAndClickOutside) {
   testing::Key(t, kbF10);  // the bar highlighted, nothing dropped
   app.Then([&] {
     EXPECT_EQ(AttrAt(t, 1, 0), 0x20);
-    EXPECT_EQ(FirstRows(app.Screen(), 2), FirstRows(kEmptyDesktop, 2));
+    EXPECT_EQ(FirstRows(app.Screen(), 2),
+              FirstRows(SnapshotText("platform/tui/app/empty_desktop"), 2));
     testing::Key(t, kbDown);  // drops "File"
   });
   app.Then([&] {
@@ -191,7 +159,7 @@ TEST(App, MenuClosesWithEscAndClickOutside) {
     testing::Click(t, 60, 15);  // outside every menu
   });
   app.RunUntilIdle();
-  EXPECT_TRUE(SameScreen(app.Screen(), kEmptyDesktop));
+  EXPECT_TRUE(MatchesSnapshot(app.Screen(), "platform/tui/app/empty_desktop"));
   EXPECT_TRUE(app.commands.empty());
 }
 
@@ -336,7 +304,7 @@ TEST(App, ABurstOfWaitingKeysIsDrawnOnceNotOnceAKey) {
     testing::Key(t, kbEsc);
   });
   app.RunUntilIdle();
-  EXPECT_TRUE(SameScreen(app.Screen(), kEmptyDesktop));
+  EXPECT_TRUE(MatchesSnapshot(app.Screen(), "platform/tui/app/empty_desktop"));
 }
 
 // A view that follows a held button: where the release ended it.
@@ -737,7 +705,7 @@ TEST(App, RunPassHandlesOneEventAtATime) {
   EXPECT_TRUE(app.RunPass());
   EXPECT_EQ(app.commands.size(), 2u);
   EXPECT_FALSE(app.RunPass());  // nothing left: Idle ran instead
-  EXPECT_TRUE(SameScreen(app.Screen(), kEmptyDesktop));
+  EXPECT_TRUE(MatchesSnapshot(app.Screen(), "platform/tui/app/empty_desktop"));
 }
 
 }  // namespace

@@ -9,7 +9,7 @@ namespace tui {
 namespace {
 
 using testing::AttrAt;
-using testing::SameScreen;
+using testing::MatchesSnapshot;
 using testing::ScriptedApp;
 
 class ControlsApp : public ScriptedApp {
@@ -47,34 +47,6 @@ class FormDialog : public TDialog {
   TRadioButtons* radios;
 };
 
-// The dialog with "beta" typed over the name and the cursor after it.
-const char* const kTypedInto = R"(
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░╔═[■]════════════════════ Options ═════════════════════════╗░░░░░░░░░░
-░░░░░░░░░░║                                                          ║░░░░░░░░░░
-░░░░░░░░░░║  Name                                                    ║░░░░░░░░░░
-░░░░░░░░░░║   beta                       ▐↓▌                         ║░░░░░░░░░░
-░░░░░░░░░░║                                                          ║░░░░░░░░░░
-░░░░░░░░░░║  Iterations                                              ║░░░░░░░░░░
-░░░░░░░░░░║   100                                                    ║░░░░░░░░░░
-░░░░░░░░░░║                                                          ║░░░░░░░░░░
-░░░░░░░░░░║                                                          ║░░░░░░░░░░
-░░░░░░░░░░║   [X] Case sensitive    [ ] Prompt                       ║░░░░░░░░░░
-░░░░░░░░░░║   [ ] Whole words only                                   ║░░░░░░░░░░
-░░░░░░░░░░║                                                          ║░░░░░░░░░░
-░░░░░░░░░░║   ( ) Left                          OK    ▄   Cancel  ▄  ║░░░░░░░░░░
-░░░░░░░░░░║   ( ) Middle                      ▀▀▀▀▀▀▀▀▀   ▀▀▀▀▀▀▀▀▀  ║░░░░░░░░░░
-░░░░░░░░░░║   (•) Right                                              ║░░░░░░░░░░
-░░░░░░░░░░║                                                          ║░░░░░░░░░░
-░░░░░░░░░░║                                                          ║░░░░░░░░░░
-░░░░░░░░░░╚══════════════════════════════════════════════════════════╝░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
- Alt-X Exit
-)";
-
 TEST(Controls, DataRecordGoesInAndComesBackWithOK) {
   term::HeadlessTerminal t;
   ControlsApp app(t);
@@ -86,7 +58,8 @@ TEST(Controls, DataRecordGoesInAndComesBackWithOK) {
     testing::Type(t, "beta");
   });
   app.Then([&] {
-    EXPECT_TRUE(SameScreen(app.Screen(), kTypedInto));
+    // "beta" typed over the name, the cursor after it.
+    EXPECT_TRUE(MatchesSnapshot(app.Screen(), "platform/tui/controls/typed_into"));
     EXPECT_TRUE(t.cursor_visible());
     EXPECT_EQ(t.cursor_x(), 18);
     EXPECT_EQ(t.cursor_y(), 6);
@@ -105,23 +78,6 @@ TEST(Controls, DataRecordGoesInAndComesBackWithOK) {
   EXPECT_EQ(std::get<std::string>(data[0]), "beta");
 }
 
-const char* const kRangeError =
-    R"(░░░░░░░░░░┌──────────────────────── Options ─────────────────────────┐░░░░░░░░░░
-░░░░░░░░░░│                                                          │░░░░░░░░░░
-░░░░░░░░░░│  Name                                                    │░░░░░░░░░░
-░░░░░░░░░░│                              ▐↓▌                         │░░░░░░░░░░
-░░░░░░░░░░│                                                          │░░░░░░░░░░
-░░░░░░░░░░│  Iterati╔═[■]═══════════ Error ════════════════╗         │░░░░░░░░░░
-░░░░░░░░░░│   40000 ║                                      ║         │░░░░░░░░░░
-░░░░░░░░░░│         ║  Value not in the range 1 to 32767   ║         │░░░░░░░░░░
-░░░░░░░░░░│         ║                                      ║         │░░░░░░░░░░
-░░░░░░░░░░│   [ ] Ca║                                      ║         │░░░░░░░░░░
-░░░░░░░░░░│   [ ] Wh║                                      ║         │░░░░░░░░░░
-░░░░░░░░░░│         ║                 OK    ▄              ║         │░░░░░░░░░░
-░░░░░░░░░░│   (•) Le║               ▀▀▀▀▀▀▀▀▀              ║ncel  ▄  │░░░░░░░░░░
-░░░░░░░░░░│   ( ) Mi╚══════════════════════════════════════╝▀▀▀▀▀▀▀  │░░░░░░░░░░
-)";
-
 TEST(Controls, RangeValidatorFiltersKeysAndStopsOK) {
   term::HeadlessTerminal t;
   ControlsApp app(t);
@@ -131,9 +87,9 @@ TEST(Controls, RangeValidatorFiltersKeysAndStopsOK) {
     testing::Key(t, kbEnter);
   });
   app.Then([&] {
-    EXPECT_TRUE(SameScreen(
+    EXPECT_TRUE(MatchesSnapshot(
         testing::FirstRows(app.Screen(), 17).substr(testing::FirstRows(app.Screen(), 3).size()),
-        kRangeError));
+        "platform/tui/controls/range_error"));
     testing::Key(t, kbEnter);  // closes the box; the dialog stays
   });
   app.Then([&] {

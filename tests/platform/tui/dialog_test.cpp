@@ -10,7 +10,7 @@ namespace tui {
 namespace {
 
 using testing::AttrAt;
-using testing::SameScreen;
+using testing::MatchesSnapshot;
 using testing::ScriptedApp;
 
 class DialogApp : public ScriptedApp {
@@ -26,22 +26,11 @@ std::string BoxRows(const term::HeadlessTerminal& t) {
   return out;
 }
 
-const char* const kErrorBox = R"(╔═[■]═══════════ Error ════════════════╗░░░░░░░░░░░░░░░░░░░░
-║                                      ║░░░░░░░░░░░░░░░░░░░░
-║   Value not in the range 1 to 32767  ║░░░░░░░░░░░░░░░░░░░░
-║                                      ║░░░░░░░░░░░░░░░░░░░░
-║                                      ║░░░░░░░░░░░░░░░░░░░░
-║                                      ║░░░░░░░░░░░░░░░░░░░░
-║                 OK    ▄              ║░░░░░░░░░░░░░░░░░░░░
-║               ▀▀▀▀▀▀▀▀▀              ║░░░░░░░░░░░░░░░░░░░░
-╚══════════════════════════════════════╝░░░░░░░░░░░░░░░░░░░░
-)";
-
 TEST(MessageBox, ErrorBoxLooksAndEndsWithOK) {
   term::HeadlessTerminal t;
   DialogApp app(t);
   app.Then([&] {
-    EXPECT_TRUE(SameScreen(BoxRows(t), kErrorBox));
+    EXPECT_TRUE(MatchesSnapshot(BoxRows(t), "platform/tui/dialog/error_box"));
     EXPECT_EQ(AttrAt(t, 38, 14), 0x2F);  // the focused OK button: white on green
     EXPECT_EQ(AttrAt(t, 39, 14), 0x2E);  // its hot letter K
     EXPECT_EQ(AttrAt(t, 44, 14), 0x70);  // the half-block shadow, black on gray

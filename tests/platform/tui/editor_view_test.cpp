@@ -13,7 +13,7 @@ using testing::CharEvent;
 using testing::DialogScript;
 using testing::EditorApp;
 using testing::KeyEvent;
-using testing::SameScreen;
+using testing::MatchesSnapshot;
 
 // Text with the cursor as "|" and, when there is a selection, its anchor
 // as "^".
@@ -194,33 +194,6 @@ std::string Numbered(int lines) {
 
 // Scrolled to the end and back up, with three lines selected and the text
 // modified.
-const char* const kEditWindow = R"(
-╔═[■]══════════════════════════════ Untitled ══════════════════════════════[↕]═╗
-║Iteration 20    0.5000000000                                                  ▲
-║Iteration 21    7.5000000000                                                  ▒
-║Iteration 22    4.5000000000                                                  ▒
-║Iteration 23    1.5000000000                                                  ▒
-║Iteration 24    8.5000000000                                                  ▒
-║Iteration 25    5.5000000000                                                  ▒
-║Iteration 26    2.5000000000                                                  ▒
-║Iteration 27    9.5000000000                                                  ▒
-║Iteration 28    6.5000000000                                                  ▒
-║Iteration 29    3.5000000000                                                  ▒
-║Iteration 30    0.5000000000                                                  ▒
-║Iteration 31    7.5000000000                                                  ▒
-║Iteration 32    4.5000000000                                                  ▒
-║Iteration 33    1.5000000000                                                  ▒
-║Iteration 34    8.5000000000                                                  ▒
-║Iteration 35    5.5000000000                                                  ▒
-║Iteration 36    2.5000000000                                                  ▒
-║Iteration 37    9.5000000000                                                  ▒
-║Iteration 38    6.5000000000                                                  ▒
-║Iteration 39    3.5000000000                                                  ■
-║!                                                                             ▼
-╚═*════ 28:1 ═════◄■▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒►─┘
- Alt-X Exit
-)";
-
 TEST(EditorScreen, EditWindowWithASelectionTheIndicatorAndScrollBars) {
   DialogScript script;
   term::HeadlessTerminal t;
@@ -230,7 +203,7 @@ TEST(EditorScreen, EditWindowWithASelectionTheIndicatorAndScrollBars) {
   app.Feed({KeyEvent(kbCtrlEnd), CharEvent('!'), KeyEvent(kbHome)});
   for (int i = 0; i < 9; ++i) app.PutEvent(KeyEvent(kbUp));
   app.Feed({KeyEvent(kbUp, kbShift), KeyEvent(kbUp, kbShift), KeyEvent(kbUp, kbShift)});
-  EXPECT_TRUE(SameScreen(app.Screen(), kEditWindow));
+  EXPECT_TRUE(MatchesSnapshot(app.Screen(), "platform/tui/editor_view/edit_window"));
   // Lines 28 to 30 (screen rows 10 to 12) are selected to their ends; the
   // cursor is at the start of the first.
   const std::uint8_t normal = AttrAt(t, 1, 9);
@@ -243,15 +216,6 @@ TEST(EditorScreen, EditWindowWithASelectionTheIndicatorAndScrollBars) {
   EXPECT_TRUE(t.cursor_visible());
 }
 
-const char* const kCharacters = R"(
-╔═[■]══════════════════════════════ Untitled ══════════════════════════════[↕]═╗
-║tab:    end                                                                   ▲
-║ctl:^A^[^?.                                                                   ■
-║utf8: é — ü α →                                                               ▒
-║stray:Ç├(                                                                     ▒
-║cr:^Mx                                                                        ▒
-)";
-
 TEST(EditorScreen, TabsControlCharactersUtf8AndStrayBytes) {
   DialogScript script;
   term::HeadlessTerminal t;
@@ -261,7 +225,8 @@ TEST(EditorScreen, TabsControlCharactersUtf8AndStrayBytes) {
       "tab:\tend\nctl:\x01\x1b\x7f.\nutf8: \xc3\xa9 \xe2\x80\x94 \xc3\xbc \xce\xb1 \xe2\x86\x92\n"
       "stray:\x80\xc3(\ncr:\rx\n");
   app.RunUntilIdle();
-  EXPECT_TRUE(SameScreen(testing::FirstRows(app.Screen(), 7), kCharacters));
+  EXPECT_TRUE(
+      MatchesSnapshot(testing::FirstRows(app.Screen(), 7), "platform/tui/editor_view/characters"));
   // Control characters and stray bytes show in a colour of their own.
   const std::uint8_t text = AttrAt(t, 1, 3);
   EXPECT_NE(AttrAt(t, 5, 3), text);   // ^A
@@ -271,12 +236,6 @@ TEST(EditorScreen, TabsControlCharactersUtf8AndStrayBytes) {
   EXPECT_EQ(AttrAt(t, 7, 4), text);   // é
   EXPECT_NE(AttrAt(t, 4, 6), text);   // ^M
 }
-
-const char* const kScrolledSideways = R"(
-╔═[■]══════════════════════════════ Untitled ══════════════════════════════[↕]═╗
-║.+....6....+....7....+....8....+....9....+....0....+....1....+....2....+....3 ▲
-║                                                                              ■
-)";
 
 TEST(EditorScreen, TheViewFollowsTheCursorSideways) {
   DialogScript script;
@@ -288,7 +247,8 @@ TEST(EditorScreen, TheViewFollowsTheCursorSideways) {
   w->editor->SetText(ruler + "\nshort\n");
   app.Feed({KeyEvent(kbEnd)});
   // 130 characters: the cursor after the last, in the view's last column.
-  EXPECT_TRUE(SameScreen(testing::FirstRows(app.Screen(), 4), kScrolledSideways));
+  EXPECT_TRUE(MatchesSnapshot(testing::FirstRows(app.Screen(), 4),
+                              "platform/tui/editor_view/scrolled_sideways"));
   EXPECT_EQ(w->editor->delta.x, 53);
   EXPECT_EQ(t.cursor_x(), 78);
   // Home shows the start again.

@@ -506,17 +506,6 @@ std::string BoxRows(const term::HeadlessTerminal& t) {
   return out;
 }
 
-const char* const kCannotChange = R"(╔═[■]═══════════ Error ════════════════╗
-║                                      ║
-║    Cannot change to the directory    ║
-║  /tmp/svfd-NNNNNNN/work/notes: Not a ║
-║              directory.              ║
-║                                      ║
-║                 OK    ▄              ║
-║               ▀▀▀▀▀▀▀▀▀              ║
-╚══════════════════════════════════════╝
-)";
-
 TEST(ChDirDialog, ADirectoryThatCannotBeEnteredGivesAMessageAndTheDialogStays) {
   FileFixture fixture;
   for (std::uint16_t key : {kbAltC, kbEnter}) {  // Chdir, OK
@@ -531,7 +520,8 @@ TEST(ChDirDialog, ADirectoryThatCannotBeEnteredGivesAMessageAndTheDialogStays) {
                      testing::Key(t, key);
                    },
                    [&] {
-                     EXPECT_TRUE(testing::SameScreen(BoxRows(t), fixture.Expand(kCannotChange)));
+                     EXPECT_TRUE(testing::MatchesSnapshot(
+                         fixture.Mask(BoxRows(t)), "platform/tui/file_dialog/cannot_change"));
                      testing::Key(t, kbEnter);
                    },
                    [&] {

@@ -10,7 +10,8 @@
 //
 // Every entry was last changed on 5 March 2024 at 14:30 local time. The
 // path has the same length in every run, so screens that show it compare
-// as text once Expand has put the process id into them.
+// as text once Expand has put the process id into them, or Mask has taken
+// it out of the screen.
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -65,6 +66,15 @@ class FileFixture {
     for (std::size_t at = text.find("NNNNNNN"); at != std::string::npos;
          at = text.find("NNNNNNN", at)) {
       text.replace(at, 7, pid_);
+    }
+    return text;
+  }
+  // The text with the process id in the fixture's directory name replaced
+  // by "NNNNNNN".
+  std::string Mask(std::string text) const {
+    const std::string name = "svfd-" + pid_;
+    for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, at)) {
+      text.replace(at + 5, 7, "NNNNNNN");
     }
     return text;
   }

@@ -24,6 +24,7 @@ namespace {
 
 using testing::AttrAt;
 using testing::Key;
+using testing::MatchesSnapshot;
 using testing::SameScreen;
 using testing::ScriptedApp;
 
@@ -159,48 +160,12 @@ std::unique_ptr<THelpWindow> Window(std::uint16_t context, TRect r = TRect(2, 0,
   return std::make_unique<THelpWindow>(r, Fixture(), context);
 }
 
-const char* const kContents = R"(
-░░╔═[■]══════════ Contents ══════════[↑]═╗░░░░░░
-░░║ Read about the tolerance and the     ▲░░░░░░
-░░║ iterations first.                    ■░░░░░░
-░░║                                      ▒░░░░░░
-░░║ More                                 ▒░░░░░░
-░░║                                      ▒░░░░░░
-░░║ - A wide table                       ▒░░░░░░
-░░║                                      ▒░░░░░░
-░░║                                      ▼░░░░░░
-░░╚═════════════════════════════════════─┘░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
- Alt-X Exit
-)";
-
-const char* const kTolerance = R"(
-░░╔═[■]═════════ Tolerance ══════════[↑]═╗░░░░░░
-░░║ The tolerance is a small positive    ▲░░░░░░
-░░║ number: the method stops once the    ■░░░░░░
-░░║ interval is shorter than it. See     ▒░░░░░░
-░░║ iterations.                          ▒░░░░░░
-░░║                                      ▒░░░░░░
-░░║                                      ▒░░░░░░
-░░║                                      ▒░░░░░░
-░░║                                      ▼░░░░░░
-░░╚═════════════════════════════════════─┘░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
- Alt-X Exit
-)";
-
 TEST(HelpWindow, ReferencesAreSelectedFollowedAndTheWayBackKeepsTheSelection) {
   term::HeadlessTerminal t({48, 16});
   HelpApp app(t);
   auto w = Window(1000);
   app.Then([&] {
-    EXPECT_TRUE(SameScreen(app.Screen(), kContents));
+    EXPECT_TRUE(MatchesSnapshot(app.Screen(), "platform/tui/help_window/contents"));
     EXPECT_EQ(AttrAt(t, 4, 2), 0x30);   // text: black on cyan
     EXPECT_EQ(AttrAt(t, 19, 2), 0x3E);  // "tolerance": yellow on cyan
     EXPECT_EQ(AttrAt(t, 2, 1), 0x3F);   // the frame, active
@@ -217,12 +182,12 @@ TEST(HelpWindow, ReferencesAreSelectedFollowedAndTheWayBackKeepsTheSelection) {
     Key(t, kbEnter);
   });
   app.Then([&] {
-    EXPECT_TRUE(SameScreen(app.Screen(), kTolerance));
+    EXPECT_TRUE(MatchesSnapshot(app.Screen(), "platform/tui/help_window/tolerance"));
     EXPECT_EQ(AttrAt(t, 4, 5), 0x3E);
     Key(t, kbAltF1);
   });
   app.Then([&] {
-    EXPECT_TRUE(SameScreen(app.Screen(), kContents));
+    EXPECT_TRUE(MatchesSnapshot(app.Screen(), "platform/tui/help_window/contents"));
     EXPECT_EQ(AttrAt(t, 19, 2), 0x1E);  // back on "tolerance", still selected
     Key(t, kbAltF1);                    // nothing further back
     Key(t, kbEsc);
@@ -237,34 +202,6 @@ TEST(HelpWindow, ReferencesAreSelectedFollowedAndTheWayBackKeepsTheSelection) {
 // Iterations in a narrow window, scrolled down two lines, then zoomed to the
 // whole desktop and back: the text is wrapped to each width, and unzoomed it
 // is scrolled to the same words as before.
-const char* const kNarrow = R"(
-┌──────────────────┐░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-│                  │░░╔═[■]═ Iterations ═[↑]═╗░░
-│                  │░░║ before it gives up:  ▲░░
-│                  │░░║ one hundred unless   ▒░░
-│                  │░░║ the input file says  ■░░
-│                  │░░║ otherwise, and at    ▒░░
-└──────────────────┘░░║ most thirty          ▼░░
-░░░░░░░░░░░░░░░░░░░░░░╚═════════════════════─┘░░
-)";
-
-const char* const kZoomed = R"(
-╔═[■]═════════════ Iterations ═════════════[↕]═╗
-║ The most iterations a method may take before ▲
-║ it gives up: one hundred unless the input    ■
-║ file says otherwise, and at most thirty      ▒
-║ thousand.                                    ▒
-║                                              ▒
-║                                              ▒
-║                                              ▒
-║                                              ▒
-║                                              ▒
-║                                              ▒
-║                                              ▒
-║                                              ▼
-╚═════════════════════════════════════════════─┘
-)";
-
 TEST(HelpWindow, ResizingWrapsTheTextAgainAndKeepsTheTopLineInView) {
   term::HeadlessTerminal t({48, 16});
   HelpApp app(t);
@@ -275,14 +212,19 @@ TEST(HelpWindow, ResizingWrapsTheTextAgainAndKeepsTheTopLineInView) {
     Key(t, kbDown);
   });
   app.Then([&] {
-    EXPECT_TRUE(SameScreen(testing::FirstRows(app.Screen(), 9), kNarrow));
+    EXPECT_TRUE(
+        MatchesSnapshot(testing::FirstRows(app.Screen(), 9), "platform/tui/help_window/narrow"));
     Key(t, kbF5);
   });
   app.Then([&] {
-    EXPECT_TRUE(SameScreen(testing::FirstRows(app.Screen(), 15), kZoomed));
+    EXPECT_TRUE(
+        MatchesSnapshot(testing::FirstRows(app.Screen(), 15), "platform/tui/help_window/zoomed"));
     Key(t, kbF5);
   });
-  app.Then([&] { EXPECT_TRUE(SameScreen(testing::FirstRows(app.Screen(), 9), kNarrow)); });
+  app.Then([&] {
+    EXPECT_TRUE(
+        MatchesSnapshot(testing::FirstRows(app.Screen(), 9), "platform/tui/help_window/narrow"));
+  });
   app.Run(w);
   EXPECT_FALSE(app.StepsLeft());
 }

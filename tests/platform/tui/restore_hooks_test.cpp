@@ -42,10 +42,8 @@ TEST(InsertInPlace, AWindowPutBehindTheCurrentOneStaysInactive) {
   app.RunUntilIdle();
   EXPECT_TRUE(front.GetState(sfActive));
   EXPECT_FALSE(behind.GetState(sfActive));
-  EXPECT_TRUE(testing::SameScreen(testing::FirstRows(app.Screen(), 3), R"(
-╔═[■]═ Front ══[↑]═╗░░░░░░░░░░┌───── Behind ─────┐░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-║                  ║░░░░░░░░░░│                  │░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-)"));
+  EXPECT_TRUE(testing::MatchesSnapshot(testing::FirstRows(app.Screen(), 3),
+                                       "platform/tui/restore_hooks/front_and_behind"));
   // Selecting it makes it the active one.
   behind.Select();
   EXPECT_TRUE(behind.GetState(sfActive));

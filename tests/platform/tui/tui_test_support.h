@@ -5,35 +5,24 @@
 
 #include <deque>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/terminal/terminal.h"
 #include "platform/tui/tui.h"
+#include "tests/support/snapshot.h"
 
 namespace tui::testing {
 
-// Compares screen text row by row; on a difference reports the first
-// differing row and the whole actual screen, readable as text.
+using sumvelta::testing::MatchesSnapshot;
+using sumvelta::testing::SnapshotText;
+
+// Compares screen text; on a difference lists the rows that differ, with a
+// marker under the differing characters, and the whole actual screen.
 inline ::testing::AssertionResult SameScreen(const std::string& actual,
                                              const std::string& expected) {
-  if (actual == expected) return ::testing::AssertionSuccess();
-  std::istringstream a(actual), e(expected);
-  std::string la, le;
-  int row = 0;
-  for (;; ++row) {
-    bool ga = static_cast<bool>(std::getline(a, la));
-    bool ge = static_cast<bool>(std::getline(e, le));
-    if (!ga && !ge) break;
-    if (!ga) la = "<none>";
-    if (!ge) le = "<none>";
-    if (la != le) break;
-  }
-  return ::testing::AssertionFailure() << "row " << row << " differs\n  expected: |" << le
-                                       << "|\n  actual:   |" << la << "|\nactual screen:\n"
-                                       << actual;
+  return sumvelta::testing::SameText(actual, expected);
 }
 
 // The first rows of a screen text.

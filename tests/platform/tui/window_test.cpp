@@ -9,7 +9,7 @@ namespace tui {
 namespace {
 
 using testing::AttrAt;
-using testing::SameScreen;
+using testing::MatchesSnapshot;
 using testing::ScriptedApp;
 
 class WindowApp : public ScriptedApp {
@@ -23,60 +23,6 @@ class WindowApp : public ScriptedApp {
     return static_cast<TWindow&>(*InsertWindow(std::move(w)));
   }
 };
-
-const char* const kTiled = R"(
-╔═[■]═══════════ Third ════════════[↑]═╗┌─────────────── Second ───────────────┐
-║                                      ║│                                      │
-║                                      ║│                                      │
-║                                      ║│                                      │
-║                                      ║│                                      │
-║                                      ║│                                      │
-║                                      ║│                                      │
-║                                      ║│                                      │
-║                                      ║│                                      │
-║                                      ║│                                      │
-║                                      ║└──────────────────────────────────────┘
-║                                      ║┌─────────────── First ──────────1─────┐
-║                                      ║│                                      │
-║                                      ║│                                      │
-║                                      ║│                                      │
-║                                      ║│                                      │
-║                                      ║│                                      │
-║                                      ║│                                      │
-║                                      ║│                                      │
-║                                      ║│                                      │
-║                                      ║│                                      │
-║                                      ║│                                      │
-╚═════════════════════════════════════─┘└──────────────────────────────────────┘
- Alt-X Exit
-)";
-
-const char* const kCascaded = R"(
-┌─────────────────────────────────── First ──────────────────────────────1─────┐
-│┌────────────────────────────────── Second ───────────────────────────────────┐
-││╔═[■]══════════════════════════════ Third ═══════════════════════════════[↑]═╗
-││║                                                                            ║
-││║                                                                            ║
-││║                                                                            ║
-││║                                                                            ║
-││║                                                                            ║
-││║                                                                            ║
-││║                                                                            ║
-││║                                                                            ║
-││║                                                                            ║
-││║                                                                            ║
-││║                                                                            ║
-││║                                                                            ║
-││║                                                                            ║
-││║                                                                            ║
-││║                                                                            ║
-││║                                                                            ║
-││║                                                                            ║
-││║                                                                            ║
-││║                                                                            ║
-└└╚═══════════════════════════════════════════════════════════════════════════─┘
- Alt-X Exit
-)";
 
 TEST(Window, TileAndCascadeArrangeTheTileableWindows) {
   term::HeadlessTerminal t;
@@ -92,13 +38,13 @@ TEST(Window, TileAndCascadeArrangeTheTileableWindows) {
   app.RunUntilIdle();
   untiled->Hide();
   app.RunUntilIdle();
-  EXPECT_TRUE(SameScreen(app.Screen(), kTiled));
+  EXPECT_TRUE(MatchesSnapshot(app.Screen(), "platform/tui/window/tiled"));
   // The window that is not tileable kept its place.
   EXPECT_EQ(untiled->GetBounds(), TRect(50, 2, 70, 8));
 
   app.PutEvent(TEvent::Command(cmCascade));
   app.RunUntilIdle();
-  EXPECT_TRUE(SameScreen(app.Screen(), kCascaded));
+  EXPECT_TRUE(MatchesSnapshot(app.Screen(), "platform/tui/window/cascaded"));
   EXPECT_EQ(third.GetBounds(), TRect(2, 2, 80, 23));
 }
 
@@ -113,20 +59,6 @@ TEST(Window, TooManyWindowsToTileLeaveTheLayoutAlone) {
   EXPECT_EQ(windows[29]->GetBounds(), TRect(29, 0, 49, 8));
 }
 
-const char* const kMoved = R"(
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░╔═[■]═════ Notes ═════[↑]═╗░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░║                         ║░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░║                         ║░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░║                         ║░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░║                         ║░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░╚════════════════════════─┘░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-)";
-
 TEST(Window, MovedAndResizedByMouse) {
   term::HeadlessTerminal t;
   WindowApp app(t);
@@ -138,7 +70,7 @@ TEST(Window, MovedAndResizedByMouse) {
   testing::Release(t, 20, 5);
   app.RunUntilIdle();
   EXPECT_EQ(w.GetBounds(), TRect(14, 4, 41, 10));
-  EXPECT_TRUE(SameScreen(testing::FirstRows(app.Screen(), 12), kMoved));
+  EXPECT_TRUE(MatchesSnapshot(testing::FirstRows(app.Screen(), 12), "platform/tui/window/moved"));
   // The shadow darkens what lies beneath, two columns right and one row down.
   EXPECT_EQ(AttrAt(t, 41, 6), TView::shadowAttr);
   EXPECT_EQ(AttrAt(t, 42, 11), TView::shadowAttr);
