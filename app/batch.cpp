@@ -15,7 +15,7 @@
 #include "fileio/signals.h"
 #include "methodio/messages.h"
 #include "methodio/method_run.h"
-#include "methods/methods.h"
+#include "methods/catalogue.h"
 
 namespace sumvelta {
 
@@ -49,13 +49,11 @@ int HelpCommand(const std::vector<std::string>& args) {
       "A file whose name starts with '-' is given as ./-name.\n"
       "\n"
       "Methods:\n";
-  std::size_t count;
-  const MethodInfo* methods = AllMethods(count);
-  for (std::size_t i = 0; i < count; ++i) {
+  for (const MethodInfo& method : AllMethods()) {
     char line[160];
-    std::snprintf(line, sizeof line, "  %-15s %s%s\n", std::string(methods[i].batch_name).c_str(),
-                  std::string(methods[i].title).c_str(),
-                  methods[i].procedure ? "" : " (not available yet)");
+    std::snprintf(line, sizeof line, "  %-15s %s%s\n", std::string(method.batch_name).c_str(),
+                  std::string(method.report_title).c_str(),
+                  method.procedure ? "" : " (not available yet)");
     text += line;
   }
   text +=

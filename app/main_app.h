@@ -15,6 +15,7 @@
 #include "app/clock_indicator.h"
 #include "desktop/graph_screen.h"
 #include "desktop/method_workflow.h"
+#include "desktop/status_window.h"
 #include "platform/tui/core/application.h"
 #include "platform/tui/menus/menu.h"
 #include "platform/tui/menus/status_line.h"
@@ -64,12 +65,13 @@ class TMainApp : public tui::TApplication {
 
   TClockIndicator* ClockView = nullptr;  // its own subview
 
-  // The road of the method commands (2001 to 2113); the form records it
+  // The road of the method commands (the catalogue's); the form records it
   // keeps last as long as the application.
   MethodWorkflow& Workflow() { return *workflow_; }
 
  private:
   std::unique_ptr<TGraphScreen> graphScreen_;
+  std::unique_ptr<StatusWindowOnDesktop> statusWindow_;
   std::unique_ptr<MethodWorkflow> workflow_;
   // The commands of the File, Edit and Options menus that the program
   // carries out itself; false for any other command.

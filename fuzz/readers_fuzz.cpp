@@ -15,7 +15,7 @@
 #include "methodio/method_run.h"
 #include "methodio/readers.h"
 #include "methodio/writers.h"
-#include "methods/methods.h"
+#include "methods/catalogue.h"
 
 namespace {
 
@@ -85,14 +85,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::FILE* f = std::fopen(input.c_str(), "wb");
   if (f == nullptr) std::abort();
   if (std::fwrite(data, 1, size, f) != size || std::fclose(f) != 0) std::abort();
-  std::size_t count;
-  const MethodInfo* methods = AllMethods(count);
-  for (std::size_t i = 0; i < count; ++i) {
-    if (methods[i].procedure == nullptr) continue;
+  for (const MethodInfo& method : AllMethods()) {
+    if (method.procedure == nullptr) continue;
     ClearVariables();
     EvalText.Set("");
     Report report(report_path);
-    RunMethod(methods[i].procedure, input, report);
+    RunMethod(method.procedure, input, report);
   }
   return 0;
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The numerical methods. Each takes the input-file name, the report and the
-// completion flag (true when it closed the report itself).
+// completion flag (true when it closed the report itself). What else the
+// program knows of each method is in its row of the catalogue
+// (methods/catalogue.h).
 
 #include <string>
-#include <string_view>
 
 #include "methodio/method_run.h"
 #include "methodio/report.h"
@@ -24,16 +25,5 @@ void MatrixMultiplication(const std::string& input_name, Report& report, bool& d
 void GaussianElimination(const std::string& input_name, Report& report, bool& done);
 void LinearShooting(const std::string& input_name, Report& report, bool& done);
 void PoissonFiniteDifference(const std::string& input_name, Report& report, bool& done);
-
-struct MethodInfo {
-  std::string_view batch_name;  // the name the batch command takes
-  std::string_view title;       // the report's title
-  MethodProcedure procedure;    // null while the method is not built yet
-};
-
-// Every method, in menu order.
-const MethodInfo* AllMethods(std::size_t& count);
-// The method with this batch name, or null.
-const MethodInfo* FindMethod(std::string_view batch_name);
 
 }  // namespace sumvelta
