@@ -17,6 +17,7 @@
 #include "graph/graphs.h"
 #include "graph/interactive_output.h"
 #include "graph/print_graph.h"
+#include "methods/catalogue.h"
 #include "platform/gfx/choose_presenter.h"
 #include "platform/gfx/png.h"
 #include "platform/gfx/terminal_channel.h"
@@ -212,8 +213,9 @@ int RunPlotCommand(const std::vector<std::string>& args) {
   std::optional<std::string> png, pcl;
   if (auto file = parsed.files.find("--png"); file != parsed.files.end()) png = file->second;
   if (auto file = parsed.files.find("--pcl"); file != parsed.files.end()) pcl = file->second;
-  if (method != "bisection" && method != "simpson" && method != "horner" && method != "neville" &&
-      method != "least-squares") {
+  // The methods whose forms have a Graph button.
+  const MethodInfo* row = FindMethod(method);
+  if (row == nullptr || row->graph == GraphKind::kNone) {
     return UsageError("--plot draws bisection, simpson, horner, neville or least-squares, not '" +
                       PrintableName(method) + "'");
   }
