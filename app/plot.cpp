@@ -221,9 +221,8 @@ int RunPlotCommand(const std::vector<std::string>& args) {
   }
 
   InputSource in;
-  int code;
-  if (!in.OpenFile(input, code))
-    return Failure("cannot open " + PrintableName(input) + ": " + IoErrorReason(code));
+  if (const OpenResult opened = in.OpenFile(input); !opened)
+    return Failure("cannot open " + PrintableName(input) + ": " + IoErrorReason(opened.error_code));
   const PlotInput plot = ReadPlotInput(method, in);
   in.Close();
   if (!plot.draw) return Failure(PrintableName(input) + ": " + plot.failure);

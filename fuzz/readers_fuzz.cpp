@@ -76,8 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   {
     Report report(report_path);
-    int error;
-    report.Create(error);
+    (void)report.Create();
     RunEveryReader(text, report);
     report.Close();
   }

@@ -20,8 +20,7 @@ class ScratchReport {
   ScratchReport()
       : path_(::testing::TempDir() + "readers_test-" + std::to_string(::getpid()) + ".out"),
         report_(path_) {
-    int error;
-    report_.Create(error);
+    (void)report_.Create();
   }
   ~ScratchReport() { std::remove(path_.c_str()); }
   Report& get() { return report_; }
@@ -287,13 +286,19 @@ TEST(InputSource, AnOverlongLineStopsTheReadingWithOneMessage) {
 
 TEST(InputSource, OpenFailuresCarryDosCodes) {
   InputSource in;
-  int code = 0;
-  EXPECT_FALSE(in.OpenFile("/nonexistent-dir-for-sumvelta/x.in", code));
-  EXPECT_EQ(code, 3);
-  EXPECT_FALSE(in.OpenFile(::testing::TempDir() + "no-such-file.in", code));
-  EXPECT_EQ(code, 2);
-  EXPECT_FALSE(in.OpenFile(::testing::TempDir(), code));
-  EXPECT_EQ(code, 5);
+  const struct {
+    std::string path;
+    int code;
+  } cases[] = {
+      {"/nonexistent-dir-for-sumvelta/x.in", 3},
+      {::testing::TempDir() + "no-such-file.in", 2},
+      {::testing::TempDir(), 5},
+  };
+  for (const auto& c : cases) {
+    const OpenResult opened = in.OpenFile(c.path);
+    EXPECT_FALSE(opened) << c.path;
+    EXPECT_EQ(opened.error_code, c.code) << c.path;
+  }
 
   // No descriptor left: said so, not as an undetermined error.
   const std::string file = ::testing::TempDir() + "readers_test-open.in";
@@ -303,9 +308,8 @@ TEST(InputSource, OpenFailuresCarryDosCodes) {
     const rlimit none{0, 0};
     ::setrlimit(RLIMIT_NOFILE, &none);
     InputSource source;
-    int error = 0;
-    const bool opened = source.OpenFile(file, error);
-    ::_exit(!opened && IoErrorReason(error) == "Too Many Open Files" ? 0 : 1);
+    const OpenResult opened = source.OpenFile(file);
+    ::_exit(!opened && IoErrorReason(opened.error_code) == "Too Many Open Files" ? 0 : 1);
   }
   int status = 0;
   ::waitpid(pid, &status, 0);
