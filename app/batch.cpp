@@ -11,7 +11,7 @@
 #include "app/arguments.h"
 #include "app/calculator_text.h"
 #include "app/plot.h"
-#include "expr/evaluator.h"
+#include "expr/session.h"
 #include "framework/messages.h"
 #include "framework/method_run.h"
 #include "methods/methods.h"
@@ -116,7 +116,8 @@ int RunMethodCommand(const std::vector<std::string>& args) {
   SetMessageSink(PrintFileMessage);
   RemoveUnfinishedReportOnSignals();
   Report report(report_path, shown_name);
-  const MethodOutcome outcome = RunMethod(method->procedure, input, report);
+  expr::Session session;
+  const MethodOutcome outcome = RunMethod(method->procedure, input, report, session);
   SetMessageSink(nullptr);
   return outcome.completed && !outcome.write_failed ? 0 : 1;
 }
@@ -125,18 +126,10 @@ int EvalCommand(const std::vector<std::string>& args) {
   // The formula is taken as it is, even when it starts with '-'.
   if (args.size() != 2) return UsageError("--eval needs one formula");
   // The variables start as the desktop presets them: x, y, z and q1..q9 hold 1.
-  ClearVariables();
-  for (const char* preset : {"x=1.0;", "y=1.0;", "z=1.0;", "q1=1.0;", "q2=1.0;", "q3=1.0;",
-                             "q4=1.0;", "q5=1.0;", "q6=1.0;", "q7=1.0;", "q8=1.0;", "q9=1.0;"}) {
-    bool ignored;
-    EvalText.Set(preset);
-    Evaluate(ignored);
-  }
-  EvalText.Set(args[1]);
-  EvalText.Append(";");
-  bool ok;
-  const Real value = Evaluate(ok);
-  const std::optional<std::string> text = ok ? CalculatorText(value) : std::nullopt;
+  expr::Session session;
+  session.PresetVariables();
+  const expr::Evaluation e = session.Evaluate(args[1]);
+  const std::optional<std::string> text = e.ok() ? CalculatorText(e.value) : std::nullopt;
   if (PrintToStandardOutput((text ? *text : "Error") + "\n") != 0) return 1;
   return text ? 0 : 1;
 }

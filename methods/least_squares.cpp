@@ -7,6 +7,7 @@
 // digits follow from that order of rounding.
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -39,7 +40,9 @@ Real PowerOf(Real x, int k, bool& ok) {
     ok = true;
     return Real(1.0L);
   }
-  return CheckedPower(x, Real(static_cast<long double>(k)), ok);
+  const std::optional<Real> power = CheckedPower(x, Real(static_cast<long double>(k)));
+  ok = power.has_value();
+  return power.value_or(Real());
 }
 
 // Exchange sort, ascending in x; equal abscissae are not exchanged.
@@ -109,7 +112,8 @@ void WriteErrorLine(Report& report, const char* label, Real sum, int m) {
 
 }  // namespace
 
-void PolynomialLeastSquares(const std::string& input_name, Report& report, bool& done) {
+void PolynomialLeastSquares(const std::string& input_name, Report& report,
+                            expr::Session& /*session*/, bool& done) {
   done = false;
   InputSource in;
   if (!OpenMethodFiles(input_name, in, report, "Polynomial Least Squares Approximation")) return;

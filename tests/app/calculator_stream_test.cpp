@@ -7,7 +7,6 @@
 #include "app/calculator.h"
 #include "app/startup.h"
 #include "app/stream_types.h"
-#include "expr/evaluator.h"
 #include "tests/app/desktop_test_support.h"
 
 namespace sumvelta {
@@ -25,8 +24,6 @@ TCalculatorDialog* FrontCalculator() {
 class CalculatorStream : public ::testing::Test {
  protected:
   void SetUp() override {
-    ClearVariables();
-    PresetEvaluatorVariables();
     tt::Key(t, tui::kbEnter);
     app.RunUntilIdle();
   }

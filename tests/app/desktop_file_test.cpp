@@ -21,7 +21,6 @@
 #include "app/calculator.h"
 #include "app/editor_windows.h"
 #include "app/startup.h"
-#include "expr/evaluator.h"
 #include "platform/tui/core/stream_ids.h"
 #include "resources/commands.h"
 #include "tests/app/desktop_test_support.h"
@@ -101,8 +100,6 @@ Bytes PaletteSection(const tui::TPalette& palette) {
 class DesktopFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    ClearVariables();
-    PresetEvaluatorVariables();
     tui::ClearHistory();
     tui::SetColorDialogPositions({});
     Start(t, app);
