@@ -269,6 +269,7 @@ class Parser {
     }
   }
 
+  // The ")" that closes a parenthesised statement or a function argument.
   void ExpectClose() {
     if (failed_) return;
     Peek();
@@ -276,8 +277,9 @@ class Parser {
     ++pos_;
   }
 
-  // A variable operand may be followed only by spaces and # ) * + - / ; ^
-  // or the end of the text.
+  // variable: "X" | "Y" | "Z" | "Q" digit, the digit 1 to 9 (spaces may
+  // stand between Q and it); as an operand it may be followed only by
+  // spaces and # ) * + - / ; ^ or the end of the text.
   void VariableOperand() {
     const int at = Here();
     const int var = ScanVariable();
@@ -342,7 +344,9 @@ class Parser {
     EmitPush(value, start);
   }
 
-  // A function name is followed by "(" statement ")"; a constant stands alone.
+  // function "(" statement ")" | constant, with function one of SIN SQR SQRT
+  // COS COT LN LOG10 LOG2 ABS ARCTAN ARCSIN ARCCOS EXP TAN and constant PI
+  // or E; a constant stands alone.
   void NameOperand() {
     struct Entry {
       std::string_view name;

@@ -53,6 +53,7 @@ const Program& ParseCache::Find(std::string_view text) {
   victim->hash = hash;
   victim->last_use = clock_;
   Compile(text, e.program);
+  assert(e.program.runnable());  // a wrong text compiles into a program that fails
   last_ = &e;
   return e.program;
 }
@@ -80,6 +81,7 @@ Evaluation Session::EvaluateParsingAnew(std::string_view formula) {
   CheckNotDeferred();
   buffer_.SetStatement(formula);
   Compile(buffer_.view(), anew_);
+  assert(anew_.runnable());
   return Finish(anew_);
 }
 

@@ -61,7 +61,7 @@ TEST(EvaluateAtXY, AssignsBoth) {
 
 // A mesh's passes through MeshFormulas and through EvaluateAtXY from the
 // same start: every value, ok and written-back point alike, and X, Y, Q1 and
-// EvalText alike once the group has settled (at the end of every pass, and
+// the statement alike once the group has settled (at the end of every pass, and
 // when it is destroyed), for formulas that may be reused and formulas that
 // may not.
 TEST(MeshFormulas, GiveWhatEvaluateAtXYGivesPassAfterPass) {
