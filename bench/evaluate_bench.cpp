@@ -17,7 +17,6 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -149,7 +148,7 @@ const Points kPoints;
 expr::Session session;
 
 // The service's value and ok as the hand-written functions give them.
-Real ValueOf(const std::optional<Real>& value, bool& ok) {
+Real ValueOf(const expr::MaybeReal& value, bool& ok) {
   ok = value.has_value();
   return value.value_or(Real());
 }

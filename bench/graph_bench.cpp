@@ -4,8 +4,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <optional>
-
 #include "expr/session.h"
 #include "graph/graphs.h"
 #include "platform/gfx/image_presenter.h"
@@ -49,7 +47,7 @@ void BM_FunctionGraphEvaluationsAlone(benchmark::State& state) {
   expr::Session session;
   for (auto _ : state) {
     Real x = 1;
-    std::optional<Real> y = session.EvaluateAtX(x, kFormula);
+    expr::MaybeReal y = session.EvaluateAtX(x, kFormula);
     for (int i = 1; i <= 639; ++i) {
       x = x + h;
       y = session.EvaluateAtX(x, kFormula);

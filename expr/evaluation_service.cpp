@@ -39,21 +39,21 @@ void MeshFormulas::Settle() {
   pending_ = -1;
 }
 
-std::optional<Real> MeshFormulas::Evaluate(Formula& f, Real& x, Real& y) {
+Real MeshFormulas::Evaluate(Formula& f, Real& x, Real& y, bool& ok) {
   // The evaluation leaves X, Y and the statement itself.
   assert(session_.deferred_by_ == nullptr || session_.deferred_by_ == this);
   pending_ = -1;
   session_.deferred_by_ = nullptr;
   const std::size_t i = f.next - 1;
   const double x_in = x.value(), y_in = y.value();
-  const std::optional<Real> value = session_.EvaluateAtXY(x, y, f.text);
+  const Real value = session_.ValueAtXY(x, y, f.text, ok);
   // A point that the rounding moved is met next time where it was moved to,
   // so only a point written back unchanged is worth keeping.
   const bool unchanged =
       std::bit_cast<std::uint64_t>(x.value()) == std::bit_cast<std::uint64_t>(x_in) &&
       std::bit_cast<std::uint64_t>(y.value()) == std::bit_cast<std::uint64_t>(y_in);
-  if (f.reusable && value && unchanged && i <= f.points.size()) {
-    const Point p{x_in, y_in, *value};
+  if (f.reusable && ok && unchanged && i <= f.points.size()) {
+    const Point p{x_in, y_in, value};
     if (i == f.points.size()) {
       f.points.push_back(p);
     } else {
@@ -63,10 +63,12 @@ std::optional<Real> MeshFormulas::Evaluate(Formula& f, Real& x, Real& y) {
   return value;
 }
 
-std::optional<Real> CheckedPower(Real base, Real exponent) {
+Real detail::CheckedPower(Real base, Real exponent, bool& ok) {
+  ok = true;
   if (base == 0) {
     if (exponent > 0) return Real();
-    return std::nullopt;
+    ok = false;
+    return Real();
   }
   if (exponent == 0) return Real(1.0L);
   // One logarithm serves both uses: rounded to real it is t, the power's
@@ -74,8 +76,11 @@ std::optional<Real> CheckedPower(Real base, Real exponent) {
   const long double product = exponent * std::log(std::fabs(static_cast<long double>(base)));
   double t;
   // A product beyond the real range fails like any |t| > 86.
-  if (!TryRoundToReal(product, t) || std::fabs(t) > 86) return std::nullopt;
-  if (exponent / 2 <= -2147483649.0L || exponent / 2 >= 2147483648.0L) return std::nullopt;
+  if (!TryRoundToReal(product, t) || std::fabs(t) > 86 || exponent / 2 <= -2147483649.0L ||
+      exponent / 2 >= 2147483648.0L) {
+    ok = false;
+    return Real();
+  }
   if (base > 0) return Real(std::exp(product));
   // Halving a real is exact, so an integer is even exactly when its half is
   // an integer too.
@@ -84,7 +89,10 @@ std::optional<Real> CheckedPower(Real base, Real exponent) {
   double root;
   const bool odd_root = TryRoundToReal(1.0L / e, root) && expr::IsInteger(root) &&
                         !expr::IsInteger(static_cast<long double>(root) / 2);
-  if (!integer && !odd_root) return std::nullopt;
+  if (!integer && !odd_root) {
+    ok = false;
+    return Real();
+  }
   const bool even = integer && expr::IsInteger(e / 2);
   const long double magnitude = std::exp(static_cast<long double>(t));
   return Real(even ? magnitude : -magnitude);

@@ -6,7 +6,6 @@
 #include <bit>
 #include <cassert>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,20 +41,11 @@ class MeshFormulas {
   // The next At of every formula is its first point again.
   void StartPass();
   // session.EvaluateAtXY(x, y, text(which)) at the formula's next point.
-  [[gnu::always_inline]] std::optional<Real> At(int which, Real& x, Real& y) {
-    Formula& f = formulas_[Index(which)];
-    const std::size_t i = f.next++;
-    if (i < f.points.size()) {
-      const Point& p = f.points[i];
-      if (std::bit_cast<std::uint64_t>(p.x) == std::bit_cast<std::uint64_t>(x.value()) &&
-          std::bit_cast<std::uint64_t>(p.y) == std::bit_cast<std::uint64_t>(y.value())) {
-        // The point stays as it is; X, Y and the statement wait.
-        pending_ = which;
-        session_.deferred_by_ = this;
-        return p.value;
-      }
-    }
-    return Evaluate(f, x, y);
+  [[gnu::always_inline]] expr::MaybeReal At(int which, Real& x, Real& y) {
+    bool ok;
+    const Real value = ValueAt(which, x, y, ok);
+    if (!ok) return expr::MaybeReal();
+    return value;
   }
   // Makes the effects a remembered value left for later: X and Y assigned,
   // the formula the session's last statement.
@@ -80,17 +70,46 @@ class MeshFormulas {
     assert(which >= 0 && static_cast<std::size_t>(which) < formulas_.size());
     return static_cast<std::size_t>(which);
   }
+  // At with the value in a register and ok beside it (0 with ok false on
+  // failure), under the inline At that makes the MaybeReal of them.
+  [[gnu::always_inline]] Real ValueAt(int which, Real& x, Real& y, bool& ok) {
+    Formula& f = formulas_[Index(which)];
+    const std::size_t i = f.next++;
+    if (i < f.points.size()) {
+      const Point& p = f.points[i];
+      if (std::bit_cast<std::uint64_t>(p.x) == std::bit_cast<std::uint64_t>(x.value()) &&
+          std::bit_cast<std::uint64_t>(p.y) == std::bit_cast<std::uint64_t>(y.value())) {
+        // The point stays as it is; X, Y and the statement wait.
+        pending_ = which;
+        session_.deferred_by_ = this;
+        ok = true;
+        return p.value;
+      }
+    }
+    return Evaluate(f, x, y, ok);
+  }
   // At by evaluating, remembering the point's value when it may be reused.
-  std::optional<Real> Evaluate(Formula& f, Real& x, Real& y);
+  Real Evaluate(Formula& f, Real& x, Real& y, bool& ok);
 
   expr::Session& session_;
   std::vector<Formula> formulas_;
   int pending_ = -1;  // the formula whose last At took a remembered value
 };
 
+namespace detail {
+// CheckedPower with the value in a register and ok beside it (0 with ok
+// false outside the domain).
+Real CheckedPower(Real base, Real exponent, bool& ok);
+}  // namespace detail
+
 // base ^ exponent on reals with the language's rules for a zero or negative
 // base; nothing outside that domain.
-std::optional<Real> CheckedPower(Real base, Real exponent);
+inline expr::MaybeReal CheckedPower(Real base, Real exponent) {
+  bool ok;
+  const Real value = detail::CheckedPower(base, exponent, ok);
+  if (!ok) return expr::MaybeReal();
+  return value;
+}
 
 // C := A * B for the rowsA x colsA and colsA x colsB blocks; sums in
 // increasing k, rounded to real at every step. C may be A or B.

@@ -154,17 +154,17 @@ void Session::AssignPointByText(char name, Real& point) {
   point = EvaluateParsingAnew({text, n}).value;
 }
 
-std::optional<Real> Session::EvaluateAtXByText(Real& x, std::string_view formula) {
+MaybeReal Session::EvaluateAtXByText(Real& x, std::string_view formula) {
   AssignPointByText('x', x);
   const Evaluation e = EvaluateParsingAnew(formula);
-  return e.ok() ? std::optional<Real>(e.value) : std::nullopt;
+  return e.ok() ? MaybeReal(e.value) : MaybeReal();
 }
 
-std::optional<Real> Session::EvaluateAtXYByText(Real& x, Real& y, std::string_view formula) {
+MaybeReal Session::EvaluateAtXYByText(Real& x, Real& y, std::string_view formula) {
   AssignPointByText('x', x);
   AssignPointByText('y', y);
   const Evaluation e = EvaluateParsingAnew(formula);
-  return e.ok() ? std::optional<Real>(e.value) : std::nullopt;
+  return e.ok() ? MaybeReal(e.value) : MaybeReal();
 }
 
 }  // namespace sumvelta::expr

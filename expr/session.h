@@ -19,6 +19,7 @@
 
 #include "core/real.h"
 #include "expr/formula_error.h"
+#include "expr/maybe_real.h"
 #include "expr/parse_cache.h"
 #include "expr/program.h"
 #include "expr/statement_buffer.h"
@@ -87,25 +88,25 @@ class Session {
   // allocation, and a formula evaluated again is not parsed again.
 
   // f(x); nothing when the formula cannot be evaluated there.
-  std::optional<Real> EvaluateAtX(Real& x, std::string_view formula) {
+  MaybeReal EvaluateAtX(Real& x, std::string_view formula) {
     bool ok;
     const Real value = ValueAtX(x, formula, ok);
-    if (!ok) return std::nullopt;
+    if (!ok) return MaybeReal();
     return value;
   }
   // f(x, y), with x and then y assigned and written back as by EvaluateAtX.
-  std::optional<Real> EvaluateAtXY(Real& x, Real& y, std::string_view formula) {
+  MaybeReal EvaluateAtXY(Real& x, Real& y, std::string_view formula) {
     bool ok;
     const Real value = ValueAtXY(x, y, formula, ok);
-    if (!ok) return std::nullopt;
+    if (!ok) return MaybeReal();
     return value;
   }
 
   // The literal route to the same results: the point printed with 12
   // decimals and assigned by a statement, and every statement parsed anew.
   // Slower; the reference that the fast route is tested and measured against.
-  std::optional<Real> EvaluateAtXByText(Real& x, std::string_view formula);
-  std::optional<Real> EvaluateAtXYByText(Real& x, Real& y, std::string_view formula);
+  MaybeReal EvaluateAtXByText(Real& x, std::string_view formula);
+  MaybeReal EvaluateAtXYByText(Real& x, Real& y, std::string_view formula);
 
  private:
   friend class sumvelta::MeshFormulas;
@@ -117,7 +118,7 @@ class Session {
 
   // The hot path behind EvaluateAtX and EvaluateAtXY, out of line: the value
   // comes back in a register and ok beside it (0 with ok false on failure),
-  // and the caller's inline wrapper makes the optional of them.
+  // and the caller's inline wrapper makes the MaybeReal of them.
   Real ValueAtX(Real& x, std::string_view formula, bool& ok);
   Real ValueAtXY(Real& x, Real& y, std::string_view formula, bool& ok);
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <optional>
 #include <utility>
 
 #include "core/decimal.h"
@@ -170,7 +169,7 @@ bool PolynomialValue(const Coefficients& c, int n, Real x, Real& value) {
   try {
     Real sum = 0;
     for (int k = n; k >= 1; --k) {
-      const std::optional<Real> power = CheckedPower(x, k);
+      const expr::MaybeReal power = CheckedPower(x, k);
       if (!power) return false;
       sum = sum + c[k] * *power;
     }
@@ -273,7 +272,7 @@ GraphOutcome GraphFunction(expr::Session& formulas, std::string_view formula, Re
     const int last = std::min(frame.max_x, kSampleCount - 1);
     std::array<Real, kSampleCount> samples{};
     Real x = a;
-    std::optional<Real> sample = formulas.EvaluateAtX(x, text);
+    expr::MaybeReal sample = formulas.EvaluateAtX(x, text);
     samples[0] = sample.value_or(Real());
     for (int i = 1; sample && i <= last; ++i) {
       x = x + h;

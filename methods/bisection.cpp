@@ -2,7 +2,6 @@
 // with the observed convergence factor Lambda = |P3 - P2| / |P2 - P1|.
 
 #include <cmath>
-#include <optional>
 #include <string>
 
 #include "expr/session.h"
@@ -45,10 +44,10 @@ void Bisection(const std::string& input_name, Report& report, expr::Session& ses
 
   // a, b and later p are rounded to 12 decimals by each evaluation and keep
   // that rounding.
-  const std::optional<Real> at_b = session.EvaluateAtX(b, f);
+  const expr::MaybeReal at_b = session.EvaluateAtX(b, f);
   if (!at_b) return WriteEvaluationError(report, f);
   Real fp = *at_b;
-  const std::optional<Real> at_a = session.EvaluateAtX(a, f);
+  const expr::MaybeReal at_a = session.EvaluateAtX(a, f);
   if (!at_a) return WriteEvaluationError(report, f);
   Real fa = *at_a;
 
@@ -88,7 +87,7 @@ void Bisection(const std::string& input_name, Report& report, expr::Session& ses
       }
       lambda = std::fabs(p3 - p2) / std::fabs(p2 - p1);
     }
-    const std::optional<Real> at_p = session.EvaluateAtX(p, f);
+    const expr::MaybeReal at_p = session.EvaluateAtX(p, f);
     if (!at_p) {
       report.WriteLn();
       report.WriteLn();
@@ -118,7 +117,7 @@ void Bisection(const std::string& input_name, Report& report, expr::Session& ses
       converged = true;
     } else {
       ++i;
-      const std::optional<Real> at_new_a = session.EvaluateAtX(a, f);
+      const expr::MaybeReal at_new_a = session.EvaluateAtX(a, f);
       if (!at_new_a) {
         report.WriteLn();
         report.WriteLn();

@@ -1,7 +1,6 @@
 // Euler's method: y' = f(x, y), y(a) = alpha on [a, b] in N equal steps, the
 // approximation printed at every mesh point after the first.
 
-#include <optional>
 #include <string>
 
 #include "expr/session.h"
@@ -57,7 +56,7 @@ void EulerMethod(const std::string& input_name, Report& report, expr::Session& s
   Real t = a;
   Real w = alpha;
   for (int i = 1; i <= steps; ++i) {
-    const std::optional<Real> k = session.EvaluateAtXY(t, w, f);
+    const expr::MaybeReal k = session.EvaluateAtXY(t, w, f);
     if (!k) {
       report.WriteLn("An error has occurred while evaluating the function: " + f);
       return;

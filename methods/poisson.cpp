@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <iterator>
-#include <optional>
 #include <string>
 
 #include "core/arrays.h"
@@ -51,7 +50,7 @@ class Sweeps {
   // keep the rounding the evaluation gives them. False after writing the
   // message when the formula cannot be evaluated there.
   bool At(int which, Real& x, Real& y, Real& value) {
-    const std::optional<Real> at = formulas_.At(which, x, y);
+    const expr::MaybeReal at = formulas_.At(which, x, y);
     if (!at) {
       WriteFailure(which);
       return false;

@@ -2,7 +2,6 @@
 // and y(b) = beta, split into two initial-value problems that fourth-order
 // Runge-Kutta integrates side by side; their combination meets beta.
 
-#include <optional>
 #include <string>
 
 #include "core/arrays.h"
@@ -41,7 +40,7 @@ class Integration {
 
  private:
   bool EvaluateOne(Real& x, const std::string& formula, Real& value) {
-    const std::optional<Real> at_x = session_.EvaluateAtX(x, formula);
+    const expr::MaybeReal at_x = session_.EvaluateAtX(x, formula);
     if (!at_x) {
       report_.WriteLn("An error has occurred while evaluating the function: " + formula);
       return false;

@@ -1,7 +1,6 @@
 // Composite Simpson's rule: the integral of f over [a, b] on n equal
 // subintervals.
 
-#include <optional>
 #include <string>
 
 #include "expr/session.h"
@@ -51,9 +50,9 @@ void CompositeSimpson(const std::string& input_name, Report& report, expr::Sessi
   // The step comes from the limits as read; the evaluations then round a and
   // b to 12 decimals, and the inner points start from that rounded a.
   const Real h = (b - a) / n;
-  const std::optional<Real> fa = session.EvaluateAtX(a, f);
+  const expr::MaybeReal fa = session.EvaluateAtX(a, f);
   if (!fa) return WriteEvaluationError(report, f);
-  const std::optional<Real> fb = session.EvaluateAtX(b, f);
+  const expr::MaybeReal fb = session.EvaluateAtX(b, f);
   if (!fb) return WriteEvaluationError(report, f);
 
   const Real xi0 = *fa + *fb;
@@ -61,7 +60,7 @@ void CompositeSimpson(const std::string& input_name, Report& report, expr::Sessi
   Real xi2 = 0;  // even inner points
   for (int i = 1; i <= n - 1; ++i) {
     Real x = a + static_cast<long double>(i) * h;
-    const std::optional<Real> at_x = session.EvaluateAtX(x, f);
+    const expr::MaybeReal at_x = session.EvaluateAtX(x, f);
     if (!at_x) return WriteEvaluationError(report, f);
     const Real fx = *at_x;
     // Stored as a real after every addition, as the sums are defined.

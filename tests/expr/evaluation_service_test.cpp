@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <iterator>
-#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -15,7 +14,7 @@ namespace {
 TEST(EvaluateAtX, RoundsThePointTo12DecimalsAndWritesItBack) {
   expr::Session session;
   Real x = 1.0L / 3.0L;
-  const std::optional<Real> fx = session.EvaluateAtX(x, "x");
+  const expr::MaybeReal fx = session.EvaluateAtX(x, "x");
   ASSERT_TRUE(fx);
   EXPECT_EQ(x.value(), Real(0.333333333333L).value());
   EXPECT_EQ(fx->value(), x.value());
@@ -105,8 +104,8 @@ TEST(MeshFormulas, GiveWhatEvaluateAtXYGivesPassAfterPass) {
         for (std::size_t i = 0; i < std::size(xs); ++i) {
           for (std::size_t f = 0; f < formulas.size(); ++f) {
             if (pass == 4 && (i > 0 || f != 3)) continue;
-            const std::optional<Real> v = mesh ? group.At(static_cast<int>(f), xs[i], ys[i])
-                                               : session.EvaluateAtXY(xs[i], ys[i], formulas[f]);
+            const expr::MaybeReal v = mesh ? group.At(static_cast<int>(f), xs[i], ys[i])
+                                           : session.EvaluateAtXY(xs[i], ys[i], formulas[f]);
             outcomes.push_back(
                 {v.value_or(Real()).value(), xs[i].value(), ys[i].value(), v.has_value()});
           }
@@ -161,14 +160,14 @@ TEST(CheckedPower, FollowsTheLanguageDomain) {
   for (const C& c :
        {C{0, 0, false, 0}, C{0, 2, true, 0}, C{-8, 1.0L / 3.0L, true, -2}, C{-2, 0.5L, false, 0},
         C{10, 40, false, 0}, C{2, -3, true, 0.125L}, C{5, 0, true, 1}, C{1E30L, 1E30L, false, 0}}) {
-    const std::optional<Real> r = CheckedPower(c.base, c.exponent);
+    const expr::MaybeReal r = CheckedPower(c.base, c.exponent);
     EXPECT_EQ(r.has_value(), c.ok) << c.base << "^" << c.exponent;
     EXPECT_EQ(r.value_or(Real()).value(), Real(c.value).value()) << c.base << "^" << c.exponent;
   }
   // A negative base goes through exp(t) with t rounded to real, so integer
   // powers come out within a few real units of the exact value.
   EXPECT_NEAR(CheckedPower(-2, 3).value_or(Real()).value(), -8.0, 1E-10);
-  const std::optional<Real> nine = CheckedPower(-3, 2);
+  const expr::MaybeReal nine = CheckedPower(-3, 2);
   ASSERT_TRUE(nine);
   EXPECT_NEAR(nine->value(), 9.0, 1E-10);
 }
@@ -227,7 +226,7 @@ TEST(CheckedPower, GivesWhatTwoLogarithmsGave) {
         break;
     }
     bool ok_old;
-    const std::optional<Real> a = CheckedPower(base, exponent);
+    const expr::MaybeReal a = CheckedPower(base, exponent);
     const Real b = CheckedPowerAsWritten(base, exponent, ok_old);
     ASSERT_EQ(a.has_value(), ok_old) << base.value() << "^" << exponent.value();
     ASSERT_EQ(a.value_or(Real()).value(), b.value()) << base.value() << "^" << exponent.value();

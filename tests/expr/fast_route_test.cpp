@@ -101,7 +101,7 @@ class PointSource {
 };
 
 // The value and ok of a formula at a point, as compared between routes.
-double ValueOf(const std::optional<Real>& value) {
+double ValueOf(const expr::MaybeReal& value) {
   return value.value_or(Real()).value();
 }
 
@@ -112,9 +112,9 @@ TEST(FastRoute, RoundsAMillionPointsExactlyAsTheText) {
   for (int i = 0; i < 1000000 && failures < 10; ++i) {
     const double v = points.Next(i);
     Real fast = v, text = v;
-    const std::optional<Real> f_fast = session.EvaluateAtX(fast, "x");
+    const expr::MaybeReal f_fast = session.EvaluateAtX(fast, "x");
     const long double x_fast = session.variable(Variable::kX);
-    const std::optional<Real> f_text = session.EvaluateAtXByText(text, "x");
+    const expr::MaybeReal f_text = session.EvaluateAtXByText(text, "x");
     const long double x_text = session.variable(Variable::kX);
     const bool same = fast.value() == text.value() && SameBits(x_fast, x_text) &&
                       ValueOf(f_fast) == ValueOf(f_text) &&
@@ -134,9 +134,9 @@ TEST(FastRoute, AssignsBothPointsOfAFormulaInXAndY) {
   for (int i = 0; i < 20000; ++i) {
     const double u = points.Next(i), v = points.Next(i + 3);
     Real xf = u, yf = v, xt = u, yt = v;
-    const std::optional<Real> ff = session.EvaluateAtXY(xf, yf, "x-y");
+    const expr::MaybeReal ff = session.EvaluateAtXY(xf, yf, "x-y");
     const long double fx = session.variable(Variable::kX), fy = session.variable(Variable::kY);
-    const std::optional<Real> ft = session.EvaluateAtXYByText(xt, yt, "x-y");
+    const expr::MaybeReal ft = session.EvaluateAtXYByText(xt, yt, "x-y");
     ASSERT_TRUE(xf.value() == xt.value() && yf.value() == yt.value() &&
                 SameBits(fx, session.variable(Variable::kX)) &&
                 SameBits(fy, session.variable(Variable::kY)) && ValueOf(ff) == ValueOf(ft) &&
