@@ -64,10 +64,13 @@ TMainApp::TMainApp(term::Terminal& terminal, MainAppOptions options) : tui::TApp
   RegisterStreamTypes();
   // A method's file failures are message boxes on the desktop.
   SetMessageSink(ShowFileMessageBox);
+  session_.PresetVariables();
   graphScreen_ = std::make_unique<TGraphScreen>(*this, host::SendPrintJob);
-  workflow_ = std::make_unique<MethodWorkflow>(WorkflowServices{
-      ExecuteResourceDialog, [](const std::string& name) { OpenEditorWindow(name, true); },
-      [this](const TGraphScreen::Draw& draw) { return graphScreen_->Show(draw); }});
+  workflow_ = std::make_unique<MethodWorkflow>(
+      WorkflowServices{ExecuteResourceDialog,
+                       [](const std::string& name) { OpenEditorWindow(name, true); },
+                       [this](const TGraphScreen::Draw& draw) { return graphScreen_->Show(draw); }},
+      session_);
   SetMinimumSize({80, 25});
   InitViews();
   const tui::TRect r = GetExtent();
