@@ -158,6 +158,8 @@ std::optional<Key> KeyFromTerminal(const term::KeyEvent& key) {
   if (key.code == k::kEnter || key.code == k::kCtrlEnter) return Key{Key::Kind::kReturn, 0};
   if (key.code == k::kEsc) return Key{Key::Kind::kEscape, 0};
   if (key.code == k::kBackspace) return Key{Key::Kind::kBackspace, 0};
+  if (key.code == k::kPgUp) return Key{Key::Kind::kPageUp, 0};
+  if (key.code == k::kPgDn) return Key{Key::Kind::kPageDown, 0};
   if (key.text != 0) return Key{Key::Kind::kCharacter, key.text};
   return Key{Key::Kind::kOther, 0};
 }
