@@ -37,6 +37,9 @@ BandScale MakeBandScale(double lo, double hi) {
   }
   BandScale scale;
   for (double k = first; k <= last; ++k) scale.edges.push_back(std::fabs(k) < 0.5 ? 0.0 : k * step);
+  // The end edges hold the range even where the products round inwards.
+  scale.edges.front() = std::min(scale.edges.front(), lo);
+  scale.edges.back() = std::max(scale.edges.back(), hi);
   const int bands = static_cast<int>(last - first);
   for (int b = 0; b < bands; ++b) {
     // Spread over the ramp: the first band its first colour, the last its last.

@@ -44,8 +44,9 @@ Ticks LinearTicks(double lo, double hi, bool integers, bool exact, const TickRoo
     const double first = exact ? std::ceil(lo / step - 1e-9) : std::floor(lo / step + 1e-9);
     const double last = exact ? std::floor(hi / step + 1e-9) : std::ceil(hi / step - 1e-9);
     Ticks t;
-    t.min = exact ? lo : first * step;
-    t.max = exact ? hi : last * step;
+    // The ends reach the data even where the products round inwards.
+    t.min = exact ? lo : std::min(first * step, lo);
+    t.max = exact ? hi : std::max(last * step, hi);
     for (double k = first; k <= last; ++k) {
       const double v = std::fabs(k) < 0.5 ? 0.0 : k * step;
       t.values.push_back(v);
