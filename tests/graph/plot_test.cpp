@@ -99,7 +99,7 @@ void ExpectLabelsApart(const plot::Plot& p, const std::string& name) {
 
 TEST(PlotLabels, MeetNeitherACurveNorEachOther) {
   for (const testing::ResultGraphCase& c : testing::ResultGraphCases()) {
-    ExpectLabelsApart(c.plot, c.golden);
+    ExpectLabelsApart(c.build(), c.golden);
   }
   // Data that strain the layout: huge, tiny and mixed values, long texts,
   // values a log axis cannot show, a single point, many iterations.

@@ -50,7 +50,7 @@ TEST_P(ResultGraphGolden, MatchesItsPngAndSvg) {
   const ResultGraphCase& c = GetParam();
   gfx::Device device;
   device.InitGraph();
-  plot::DrawPlot(c.plot, device);
+  plot::DrawPlot(c.build(), device);
   const std::string svg = gfx::EncodeSvg(device.picture());
   const std::string png_path = GoldenPath(std::string(c.golden) + ".png");
   const std::string svg_path = GoldenPath(std::string(c.golden) + ".svg");

@@ -89,7 +89,7 @@ TEST(SvgAsAViewerShowsIt, EveryResultGraph) {
   for (const testing::ResultGraphCase& c : testing::ResultGraphCases()) {
     gfx::Device device;
     device.InitGraph();
-    plot::DrawPlot(c.plot, device);
+    plot::DrawPlot(c.build(), device);
     ExpectDrawnAlike(device.picture(), c.golden);
   }
 }
