@@ -107,6 +107,44 @@ TEST_F(PlotCommandTest, AFailedWriteRemovesOnlyAFileItMade) {
   }
 }
 
+TEST_F(PlotCommandTest, EveryMethodWithAPictureTakesItsGraphNames) {
+  struct Case {
+    const char* method;
+    std::vector<std::string> graphs;  // the default first
+  };
+  const Case cases[] = {
+      {"bisection", {"form", "brackets", "convergence"}},
+      {"horner", {"form", "roots", "convergence"}},
+      {"neville", {"form", "interpolant"}},
+      {"simpson", {"form", "panels"}},
+      {"euler", {"solution"}},
+      {"least-squares", {"form", "fit"}},
+      {"power", {"convergence"}},
+      {"newton", {"convergence"}},
+      {"shooting", {"solution"}},
+      {"poisson", {"heat", "convergence"}},
+      {"matrix-add", {}},
+      {"matrix-sub", {}},
+      {"matrix-mul", {}},
+      {"gauss", {}},
+  };
+  const std::string input = Input("1\n2\n0.00001\n100\nx\n");
+  for (const Case& c : cases) {
+    EXPECT_EQ(PlotGraphNames(c.method), c.graphs) << c.method;
+    for (const std::string& graph : c.graphs) {
+      if (graph == "form") continue;
+      // A graph of a run needs the run's record of its steps.
+      EXPECT_EQ(Plot({c.method, input, "--graph", graph, "--png", Png()}), 1) << c.method;
+      EXPECT_EQ(stderr_, "sumvelta: " + input +
+                             ": the graphs of a run need the run's record of its steps, which "
+                             "this build does not keep yet\n");
+    }
+    if (c.graphs.empty()) {
+      EXPECT_EQ(Plot({c.method, input}), 2) << c.method;
+    }
+  }
+}
+
 TEST_F(PlotCommandTest, ThePrintoutGoesToAFile) {
   const std::string pcl = (dir_ / "out.pcl").string();
   { std::ofstream(pcl) << "an older printout"; }
