@@ -15,6 +15,7 @@
 #include "methodio/messages.h"
 #include "methodio/readers.h"
 #include "methodio/report.h"
+#include "methods/methods.h"
 #include "graph/graphs.h"
 #include "graph/interactive_output.h"
 #include "graph/print_graph.h"
@@ -254,7 +255,7 @@ int RunPlotCommand(const std::vector<std::string>& args) {
     return UsageError(
         "--plot draws bisection, horner, neville, simpson, euler, least-squares, power, newton, "
         "shooting or poisson, not '" +
-        PrintableName(method) + "'");
+        PrintableName(method) + "'" + (FindMethod(method) != nullptr ? ", which has no graph" : ""));
   }
   const std::string graph = option("--graph").value_or(names.front());
   const auto chosen = std::find(names.begin(), names.end(), graph);

@@ -169,7 +169,11 @@ TEST_F(PlotCommandTest, ErrorsGiveTheirStatusAndAMessage) {
       {{"gauss", "x.in"},
        2,
        "sumvelta: --plot draws bisection, horner, neville, simpson, euler, least-squares, power, "
-       "newton, shooting or poisson, not 'gauss' (see sumvelta --help)\n"},
+       "newton, shooting or poisson, not 'gauss', which has no graph (see sumvelta --help)\n"},
+      {{"spline", "x.in"},
+       2,
+       "sumvelta: --plot draws bisection, horner, neville, simpson, euler, least-squares, power, "
+       "newton, shooting or poisson, not 'spline' (see sumvelta --help)\n"},
       {{"horner", bad_degree, "--graph", "brackets"},
        2,
        "sumvelta: the graphs of horner are form, roots, convergence, not 'brackets' (see "
