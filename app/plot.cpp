@@ -11,16 +11,16 @@
 #include <optional>
 
 #include "app/arguments.h"
-#include "methodio/input_source.h"
-#include "methodio/messages.h"
-#include "methodio/readers.h"
-#include "methodio/report.h"
-#include "methods/methods.h"
 #include "graph/graphs.h"
 #include "graph/interactive_output.h"
 #include "graph/print_graph.h"
 #include "graph/result_graphs.h"
 #include "graph/show_plots.h"
+#include "methodio/input_source.h"
+#include "methodio/messages.h"
+#include "methodio/readers.h"
+#include "methodio/report.h"
+#include "methods/methods.h"
 #include "platform/gfx/choose_presenter.h"
 #include "platform/gfx/png.h"
 #include "platform/gfx/svg.h"
@@ -218,7 +218,8 @@ std::optional<RunGraphInput> ReadRunGraphInput(const std::string& method, const 
                                                std::string& failure) {
   (void)method;
   (void)input;
-  failure = "the graphs of a run need the run's record of its steps, which this build does not keep yet";
+  failure =
+      "the graphs of a run need the run's record of its steps, which this build does not keep yet";
   return std::nullopt;
 }
 
@@ -255,7 +256,8 @@ int RunPlotCommand(const std::vector<std::string>& args) {
     return UsageError(
         "--plot draws bisection, horner, neville, simpson, euler, least-squares, power, newton, "
         "shooting or poisson, not '" +
-        PrintableName(method) + "'" + (FindMethod(method) != nullptr ? ", which has no graph" : ""));
+        PrintableName(method) + "'" +
+        (FindMethod(method) != nullptr ? ", which has no graph" : ""));
   }
   const std::string graph = option("--graph").value_or(names.front());
   const auto chosen = std::find(names.begin(), names.end(), graph);

@@ -27,7 +27,9 @@ struct BandScale {
   // The band of a value within [edges.front(), edges.back()]; values
   // outside go to the nearest end band.
   int BandOf(double value) const;
-  std::uint8_t ColourOf(double value) const { return colours[static_cast<std::size_t>(BandOf(value))]; }
+  std::uint8_t ColourOf(double value) const {
+    return colours[static_cast<std::size_t>(BandOf(value))];
+  }
 };
 
 // Bands at round values covering [lo, hi] (finite), at most one per ramp

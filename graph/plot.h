@@ -71,8 +71,8 @@ struct HeatMap {
 };
 
 struct Plot {
-  std::string title;     // first line, in yellow: the method and the graph
-  std::string subtitle;  // second line: the input file
+  std::string title;               // first line, in yellow: the method and the graph
+  std::string subtitle;            // second line: the input file
   std::vector<std::string> notes;  // lines under the titles (a result's value)
   Axis x, y;
   std::vector<Series> series;

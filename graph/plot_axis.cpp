@@ -11,7 +11,7 @@ namespace {
 constexpr double kMantissas[] = {1, 2, 2.5, 5};
 constexpr int kMaxTicks = 11;
 constexpr int kCharWidth = 8;
-constexpr int kLabelGap = 8;         // between two labels on a horizontal axis
+constexpr int kLabelGap = 8;          // between two labels on a horizontal axis
 constexpr int kVerticalSpacing = 14;  // from one label's row to the next
 
 int Decimals(double step) {

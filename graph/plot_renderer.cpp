@@ -54,8 +54,7 @@ struct Rect {
 // the vertical axis, whose values grow upwards).
 class Mapping {
  public:
-  Mapping(const Ticks& ticks, Scale scale, int from, int to)
-      : scale_(scale), from_(from), to_(to) {
+  Mapping(const Ticks& ticks, Scale scale, int from, int to) : scale_(scale), from_(from), to_(to) {
     lo_ = Transform(ticks.min);
     hi_ = Transform(ticks.max);
   }
@@ -189,7 +188,8 @@ class Renderer {
                              {area_.width(), true});
       x_map_ = Mapping(x_ticks_, plot_.x.scale, area_.left, area_.right);
       if (x_ticks_.values.empty()) break;
-      const double first = x_map_(x_ticks_.values.front()) - TextWidth(x_ticks_.labels.front()) / 2.0;
+      const double first =
+          x_map_(x_ticks_.values.front()) - TextWidth(x_ticks_.labels.front()) / 2.0;
       const double last = x_map_(x_ticks_.values.back()) + TextWidth(x_ticks_.labels.back()) / 2.0;
       const int over_left = first < 0 ? static_cast<int>(std::ceil(-first)) : 0;
       const int over_right = last > kScreenW ? static_cast<int>(std::ceil(last - kScreenW)) : 0;
@@ -479,7 +479,8 @@ class Renderer {
     for (int k = 0; k <= bands; ++k) {
       const int y = std::clamp(edge_y(k), area_.top, area_.bottom);
       device_.Line(right + 1, y, right + 3, y);
-      device_.OutTextXY(right + 5, y - 3, TickLabel(scale_.edges[static_cast<std::size_t>(k)], step));
+      device_.OutTextXY(right + 5, y - 3,
+                        TickLabel(scale_.edges[static_cast<std::size_t>(k)], step));
     }
   }
 

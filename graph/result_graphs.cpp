@@ -23,11 +23,12 @@ using plot::SeriesKind;
 constexpr int kSamples = 560;
 
 constexpr ResultGraphInfo kGraphs[] = {
-    {"bisection", "brackets",
-     "the function with the bracket of every iteration and its midpoint"},
-    {"bisection", "convergence", "the half-width of the bracket per iteration against the tolerance"},
+    {"bisection", "brackets", "the function with the bracket of every iteration and its midpoint"},
+    {"bisection", "convergence",
+     "the half-width of the bracket per iteration against the tolerance"},
     {"horner", "roots", "the polynomial over the range of the roots found, the roots marked"},
-    {"horner", "convergence", "the change |x - x0| per iteration, root by root, against the tolerance"},
+    {"horner", "convergence",
+     "the change |x - x0| per iteration, root by root, against the tolerance"},
     {"neville", "interpolant", "the data points, the interpolating polynomial and the value found"},
     {"simpson", "panels", "the function with the parabolic panels shaded and the area's value"},
     {"euler", "solution", "the approximations against x, and the exact solution when given"},
@@ -134,7 +135,12 @@ std::vector<ResultGraphInfo> ResultGraphsOf(std::string_view method) {
 
 Plot ConvergencePlot(const ConvergenceInput& in) {
   Plot p = Titled(in.run, "convergence");
-  p.x = {"iteration", Scale::kLinear, true, 1.0, std::max<double>(2, static_cast<double>(in.values.size())), false};
+  p.x = {"iteration",
+         Scale::kLinear,
+         true,
+         1.0,
+         std::max<double>(2, static_cast<double>(in.values.size())),
+         false};
   const std::string sizes =
       in.second_values.empty() ? in.quantity : in.quantity + " and " + in.second_quantity;
   p.y = {sizes + " (log scale)", Scale::kLog, false, {}, {}, false};
@@ -145,10 +151,14 @@ Plot ConvergencePlot(const ConvergenceInput& in) {
     Convergence(p, in.second_values, gfx::kLightCyan, in.second_quantity, Marker::kCross,
                 not_drawn);
   }
-  p.series.push_back({SeriesKind::kReference, gfx::kLightRed, "tolerance " + Tolerance(in.tolerance),
-                      {}, Marker::kSquare, in.tolerance});
-  std::string note = std::to_string(in.values.size()) +
-                     (in.values.size() == 1 ? " iteration" : " iterations");
+  p.series.push_back({SeriesKind::kReference,
+                      gfx::kLightRed,
+                      "tolerance " + Tolerance(in.tolerance),
+                      {},
+                      Marker::kSquare,
+                      in.tolerance});
+  std::string note =
+      std::to_string(in.values.size()) + (in.values.size() == 1 ? " iteration" : " iterations");
   if (not_drawn > 0) {
     note += "; " + std::to_string(not_drawn) + (not_drawn == 1 ? " value" : " values") +
             " of 0 not drawn on the log scale";
@@ -181,8 +191,12 @@ Plot BisectionBracketsPlot(const BisectionInput& in) {
   // iteration while they can still be told apart.
   const std::size_t shown = std::min<std::size_t>(in.steps.size(), 12);
   const double row = (fmax > fmin ? fmax - fmin : 1) / 24;
-  Series brackets{SeriesKind::kSegments, gfx::kLightCyan, "brackets, one row per iteration", {},
-                  Marker::kSquare, 0};
+  Series brackets{SeriesKind::kSegments,
+                  gfx::kLightCyan,
+                  "brackets, one row per iteration",
+                  {},
+                  Marker::kSquare,
+                  0};
   Series ends{SeriesKind::kSegments, gfx::kLightCyan, "", {}, Marker::kSquare, 0};
   Series mids{SeriesKind::kMarkers, gfx::kLightRed, "midpoints", {}, Marker::kCross, 0};
   for (std::size_t i = 0; i < shown; ++i) {
@@ -284,8 +298,8 @@ Plot NevillePlot(const NevilleInput& in) {
   p.series.push_back(std::move(curve));
   p.series.push_back(
       {SeriesKind::kMarkers, gfx::kLightCyan, "data points", sorted, Marker::kSquare, 0});
-  p.series.push_back({SeriesKind::kMarkers, gfx::kLightRed, "value found", {{in.x, in.value}},
-                      Marker::kCross, 0});
+  p.series.push_back(
+      {SeriesKind::kMarkers, gfx::kLightRed, "value found", {{in.x, in.value}}, Marker::kCross, 0});
   p.notes.push_back("P(" + Number(in.x) + ") = " + Number(in.value));
   return p;
 }
@@ -453,7 +467,8 @@ Plot PoissonHeatPlot(const PoissonInput& in) {
   }
   p.heat = std::move(heat);
   p.notes.push_back("mesh " + std::to_string(in.m) + " rows x " + std::to_string(in.n) +
-                    " columns; the outer ring is the boundary; " + std::to_string(in.changes.size()) +
+                    " columns; the outer ring is the boundary; " +
+                    std::to_string(in.changes.size()) +
                     (in.changes.size() == 1 ? " sweep" : " sweeps"));
   return p;
 }

@@ -94,14 +94,14 @@ struct PoissonInput {
   int m = 0;  // mesh rows (subintervals in y)
   // w[i, j] at interior[(j - 1) * (n - 1) + (i - 1)], i = 1..n-1, j = 1..m-1.
   std::vector<double> interior;
-  std::string u1, u2, u3, u4;  // u on x = a, x = b, y = c, y = d
+  std::string u1, u2, u3, u4;   // u on x = a, x = b, y = c, y = d
   std::vector<double> changes;  // the largest change of every sweep
   double tolerance = 0;
 };
 
 // The result graphs of one run, of whichever method.
-using RunGraphInput = std::variant<BisectionInput, HornerInput, NevilleInput, SimpsonInput, OdeInput,
-                                   LeastSquaresInput, PoissonInput, ConvergenceInput>;
+using RunGraphInput = std::variant<BisectionInput, HornerInput, NevilleInput, SimpsonInput,
+                                   OdeInput, LeastSquaresInput, PoissonInput, ConvergenceInput>;
 
 // The graphs of each method: the name `--graph` takes and what the graph
 // shows. The first of a method is its most telling one.

@@ -88,7 +88,8 @@ void Device::Bar(int left, int top, int right, int bottom) {
 void Device::FillPoly(std::span<const PixelPoint> corners) {
   if (corners.size() < 3) return;
   FillOp op{{}, colour_};
-  for (const PixelPoint& p : corners) op.corners.push_back({p.x + viewport_.left, p.y + viewport_.top});
+  for (const PixelPoint& p : corners)
+    op.corners.push_back({p.x + viewport_.left, p.y + viewport_.top});
   Record(std::move(op));
   // Scan lines through the pixel centres (y + 0.5), crossings counted on
   // the half-open edge spans so a corner on a scan line counts once.

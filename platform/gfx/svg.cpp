@@ -29,11 +29,20 @@ std::string EscapedText(const std::string& text) {
   for (const char ch : text) {
     const auto c = static_cast<unsigned char>(ch);
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c >= 32 && c <= 126 ? ch : ' ';
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c >= 32 && c <= 126 ? ch : ' ';
     }
   }
   return out;
@@ -75,8 +84,8 @@ class Writer {
       if (FullScreen(p.clip) || clip_ids_.contains(KeyOf(p.clip))) continue;
       const std::string id = "clip" + std::to_string(clip_ids_.size() + 1);
       clip_ids_[KeyOf(p.clip)] = id;
-      defs_ += "<clipPath id=\"" + id + "\"><rect x=\"" + std::to_string(p.clip.left) +
-               "\" y=\"" + std::to_string(p.clip.top) + "\" width=\"" +
+      defs_ += "<clipPath id=\"" + id + "\"><rect x=\"" + std::to_string(p.clip.left) + "\" y=\"" +
+               std::to_string(p.clip.top) + "\" width=\"" +
                std::to_string(p.clip.right - p.clip.left + 1) + "\" height=\"" +
                std::to_string(p.clip.bottom - p.clip.top + 1) + "\"/></clipPath>\n";
     }
@@ -126,15 +135,15 @@ class Writer {
         if (!points.empty()) points += ' ';
         points += std::to_string(c.x) + "," + std::to_string(c.y);
       }
-      out_ += "<polygon points=\"" + points + "\" fill=\"" + Hex(fill->colour) + "\"" + clip +
-              "/>\n";
+      out_ +=
+          "<polygon points=\"" + points + "\" fill=\"" + Hex(fill->colour) + "\"" + clip + "/>\n";
       return i + 1;
     }
     const auto& text = std::get<TextItem>(p.op);
     // The glyphs stand in 8-pixel cells, drawn from the cell's second
     // column down to the baseline on its seventh row.
-    out_ += "<text x=\"" + std::to_string(text.x + 1) + "\" y=\"" + std::to_string(text.y + 7) +
-            "\"";
+    out_ +=
+        "<text x=\"" + std::to_string(text.x + 1) + "\" y=\"" + std::to_string(text.y + 7) + "\"";
     if (text.text.size() > 1) {
       out_ += " textLength=\"" + std::to_string(8 * text.text.size() - 3) +
               "\" lengthAdjust=\"spacing\"";

@@ -12,9 +12,9 @@
 
 #include "graph/graphs.h"
 #include "graph/show_plots.h"
+#include "graph_test_support.h"
 #include "platform/gfx/png.h"
 #include "result_graph_cases.h"
-#include "graph_test_support.h"
 
 namespace sumvelta {
 namespace {

@@ -37,9 +37,10 @@ LabSheet PoissonSheet() {
   LabSheet sheet;
   sheet.method = "Poisson Equation Finite-Difference Method";
   sheet.input_file = "poisson.in";
-  sheet.report = "Poisson Equation Finite-Difference Method\n\n"
-                 "        x               y           u(x,y)\n"
-                 "  0.1250000000    0.1250000000    6.2500000000\n";
+  sheet.report =
+      "Poisson Equation Finite-Difference Method\n\n"
+      "        x               y           u(x,y)\n"
+      "  0.1250000000    0.1250000000    6.2500000000\n";
   sheet.steps = "Step: sweep 1, largest change 34.3750000000\n";
   sheet.graphs = {{"the mesh solution", SvgOf(plots[0])}, {"convergence", SvgOf(plots[1])}};
   return sheet;
@@ -57,7 +58,8 @@ TEST(LabSheet, IsOnePageThatNeedsNothingFromOutside) {
   sheet.report += "f(x) = x^2 & y < 1 \xff\xfe caf\xc3\xa9\n";
   const std::string page = LabSheetHtml(sheet);
   EXPECT_EQ(page.rfind("<!DOCTYPE html>\n", 0), 0u);
-  EXPECT_NE(page.find("<title>Poisson Equation Finite-Difference Method: a&lt;b&gt;&amp;&quot;c&quot;.in</title>"),
+  EXPECT_NE(page.find("<title>Poisson Equation Finite-Difference Method: "
+                      "a&lt;b&gt;&amp;&quot;c&quot;.in</title>"),
             std::string::npos);
   EXPECT_NE(page.find("f(x) = x^2 &amp; y &lt; 1 \xEF\xBF\xBD\xEF\xBF\xBD caf\xc3\xa9\n"),
             std::string::npos);

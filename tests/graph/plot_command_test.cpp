@@ -189,7 +189,8 @@ TEST_F(PlotCommandTest, ErrorsGiveTheirStatusAndAMessage) {
        2,
        "sumvelta: unknown option '--jpg'; a file of that name is given as ./--jpg (see sumvelta "
        "--help)\n"},
-      {{"horner", "--png", Png()}, 2,
+      {{"horner", "--png", Png()},
+       2,
        "sumvelta: --plot needs a method name and an input file (see sumvelta --help)\n"},
       {{"horner", (dir_ / "missing.in").string(), "--png", Png()}, 1, nullptr},
       {{"horner", bad_degree, "--png", Png()}, 1, nullptr},

@@ -2,6 +2,8 @@
 // meet neither a curve nor each other on any data, and the heat map's
 // colour bands in order, matching its legend.
 
+#include "graph/plot.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "graph/heat_scale.h"
-#include "graph/plot.h"
 #include "graph/plot_axis.h"
 #include "result_graph_cases.h"
 
@@ -29,27 +30,48 @@ TEST(PlotTicks, AreRoundAndFitTheirAxis) {
   };
   const Case cases[] = {
       {0, 3, Scale::kLinear, false, 570, {"0", "0.5", "1.0", "1.5", "2.0", "2.5", "3.0"}},
-      {-0.9, 0.9, Scale::kLinear, false, 390,
+      {-0.9,
+       0.9,
+       Scale::kLinear,
+       false,
+       390,
        {"-1.0", "-0.8", "-0.6", "-0.4", "-0.2", "0", "0.2", "0.4", "0.6", "0.8", "1.0"}},
       {-0.9, 0.9, Scale::kLinear, false, 100, {"-1.0", "-0.5", "0", "0.5", "1.0"}},
       {1, 13, Scale::kLinear, true, 570, {"0", "2", "4", "6", "8", "10", "12", "14"}},
       {1, 3, Scale::kLinear, true, 570, {"1", "2", "3"}},
-      {0, 5e-5, Scale::kLinear, false, 570,
-       {"0", "5E-6", "1.0E-5", "1.5E-5", "2.0E-5", "2.5E-5", "3.0E-5", "3.5E-5", "4.0E-5",
-        "4.5E-5", "5.0E-5"}},
+      {0,
+       5e-5,
+       Scale::kLinear,
+       false,
+       570,
+       {"0", "5E-6", "1.0E-5", "1.5E-5", "2.0E-5", "2.5E-5", "3.0E-5", "3.5E-5", "4.0E-5", "4.5E-5",
+        "5.0E-5"}},
       {1e6, 4e6, Scale::kLinear, false, 60, {"1E6", "2E6", "3E6", "4E6"}},
-      {6e-6, 34, Scale::kLog, false, 390,
+      {6e-6,
+       34,
+       Scale::kLog,
+       false,
+       390,
        {"1E-6", "1E-5", "1E-4", "0.001", "0.01", "0.1", "1", "10", "100"}},
-      {1e-30, 1e30, Scale::kLog, false, 390,
+      {1e-30,
+       1e30,
+       Scale::kLog,
+       false,
+       390,
        {"1E-30", "1E-20", "1E-10", "1", "1E10", "1E20", "1E30"}},
-      {2, 2, Scale::kLinear, false, 570,
+      {2,
+       2,
+       Scale::kLinear,
+       false,
+       570,
        {"1.80", "1.85", "1.90", "1.95", "2.00", "2.05", "2.10", "2.15", "2.20"}},
       {-2.5, 7.5, Scale::kLinear, false, 150, {"-4", "-2", "0", "2", "4", "6", "8"}},
       {-2.5, 7.5, Scale::kLinear, false, 60, {"-2.5", "0", "2.5", "5.0", "7.5"}},
   };
   for (const Case& c : cases) {
     const bool horizontal = c.length > 400;
-    const plot::Ticks t = ChooseTicks(c.lo, c.hi, c.scale, c.integers, false, {c.length, horizontal});
+    const plot::Ticks t =
+        ChooseTicks(c.lo, c.hi, c.scale, c.integers, false, {c.length, horizontal});
     EXPECT_EQ(t.labels, c.labels) << c.lo << " to " << c.hi;
     EXPECT_LE(t.min, c.lo);
     EXPECT_GE(t.max, c.hi);
@@ -59,7 +81,7 @@ TEST(PlotTicks, AreRoundAndFitTheirAxis) {
   EXPECT_EQ(exact.min, 0.1);
   EXPECT_EQ(exact.max, 0.47);
   EXPECT_EQ(exact.labels, (std::vector<std::string>{"0.10", "0.15", "0.20", "0.25", "0.30", "0.35",
-                                                     "0.40", "0.45"}));
+                                                    "0.40", "0.45"}));
 }
 
 // Pixels of a text's box, a glyph cell per character.
@@ -90,8 +112,8 @@ void ExpectLabelsApart(const plot::Plot& p, const std::string& name) {
       }
     }
     for (std::size_t i = 0; i < boxes.size(); ++i) {
-      EXPECT_FALSE(box.Meets(boxes[i])) << name << ": \"" << t.text << "\" meets \""
-                                        << picture.texts[i].text << "\"";
+      EXPECT_FALSE(box.Meets(boxes[i]))
+          << name << ": \"" << t.text << "\" meets \"" << picture.texts[i].text << "\"";
     }
     boxes.push_back(box);
   }
@@ -103,16 +125,20 @@ TEST(PlotLabels, MeetNeitherACurveNorEachOther) {
   }
   // Data that strain the layout: huge, tiny and mixed values, long texts,
   // values a log axis cannot show, a single point, many iterations.
-  ConvergenceInput many{{"Power Method", std::string(120, 'f') + ".in"}, "change", {}, 1e-12, "", {}};
+  ConvergenceInput many{
+      {"Power Method", std::string(120, 'f') + ".in"}, "change", {}, 1e-12, "", {}};
   for (int i = 0; i < 1000; ++i) many.values.push_back(std::pow(0.97, i));
   many.values.push_back(0);
   many.values.push_back(NAN);
   ExpectLabelsApart(ConvergencePlot(many), "1000 iterations");
-  ExpectLabelsApart(OdeSolutionPlot({{"Euler's Method", "e.in"}, "Euler", {{-1e30, 3e29}, {2e30, -1e30}}, ""}),
-                    "huge values");
-  ExpectLabelsApart(OdeSolutionPlot({{"Euler's Method", "e.in"}, "Euler", {{1e-30, 1e-31}, {2e-30, -1e-31}}, ""}),
-                    "tiny values");
-  ExpectLabelsApart(OdeSolutionPlot({{"Euler's Method", "e.in"}, "Euler", {{5, 5}}, ""}), "one point");
+  ExpectLabelsApart(
+      OdeSolutionPlot({{"Euler's Method", "e.in"}, "Euler", {{-1e30, 3e29}, {2e30, -1e30}}, ""}),
+      "huge values");
+  ExpectLabelsApart(
+      OdeSolutionPlot({{"Euler's Method", "e.in"}, "Euler", {{1e-30, 1e-31}, {2e-30, -1e-31}}, ""}),
+      "tiny values");
+  ExpectLabelsApart(OdeSolutionPlot({{"Euler's Method", "e.in"}, "Euler", {{5, 5}}, ""}),
+                    "one point");
   ExpectLabelsApart(LeastSquaresFitPlot({{"Polynomial Least Squares", "l.in"},
                                          {{-123456.7, 0.001}, {123456.7, 98765432.1}},
                                          {3, -2e-3}}),

@@ -13,7 +13,7 @@
 namespace sumvelta::testing {
 
 struct ResultGraphCase {
-  const char* golden;  // the name of its PNG and SVG under tests/golden/graphs
+  const char* golden;                 // the name of its PNG and SVG under tests/golden/graphs
   std::function<plot::Plot()> build;  // from the input to the plot
 };
 
@@ -61,9 +61,9 @@ inline PoissonInput FourHundredXY() {
   in.u2 = "200*y";
   in.u3 = "0";
   in.u4 = "200*x";
-  in.changes = {34.375, 15.0390625, 6.5795898438, 1.6448974609, 0.4112243652, 0.1028060913,
-                0.0257015228, 0.0064253807, 0.0016063452, 0.0004015863, 0.0001003966,
-                0.0000250991, 0.0000062748};
+  in.changes = {34.375,       15.0390625,   6.5795898438, 1.6448974609, 0.4112243652,
+                0.1028060913, 0.0257015228, 0.0064253807, 0.0016063452, 0.0004015863,
+                0.0001003966, 0.0000250991, 0.0000062748};
   in.tolerance = 0.00001;
   return in;
 }
@@ -75,49 +75,65 @@ inline std::vector<ResultGraphCase> ResultGraphCases() {
   std::vector<ResultGraphCase> cases;
   auto add = [&cases](const char* golden, auto build) { cases.push_back({golden, build}); };
   add("result_bisection_brackets", [=] { return BisectionBracketsPlot(bisection); });
-  add("result_bisection_convergence", [=] { return ConvergencePlot(BisectionConvergence(bisection)); });
+  add("result_bisection_convergence",
+      [=] { return ConvergencePlot(BisectionConvergence(bisection)); });
   add("result_horner_roots", [=] { return HornerRootsPlot(horner); });
   add("result_horner_convergence", [=] { return ConvergencePlot(HornerConvergence(horner)); });
-  add("result_neville_interpolant", [=] { return NevillePlot({{"Neville's Iterated Interpolation Method", "neville.in"},
-                                {{3, 9}, {1, 1}, {2, 4}, {4, 3}},
-                                1.5,
-                                1.4375}); });
-  add("result_simpson_panels", [=] { return SimpsonPanelsPlot({{"Composite Simpson's Rule", "simpson.in"}, "x^2", 0, 3, 6, 9}); });
-  add("result_euler_solution", [=] { return OdeSolutionPlot({{"Euler's Method", "euler.in"},
-                                    "Euler, h = 0.25",
-                                    {{0, 1}, {0.25, 1.25}, {0.5, 1.5625}, {0.75, 1.953125}, {1, 2.44140625}},
-                                    "exp(x)"}); });
-  add("result_shooting_solution", [=] { return OdeSolutionPlot({{"Linear Shooting Method", "shooting.in"},
-                                    "shooting, h = 0.1",
-                                    {{1.0, 1.0},
-                                     {1.1, 1.0926299},
-                                     {1.2, 1.1871332},
-                                     {1.3, 1.2844138},
-                                     {1.4, 1.3852205},
-                                     {1.5, 1.4901223},
-                                     {1.6, 1.5995563},
-                                     {1.7, 1.7138553},
-                                     {1.8, 1.8332715},
-                                     {1.9, 1.9579923},
-                                     {2.0, 2.0}},
-                                    ""}); });
-  add("result_least_squares_fit", [=] { return LeastSquaresFitPlot({{"Polynomial Least Squares", "least.in"},
-                                        {{0, 1}, {0.25, 1.4}, {0.5, 1.5}, {0.75, 2.3}, {1, 2.6}},
-                                        {1.0114285714, 1.0685714286, 0.5714285714}}); });
-  add("result_power_convergence", [=] { return ConvergencePlot({{"Power Method", "power.in"},
-                                    "change of the scaled vector",
-                                    {0.5, 0.2352941176, 0.0961538462, 0.0379746835, 0.0147783251,
-                                     0.0057142857, 0.0022026432, 0.0008479437, 0.0003262643,
-                                     0.0001255058, 0.0000482736, 0.0000185668, 0.0000071411},
-                                    0.00001,
-                                    "",
-                                    {}}); });
-  add("result_newton_convergence", [=] { return ConvergencePlot({{"Newton's Method for Nonlinear Systems", "newton.in"},
-                                    "||dx||",
-                                    {0.4, 0.05, 0.0009, 3.1e-7, 4.0e-14, 0},
-                                    0.00001,
-                                    "||F(x)||",
-                                    {2.5, 0.31, 0.0062, 1.9e-6, 2.2e-13, 1.0e-20}}); });
+  add("result_neville_interpolant", [=] {
+    return NevillePlot({{"Neville's Iterated Interpolation Method", "neville.in"},
+                        {{3, 9}, {1, 1}, {2, 4}, {4, 3}},
+                        1.5,
+                        1.4375});
+  });
+  add("result_simpson_panels", [=] {
+    return SimpsonPanelsPlot({{"Composite Simpson's Rule", "simpson.in"}, "x^2", 0, 3, 6, 9});
+  });
+  add("result_euler_solution", [=] {
+    return OdeSolutionPlot(
+        {{"Euler's Method", "euler.in"},
+         "Euler, h = 0.25",
+         {{0, 1}, {0.25, 1.25}, {0.5, 1.5625}, {0.75, 1.953125}, {1, 2.44140625}},
+         "exp(x)"});
+  });
+  add("result_shooting_solution", [=] {
+    return OdeSolutionPlot({{"Linear Shooting Method", "shooting.in"},
+                            "shooting, h = 0.1",
+                            {{1.0, 1.0},
+                             {1.1, 1.0926299},
+                             {1.2, 1.1871332},
+                             {1.3, 1.2844138},
+                             {1.4, 1.3852205},
+                             {1.5, 1.4901223},
+                             {1.6, 1.5995563},
+                             {1.7, 1.7138553},
+                             {1.8, 1.8332715},
+                             {1.9, 1.9579923},
+                             {2.0, 2.0}},
+                            ""});
+  });
+  add("result_least_squares_fit", [=] {
+    return LeastSquaresFitPlot({{"Polynomial Least Squares", "least.in"},
+                                {{0, 1}, {0.25, 1.4}, {0.5, 1.5}, {0.75, 2.3}, {1, 2.6}},
+                                {1.0114285714, 1.0685714286, 0.5714285714}});
+  });
+  add("result_power_convergence", [=] {
+    return ConvergencePlot(
+        {{"Power Method", "power.in"},
+         "change of the scaled vector",
+         {0.5, 0.2352941176, 0.0961538462, 0.0379746835, 0.0147783251, 0.0057142857, 0.0022026432,
+          0.0008479437, 0.0003262643, 0.0001255058, 0.0000482736, 0.0000185668, 0.0000071411},
+         0.00001,
+         "",
+         {}});
+  });
+  add("result_newton_convergence", [=] {
+    return ConvergencePlot({{"Newton's Method for Nonlinear Systems", "newton.in"},
+                            "||dx||",
+                            {0.4, 0.05, 0.0009, 3.1e-7, 4.0e-14, 0},
+                            0.00001,
+                            "||F(x)||",
+                            {2.5, 0.31, 0.0062, 1.9e-6, 2.2e-13, 1.0e-20}});
+  });
   add("result_poisson_heat", [=] { return PoissonHeatPlot(poisson); });
   add("result_poisson_convergence", [=] { return ConvergencePlot(PoissonConvergence(poisson)); });
   return cases;

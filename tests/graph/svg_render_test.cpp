@@ -85,7 +85,8 @@ void ExpectDrawnAlike(const gfx::Picture& picture, const std::string& name) {
 }
 
 TEST(SvgAsAViewerShowsIt, EveryResultGraph) {
-  if (!HasRsvg()) GTEST_SKIP() << "rsvg-convert is not installed (tools/setup installs librsvg2-bin)";
+  if (!HasRsvg())
+    GTEST_SKIP() << "rsvg-convert is not installed (tools/setup installs librsvg2-bin)";
   for (const testing::ResultGraphCase& c : testing::ResultGraphCases()) {
     gfx::Device device;
     device.InitGraph();
@@ -95,7 +96,8 @@ TEST(SvgAsAViewerShowsIt, EveryResultGraph) {
 }
 
 TEST(SvgAsAViewerShowsIt, TheFormGraphs) {
-  if (!HasRsvg()) GTEST_SKIP() << "rsvg-convert is not installed (tools/setup installs librsvg2-bin)";
+  if (!HasRsvg())
+    GTEST_SKIP() << "rsvg-convert is not installed (tools/setup installs librsvg2-bin)";
   testing::RecordingOutput cubic, data;
   GraphFunction("x^3+4*x^2-10", 1, 2, cubic);
   GraphInterpolationData("1 1\n2 4\n3 9\n4 3\n", 4, data);

@@ -94,7 +94,8 @@ TEST(TextRendering, TextsWhoseRowsMeetInTheCellsStayReadable) {
   // 12 pixels apart on the screen, the same row of 23 cells: the second
   // text moves to the next free row instead of overwriting the first.
   gfx::Picture picture;
-  picture.texts = {{8, 4, "Title line", gfx::kYellow}, {8, 16, "Second line", gfx::kLightGray},
+  picture.texts = {{8, 4, "Title line", gfx::kYellow},
+                   {8, 16, "Second line", gfx::kLightGray},
                    {400, 16, "apart", gfx::kWhite}};
   term::CellBuffer cells(80, 23);
   gfx::RenderPictureAsText(picture, gfx::TextMode::kBraille, 80, 23, cells);

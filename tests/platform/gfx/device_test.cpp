@@ -156,8 +156,8 @@ TEST(DeviceFills, BarAndPolygonCoverThePixelsWhoseCentresAreInside) {
   d.InitGraph();
   d.SetColor(kCyan);
   d.Bar(12, 5, 10, 6);  // corners in any order, both included
-  EXPECT_EQ(SetPixels(d.framebuffer()), (Pixels{{10, 5}, {11, 5}, {12, 5}, {10, 6}, {11, 6},
-                                                  {12, 6}}));
+  EXPECT_EQ(SetPixels(d.framebuffer()),
+            (Pixels{{10, 5}, {11, 5}, {12, 5}, {10, 6}, {11, 6}, {12, 6}}));
   // The triangle (0,0) (4,0) (0,4): the pixels whose centres lie below its
   // slanted side.
   d.InitGraph();

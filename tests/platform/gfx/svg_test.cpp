@@ -19,9 +19,10 @@ TEST(Svg, TextsAreEscapedAndOnlyTheFontsCharactersShow) {
   d.SetColor(kYellow);
   d.OutTextXY(10, 20, "a<b & \"c\"\x01\xc3\xa9>");
   const std::string svg = EncodeSvg(d.picture());
-  EXPECT_TRUE(Holds(svg, "<text x=\"11\" y=\"27\" textLength=\"101\" lengthAdjust=\"spacing\" "
-                         "xml:space=\"preserve\" fill=\"#ffff55\">a&lt;b &amp; &quot;c&quot;   "
-                         "&gt;</text>"))
+  EXPECT_TRUE(Holds(svg,
+                    "<text x=\"11\" y=\"27\" textLength=\"101\" lengthAdjust=\"spacing\" "
+                    "xml:space=\"preserve\" fill=\"#ffff55\">a&lt;b &amp; &quot;c&quot;   "
+                    "&gt;</text>"))
       << svg;
 }
 
@@ -37,14 +38,17 @@ TEST(Svg, JoinedLinesArePolylinesAndViewportsClipPaths) {
   d.SetColor(kRed);
   d.Line(0, 0, 500, 0);
   const std::string svg = EncodeSvg(d.picture());
-  EXPECT_TRUE(Holds(svg, "<polyline points=\"0.5,0.5 10.5,0.5 10.5,10.5 20.5,20.5\" "
-                         "stroke=\"#ffffff\"/>"))
+  EXPECT_TRUE(Holds(svg,
+                    "<polyline points=\"0.5,0.5 10.5,0.5 10.5,10.5 20.5,20.5\" "
+                    "stroke=\"#ffffff\"/>"))
       << svg;
   EXPECT_TRUE(Holds(svg, "<polyline points=\"50.5,50.5 60.5,60.5\" stroke=\"#ffffff\"/>"));
-  EXPECT_TRUE(Holds(svg, "<clipPath id=\"clip1\"><rect x=\"100\" y=\"100\" width=\"100\" "
-                         "height=\"50\"/></clipPath>"));
-  EXPECT_TRUE(Holds(svg, "<polyline points=\"100.5,100.5 600.5,100.5\" stroke=\"#aa0000\" "
-                         "clip-path=\"url(#clip1)\"/>"));
+  EXPECT_TRUE(Holds(svg,
+                    "<clipPath id=\"clip1\"><rect x=\"100\" y=\"100\" width=\"100\" "
+                    "height=\"50\"/></clipPath>"));
+  EXPECT_TRUE(Holds(svg,
+                    "<polyline points=\"100.5,100.5 600.5,100.5\" stroke=\"#aa0000\" "
+                    "clip-path=\"url(#clip1)\"/>"));
   EXPECT_EQ(svg.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg ", 0), 0u);
   EXPECT_TRUE(svg.ends_with("</g>\n</svg>\n"));
 }
