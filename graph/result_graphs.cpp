@@ -135,7 +135,7 @@ std::vector<ResultGraphInfo> ResultGraphsOf(std::string_view method) {
 
 Plot ConvergencePlot(const ConvergenceInput& in) {
   Plot p = Titled(in.run, "convergence");
-  p.x = {"iteration",
+  p.x = {in.step,
          Scale::kLinear,
          true,
          1.0,
@@ -158,7 +158,7 @@ Plot ConvergencePlot(const ConvergenceInput& in) {
                       Marker::kSquare,
                       in.tolerance});
   std::string note =
-      std::to_string(in.values.size()) + (in.values.size() == 1 ? " iteration" : " iterations");
+      std::to_string(in.values.size()) + " " + in.step + (in.values.size() == 1 ? "" : "s");
   if (not_drawn > 0) {
     note += "; " + std::to_string(not_drawn) + (not_drawn == 1 ? " value" : " values") +
             " of 0 not drawn on the log scale";
@@ -225,7 +225,7 @@ Plot BisectionBracketsPlot(const BisectionInput& in) {
 }
 
 ConvergenceInput BisectionConvergence(const BisectionInput& in) {
-  ConvergenceInput c{in.run, "half-width |b - a| / 2", {}, in.tolerance, "", {}};
+  ConvergenceInput c{in.run, "half-width |b - a| / 2", {}, in.tolerance, "", {}, "iteration"};
   for (const BisectionInput::Step& s : in.steps) c.values.push_back(std::fabs(s.b - s.a) / 2);
   return c;
 }
@@ -258,7 +258,7 @@ Plot HornerRootsPlot(const HornerInput& in) {
 }
 
 ConvergenceInput HornerConvergence(const HornerInput& in) {
-  ConvergenceInput c{in.run, "change |x - x0|", {}, in.tolerance, "", {}};
+  ConvergenceInput c{in.run, "change |x - x0|", {}, in.tolerance, "", {}, "iteration"};
   for (const std::vector<double>& root : in.changes) {
     c.values.insert(c.values.end(), root.begin(), root.end());
   }
@@ -474,7 +474,7 @@ Plot PoissonHeatPlot(const PoissonInput& in) {
 }
 
 ConvergenceInput PoissonConvergence(const PoissonInput& in) {
-  return {in.run, "largest change per sweep", in.changes, in.tolerance, "", {}};
+  return {in.run, "largest change", in.changes, in.tolerance, "", {}, "sweep"};
 }
 
 std::vector<Plot> ResultPlots(const RunGraphInput& input) {

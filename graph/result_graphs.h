@@ -34,6 +34,7 @@ struct ConvergenceInput {
   double tolerance = 0;
   std::string second_quantity;
   std::vector<double> second_values;
+  std::string step = "iteration";  // what one value is the size of: "sweep"
 };
 
 struct BisectionInput {

@@ -126,7 +126,7 @@ TEST(PlotLabels, MeetNeitherACurveNorEachOther) {
   // Data that strain the layout: huge, tiny and mixed values, long texts,
   // values a log axis cannot show, a single point, many iterations.
   ConvergenceInput many{
-      {"Power Method", std::string(120, 'f') + ".in"}, "change", {}, 1e-12, "", {}};
+      {"Power Method", std::string(120, 'f') + ".in"}, "change", {}, 1e-12, "", {}, "iteration"};
   for (int i = 0; i < 1000; ++i) many.values.push_back(std::pow(0.97, i));
   many.values.push_back(0);
   many.values.push_back(NAN);
