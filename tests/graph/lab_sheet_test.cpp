@@ -94,25 +94,35 @@ class Browser {
 
   bool Render(int width, gfx::RgbImage& shot, std::string& error) {
     const std::string png = (dir_ / "shot.png").string();
-    std::filesystem::remove(png);
-    const std::string command =
-        "timeout 120 chromium --headless --disable-gpu --no-first-run "
-        "--disable-background-networking --disable-component-update --disable-sync "
-        "--hide-scrollbars " +
-        std::string(::geteuid() == 0 ? "--no-sandbox " : "") + "--user-data-dir='" +
-        (dir_ / "profile").string() + "' --window-size=" + std::to_string(width) +
-        ",2400 --screenshot='" + png + "' 'file://" + (dir_ / "sheet.html").string() +
-        "' >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0) {
+    if (!Run("--hide-scrollbars --window-size=" + std::to_string(width) + ",2400 --screenshot='" +
+             png + "'")) {
       error = "chromium did not render the page";
       return false;
     }
-    std::ifstream in(png, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return gfx::DecodePngRgb(bytes, shot, error);
+    return gfx::DecodePngRgb(Contents(png), shot, error);
+  }
+
+  // The page printed to PDF, as the browser's Print does.
+  std::string Pdf() {
+    const std::string pdf = (dir_ / "sheet.pdf").string();
+    return Run("--no-pdf-header-footer --print-to-pdf='" + pdf + "'") ? Contents(pdf) : "";
   }
 
  private:
+  bool Run(const std::string& what) {
+    const std::string command =
+        "timeout 120 chromium --headless --disable-gpu --no-first-run "
+        "--disable-background-networking --disable-component-update --disable-sync " +
+        std::string(::geteuid() == 0 ? "--no-sandbox " : "") + "--user-data-dir='" +
+        (dir_ / "profile").string() + "' " + what + " 'file://" + (dir_ / "sheet.html").string() +
+        "' >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+  }
+  static std::string Contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
   std::filesystem::path dir_;
 };
 
@@ -188,6 +198,11 @@ TEST(LabSheetInABrowser, DrawsEveryGraphWholeOnADesktopAndOnAPhone) {
     EXPECT_NEAR((b.last - b.first + 1) * 4.0 / 3.0, b.width, 12) << "4:3 as drawn";
   }
   EXPECT_GT(PixelsLike(shot, bands[0], palette[gfx::kMagenta]), 2000);
+
+  // And it prints: the browser makes a PDF of it.
+  const std::string pdf = browser.Pdf();
+  EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u) << "no PDF from the browser's print";
+  EXPECT_NE(pdf.find("/Type /Page"), std::string::npos);
 }
 
 }  // namespace
