@@ -11,7 +11,7 @@
 #include "app/calculator_text.h"
 #include "app/plot.h"
 #include "app/startup.h"
-#include "expr/evaluator.h"
+#include "expr/session.h"
 #include "fileio/signals.h"
 #include "methodio/messages.h"
 #include "methodio/method_run.h"
@@ -40,9 +40,10 @@ int HelpCommand(const std::vector<std::string>& args) {
       "       sumvelta --run METHOD INPUT [--report FILE]\n"
       "                                               run a method on an input file; the\n"
       "                                               report goes to default.out or FILE\n"
-      "       sumvelta --plot METHOD INPUT [--png FILE] [--pcl FILE]\n"
-      "                                               draw the graph of an input file (bisection,\n"
-      "                                               simpson, horner, neville, least-squares)\n"
+      "       sumvelta --plot METHOD INPUT [--graph NAME]\n"
+      "                [--png FILE] [--svg FILE] [--pcl FILE]\n"
+      "                                               draw a graph of an input file (the graphs\n"
+      "                                               below; the first is the default)\n"
       "       sumvelta --eval FORMULA                 print the value of a formula\n"
       "       sumvelta --help | --version\n"
       "\n"
@@ -55,6 +56,15 @@ int HelpCommand(const std::vector<std::string>& args) {
                   std::string(method.report_title).c_str(),
                   method.procedure ? "" : " (not available yet)");
     text += line;
+  }
+  text += "\nGraphs (--graph NAME; form is what the form's Graph button draws):\n";
+  for (const MethodInfo& method : AllMethods()) {
+    const std::vector<std::string> names = PlotGraphNames(method.batch_name);
+    std::string line = "  " + std::string(method.batch_name);
+    line.resize(18, ' ');
+    if (names.empty()) line += "none";
+    for (std::size_t n = 0; n < names.size(); ++n) line += (n == 0 ? "" : " ") + names[n];
+    text += line + "\n";
   }
   text +=
       "\nExit status: 0 when the method completed successfully (or the formula has a\n"
@@ -100,7 +110,10 @@ int RunMethodCommand(const std::vector<std::string>& args) {
   // ignored by whoever started the program stay ignored.
   fileio::RemoveUnfinishedFilesOnSignals();
   Report report(report_path, shown_name);
-  const MethodOutcome outcome = RunMethod(method->procedure, input, report);
+  // A formula means the same here as on the desktop: x, y, z and q1..q9 hold 1.
+  expr::Session session;
+  session.PresetVariables();
+  const MethodOutcome outcome = RunMethod(method->procedure, input, report, session);
   SetMessageSink(nullptr);
   return outcome.completed && !outcome.write_failed ? 0 : 1;
 }
@@ -108,11 +121,11 @@ int RunMethodCommand(const std::vector<std::string>& args) {
 int EvalCommand(const std::vector<std::string>& args) {
   // The formula is taken as it is, even when it starts with '-'.
   if (args.size() != 2) return UsageError("--eval needs one formula");
-  EvalText.Set(args[1]);
-  EvalText.Append(";");
-  bool ok;
-  const Real value = Evaluate(ok);
-  const std::optional<std::string> text = ok ? CalculatorText(value) : std::nullopt;
+  // The variables start as the desktop presets them: x, y, z and q1..q9 hold 1.
+  expr::Session session;
+  session.PresetVariables();
+  const expr::Evaluation e = session.Evaluate(args[1]);
+  const std::optional<std::string> text = e.ok() ? CalculatorText(e.value) : std::nullopt;
   if (PrintToStandardOutput((text ? *text : "Error") + "\n") != 0) return 1;
   return text ? 0 : 1;
 }
@@ -135,8 +148,6 @@ std::optional<int> RunBatchCommand(const std::vector<std::string>& args) {
   const std::string& option = args[0];
   for (const Mode& mode : kModes) {
     if (option == mode.option) {
-      // A formula means the same here as on the desktop.
-      PresetEvaluatorVariables();
       return mode.run(args);
     }
   }

@@ -64,15 +64,18 @@ TMainApp::TMainApp(term::Terminal& terminal, MainAppOptions options) : tui::TApp
   RegisterStreamTypes();
   // A method's file failures are message boxes on the desktop.
   SetMessageSink(ShowFileMessageBox);
+  session_.PresetVariables();
   graphScreen_ = std::make_unique<TGraphScreen>(*this, host::SendPrintJob);
   statusWindow_ = std::make_unique<StatusWindowOnDesktop>(*this);
-  workflow_ = std::make_unique<MethodWorkflow>(WorkflowServices{
-      .execute_dialog = ExecuteResourceDialog,
-      .open_editor = [](const std::string& name) { OpenEditorWindow(name, true); },
-      .show_graph = [this](const TGraphScreen::Draw& draw) { return graphScreen_->Show(draw); },
-      .show_status = [this](std::string_view title) { statusWindow_->Show(title); },
-      .hide_status = [this] { statusWindow_->Hide(); },
-      .show_file_message = ShowFileMessageBox});
+  workflow_ = std::make_unique<MethodWorkflow>(
+      WorkflowServices{
+          .execute_dialog = ExecuteResourceDialog,
+          .open_editor = [](const std::string& name) { OpenEditorWindow(name, true); },
+          .show_graph = [this](const TGraphScreen::Draw& draw) { return graphScreen_->Show(draw); },
+          .show_status = [this](std::string_view title) { statusWindow_->Show(title); },
+          .hide_status = [this] { statusWindow_->Hide(); },
+          .show_file_message = ShowFileMessageBox},
+      session_);
   SetMinimumSize({80, 25});
   InitViews();
   const tui::TRect r = GetExtent();

@@ -1,13 +1,17 @@
 // The function graph from evaluation to finished screen, against its 640
 // EvaluateAtX calls alone (the drawing should cost little beside them), and
-// the bytes each presenter sends to the terminal for one graph.
+// the bytes each presenter sends to the terminal for one graph. Each result
+// graph from its input to a finished screen, and the size of its SVG.
 
 #include <benchmark/benchmark.h>
 
-#include "expr/evaluation_service.h"
+#include "expr/session.h"
 #include "graph/graphs.h"
+#include "graph/plot.h"
 #include "platform/gfx/image_presenter.h"
+#include "platform/gfx/svg.h"
 #include "platform/gfx/text_presenter.h"
+#include "result_graph_cases.h"
 
 namespace {
 
@@ -32,8 +36,9 @@ class NoOutput final : public GraphOutput {
 
 void BM_FunctionGraphToFramebuffer(benchmark::State& state) {
   NoOutput out;
+  expr::Session session;
   for (auto _ : state) {
-    GraphOutcome outcome = GraphFunction(kFormula, 1, 2, out);
+    GraphOutcome outcome = GraphFunction(session, kFormula, 1, 2, out);
     benchmark::DoNotOptimize(outcome);
   }
 }
@@ -43,13 +48,13 @@ BENCHMARK(BM_FunctionGraphToFramebuffer)->Unit(benchmark::kMicrosecond);
 // x stepping as the graph steps it.
 void BM_FunctionGraphEvaluationsAlone(benchmark::State& state) {
   const Real h = Real(1) / 639;
+  expr::Session session;
   for (auto _ : state) {
     Real x = 1;
-    bool ok;
-    Real y = EvaluateAtX(x, kFormula, ok);
+    expr::MaybeReal y = session.EvaluateAtX(x, kFormula);
     for (int i = 1; i <= 639; ++i) {
       x = x + h;
-      y = EvaluateAtX(x, kFormula, ok);
+      y = session.EvaluateAtX(x, kFormula);
     }
     benchmark::DoNotOptimize(y);
   }
@@ -59,7 +64,8 @@ BENCHMARK(BM_FunctionGraphEvaluationsAlone)->Unit(benchmark::kMicrosecond);
 gfx::Picture CubicPicture() {
   NoOutput out;
   out.keep = true;
-  GraphFunction(kFormula, 1, 2, out);
+  expr::Session session;
+  GraphFunction(session, kFormula, 1, 2, out);
   return out.picture;
 }
 
@@ -104,6 +110,42 @@ void BM_SixelImageBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_SixelImageBytes)->Unit(benchmark::kMicrosecond);
 
+// A result graph from its input (the builder, with its evaluations) to the
+// finished framebuffer; the counter is the size of its SVG in bytes.
+void BM_ResultGraph(benchmark::State& state, const testing::ResultGraphCase& c) {
+  gfx::Device device;
+  for (auto _ : state) {
+    device.InitGraph();
+    plot::DrawPlot(c.build(), device);
+    benchmark::DoNotOptimize(device.framebuffer().pixels().data());
+  }
+  state.counters["svg_bytes"] = static_cast<double>(gfx::EncodeSvg(device.picture()).size());
+}
+
+// The SVG writer alone, on the largest of them.
+void BM_SvgOfPoissonHeatMap(benchmark::State& state) {
+  gfx::Device device;
+  device.InitGraph();
+  plot::DrawPlot(PoissonHeatPlot(testing::FourHundredXY(), testing::GraphSession()), device);
+  for (auto _ : state) {
+    const std::string svg = gfx::EncodeSvg(device.picture());
+    benchmark::DoNotOptimize(svg.data());
+  }
+}
+BENCHMARK(BM_SvgOfPoissonHeatMap)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  static const std::vector<testing::ResultGraphCase> cases = testing::ResultGraphCases();
+  for (const testing::ResultGraphCase& c : cases) {
+    benchmark::RegisterBenchmark(("BM_ResultGraph/" + std::string(c.golden)).c_str(),
+                                 BM_ResultGraph, c)
+        ->Unit(benchmark::kMicrosecond);
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

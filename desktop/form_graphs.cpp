@@ -2,16 +2,11 @@
 
 #include <charconv>
 
-#include "expr/evaluator.h"
-
 namespace sumvelta {
 
-Real FieldValue(std::string_view text) {
-  EvalText.Set(text);
-  EvalText.Append(";");
-  bool ok;
-  const Real value = Evaluate(ok);
-  return ok ? value : Real(0);
+Real FieldValue(expr::Session& session, std::string_view text) {
+  const expr::Evaluation e = session.Evaluate(text);
+  return e.ok() ? e.value : Real(0);
 }
 
 int FieldCount(std::string_view text) {
@@ -25,25 +20,26 @@ int FieldCount(std::string_view text) {
 namespace {
 
 GraphOutcome FunctionGraph(const FormRecord& form, std::size_t a, std::size_t b,
-                           std::size_t function, GraphOutput& output) {
+                           std::size_t function, expr::Session& session, GraphOutput& output) {
   // A before B: a field may assign a variable that the other one uses.
-  const Real from = FieldValue(form[a].text());
-  const Real to = FieldValue(form[b].text());
-  return GraphFunction(form[function].text(), from, to, output);
+  const Real from = FieldValue(session, form[a].text());
+  const Real to = FieldValue(session, form[b].text());
+  return GraphFunction(session, form[function].text(), from, to, output);
 }
 
 }  // namespace
 
-GraphOutcome DrawFormGraph(MethodId method, const FormRecord& form, GraphOutput& output) {
+GraphOutcome DrawFormGraph(MethodId method, const FormRecord& form, expr::Session& session,
+                           GraphOutput& output) {
   switch (method) {
     case MethodId::kBisection:
       return FunctionGraph(form, BisectionForm::kEndpointA, BisectionForm::kEndpointB,
-                           BisectionForm::kFunction, output);
+                           BisectionForm::kFunction, session, output);
     case MethodId::kSimpson:
       return FunctionGraph(form, SimpsonForm::kEndpointA, SimpsonForm::kEndpointB,
-                           SimpsonForm::kFunction, output);
+                           SimpsonForm::kFunction, session, output);
     case MethodId::kHorner: {
-      const Real x0 = FieldValue(form[HornerForm::kInitialApproximation].text());
+      const Real x0 = FieldValue(session, form[HornerForm::kInitialApproximation].text());
       Real a, b;
       HornerGraphInterval(x0, a, b);
       return GraphPolynomial(form[HornerForm::kCoefficients].buffer(), a, b,

@@ -19,7 +19,8 @@ std::string NameIn(const tui::TDataRecord& data) {
 
 }  // namespace
 
-MethodWorkflow::MethodWorkflow(WorkflowServices services) : services_(std::move(services)) {}
+MethodWorkflow::MethodWorkflow(WorkflowServices services, expr::Session& session)
+    : services_(std::move(services)), session_(session) {}
 
 void MethodWorkflow::Run(const MethodInfo& method) {
   const std::uint16_t choice = services_.execute_dialog("InputSelectDialog", nullptr);
@@ -39,7 +40,8 @@ void MethodWorkflow::RunTemplateRoute(const MethodInfo& method) {
     if (result != tui::cmCancel) FromFormValues(data, record);
     // Only a form with a Graph button ends with its command.
     if (result == kGraphCommand && method.graph != GraphKind::kNone) {
-      services_.show_graph([&](GraphOutput& out) { return DrawFormGraph(method.id, record, out); });
+      services_.show_graph(
+          [&](GraphOutput& out) { return DrawFormGraph(method.id, record, session_, out); });
       continue;
     }
     break;
@@ -71,7 +73,7 @@ void MethodWorkflow::RunWithStatusWindow(const MethodInfo& method, const std::st
   if (services_.show_status) services_.show_status(title);
   {
     Report report;  // "default.out" in the current directory
-    sumvelta::RunMethod(method.procedure, input_name, report);
+    sumvelta::RunMethod(method.procedure, input_name, report, session_);
   }
   if (services_.hide_status) services_.hide_status();
   services_.open_editor("default.out");

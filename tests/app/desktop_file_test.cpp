@@ -21,7 +21,6 @@
 #include "app/calculator.h"
 #include "app/editor_windows.h"
 #include "app/startup.h"
-#include "expr/evaluator.h"
 #include "platform/tui/controls/scroll_bar.h"
 #include "platform/tui/core/stream_ids.h"
 #include "resources/commands.h"
@@ -110,8 +109,6 @@ Bytes Saved() {
 class DesktopFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    ClearVariables();
-    PresetEvaluatorVariables();
     tui::ClearHistory();
     tui::SetColorDialogPositions({});
     Start(t, app);

@@ -122,7 +122,8 @@ class Workflow : public ::testing::Test {
   term::HeadlessTerminal t;
   DesktopApp app{t};
   Script script;
-  MethodWorkflow workflow{script.Services()};
+  expr::Session session;
+  MethodWorkflow workflow{script.Services(), session};
 };
 
 TEST_F(Workflow, EveryCancelEndsTheRoadWithNothingRunWrittenOrOpened) {
@@ -147,7 +148,7 @@ TEST_F(Workflow, EveryCancelEndsTheRoadWithNothingRunWrittenOrOpened) {
   for (const Case& c : cases) {
     script = Script{};
     script.steps.assign(c.steps.begin(), c.steps.end());
-    MethodWorkflow road(script.Services());
+    MethodWorkflow road(script.Services(), session);
     road.Run(Row(MethodId::kBisection));
     EXPECT_EQ(script.asked, c.asked) << c.what;
     EXPECT_TRUE(script.opened.empty()) << c.what;
@@ -246,7 +247,7 @@ TEST_F(Workflow, TheStatusWindowShowsTheMethodsTitleWhileItRuns) {
     script = Script{};
     script.status_window = &status_window;
     MethodInfo row = Row(id);
-    row.procedure = [](const std::string&, Report&, bool& done) {
+    row.procedure = [](const std::string&, Report&, expr::Session&, bool& done) {
       seen = static_cast<term::HeadlessTerminal&>(tui::TProgram::application->terminal())
                  .snapshot()[7];
       done = true;
@@ -259,7 +260,7 @@ TEST_F(Workflow, TheStatusWindowShowsTheMethodsTitleWhileItRuns) {
       script.steps = {Answer("InputSelectDialog", kFileCommand),
                       Choose(std::string(row.file_dialog_key), "x.in")};
     }
-    MethodWorkflow road(script.Services());
+    MethodWorkflow road(script.Services(), session);
     road.Run(row);
     EXPECT_EQ(script.statuses.size(), 2u);
     EXPECT_EQ(script.statuses.back(), "-");
@@ -305,7 +306,7 @@ TEST_F(Workflow, ALongRunShowsTheStatusWindowAndLosesNoInput) {
   StatusWindowOnDesktop status_window(app);
   script.status_window = &status_window;
   MethodInfo row = Row(MethodId::kPowerMethod);
-  row.procedure = [](const std::string&, Report&, bool& done) {
+  row.procedure = [](const std::string&, Report&, expr::Session&, bool& done) {
     std::string rows;
     for (int y = 7; y <= 16; ++y) rows += terminal->snapshot()[static_cast<std::size_t>(y)] + "\n";
     during = rows;

@@ -46,7 +46,7 @@ std::string ShowCubic(gfx::TextMode mode, term::HeadlessTerminal& terminal, std:
       },
       nullptr);
   tui::testing::Key(terminal, term::key::kEnter);
-  return GraphFunction("x^3+4*x^2-10", 1, 2, out).message;
+  return testing::DrawFunction("x^3+4*x^2-10", 1, 2, out).message;
 }
 
 TEST(TextRendering, TheCubicInBrailleDots) {
@@ -70,7 +70,7 @@ TEST(TextRendering, TheCubicInHalfBlocks) {
 
 TEST(TextRendering, ColoursAndPlacesOfTheTexts) {
   testing::RecordingOutput out;
-  GraphFunction("x^3+4*x^2-10", 1, 2, out);
+  testing::DrawFunction("x^3+4*x^2-10", 1, 2, out);
   term::CellBuffer cells(80, 24);
   gfx::RenderPictureAsText(*out.picture, gfx::TextMode::kBraille, 80, 24, cells);
   // The title at (10, 1) lands in row 0 from column 1, yellow on black.
@@ -88,6 +88,25 @@ TEST(TextRendering, ColoursAndPlacesOfTheTexts) {
   }
   EXPECT_GT(white, 60);
   EXPECT_GE(yellow, 1);
+}
+
+TEST(TextRendering, TextsWhoseRowsMeetInTheCellsStayReadable) {
+  // 12 pixels apart on the screen, the same row of 23 cells: the second
+  // text moves to the next free row instead of overwriting the first.
+  gfx::Picture picture;
+  picture.texts = {{8, 4, "Title line", gfx::kYellow},
+                   {8, 16, "Second line", gfx::kLightGray},
+                   {400, 16, "apart", gfx::kWhite}};
+  term::CellBuffer cells(80, 23);
+  gfx::RenderPictureAsText(picture, gfx::TextMode::kBraille, 80, 23, cells);
+  auto row = [&cells](int r) {
+    std::string text;
+    for (int c = 0; c < 80; ++c) text += static_cast<char>(cells.at(c, r).ch);
+    return text;
+  };
+  EXPECT_EQ(row(0).substr(0, 12), " Title line ");
+  EXPECT_EQ(row(1).substr(0, 12), " Second line");
+  EXPECT_EQ(row(0).substr(50, 5), "apart") << "a text with free cells keeps its row";
 }
 
 }  // namespace
