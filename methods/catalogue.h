@@ -17,6 +17,7 @@
 #include "methodio/form_fields.h"
 #include "methodio/method_run.h"
 #include "methods/methods.h"
+#include "methods/parameters.h"
 
 namespace sumvelta {
 
@@ -60,6 +61,9 @@ struct MethodInfo {
   std::string_view batch_name;    // the name the batch command takes
   std::string_view report_title;  // the report's first line
   MethodProcedure procedure;
+  // Its reading alone: the parameters its procedure reads from its input
+  // file, from any input source, with the report lines the reading writes.
+  ParameterReader read_parameters;
   std::uint16_t command;        // the menu item's command
   std::string_view menu_title;  // the menu item, hot key between tildes
   FormKind form;                // the form's type and record
@@ -81,6 +85,7 @@ inline constexpr std::array<MethodInfo, kMethodCount> kMethods = {{
      .batch_name = "bisection",
      .report_title = "Bisection Method",
      .procedure = Bisection,
+     .read_parameters = ReadAsParameters<ReadBisectionParameters>,
      .command = 2001,
      .menu_title = "~B~isection Method",
      .form = FormKind::kBisection,
@@ -96,6 +101,7 @@ inline constexpr std::array<MethodInfo, kMethodCount> kMethods = {{
      .batch_name = "horner",
      .report_title = "Horner's Method",
      .procedure = Horner,
+     .read_parameters = ReadAsParameters<ReadHornerParameters>,
      .command = 2008,
      .menu_title = "~H~orner Method",
      .form = FormKind::kHorner,
@@ -111,6 +117,7 @@ inline constexpr std::array<MethodInfo, kMethodCount> kMethods = {{
      .batch_name = "neville",
      .report_title = "Neville's Iterated Interpolation Method",
      .procedure = NevilleInterpolation,
+     .read_parameters = ReadAsParameters<ReadNevilleParameters>,
      .command = 2011,
      .menu_title = "N~e~ville Iterated Interpolation",
      .form = FormKind::kNeville,
@@ -126,6 +133,7 @@ inline constexpr std::array<MethodInfo, kMethodCount> kMethods = {{
      .batch_name = "simpson",
      .report_title = "Composite Simpson's Rule",
      .procedure = CompositeSimpson,
+     .read_parameters = ReadAsParameters<ReadSimpsonParameters>,
      .command = 2021,
      .menu_title = "~C~omposite Simpson's Rule",
      .form = FormKind::kSimpson,
@@ -141,6 +149,7 @@ inline constexpr std::array<MethodInfo, kMethodCount> kMethods = {{
      .batch_name = "euler",
      .report_title = "Euler's Method",
      .procedure = EulerMethod,
+     .read_parameters = ReadAsParameters<ReadEulerParameters>,
      .command = 2031,
      .menu_title = "~E~uler Method",
      .form = FormKind::kEuler,
@@ -156,6 +165,7 @@ inline constexpr std::array<MethodInfo, kMethodCount> kMethods = {{
      .batch_name = "matrix-add",
      .report_title = "Matrix Addition",
      .procedure = MatrixAddition,
+     .read_parameters = ReadAsParameters<ReadMatrixSumParameters>,
      .command = 2111,
      .menu_title = "Matrix ~A~ddition",
      .form = FormKind::kMatrixSum,
@@ -171,6 +181,7 @@ inline constexpr std::array<MethodInfo, kMethodCount> kMethods = {{
      .batch_name = "matrix-sub",
      .report_title = "Matrix Subtraction",
      .procedure = MatrixSubtraction,
+     .read_parameters = ReadAsParameters<ReadMatrixSumParameters>,
      .command = 2112,
      .menu_title = "Matrix ~S~ubtraction",
      .form = FormKind::kMatrixSum,
@@ -186,6 +197,7 @@ inline constexpr std::array<MethodInfo, kMethodCount> kMethods = {{
      .batch_name = "matrix-mul",
      .report_title = "Matrix Multiplication",
      .procedure = MatrixMultiplication,
+     .read_parameters = ReadAsParameters<ReadMatrixProductParameters>,
      .command = 2113,
      .menu_title = "Matrix ~M~ultiplication",
      .form = FormKind::kMatrixProduct,
@@ -201,6 +213,7 @@ inline constexpr std::array<MethodInfo, kMethodCount> kMethods = {{
      .batch_name = "gauss",
      .report_title = "Gaussian Elimination with Backward Substitution",
      .procedure = GaussianElimination,
+     .read_parameters = ReadAsParameters<ReadGaussParameters>,
      .command = 2041,
      .menu_title = "Gaussian Elimination with ~B~ackward Substitution",
      .form = FormKind::kGauss,
@@ -216,6 +229,7 @@ inline constexpr std::array<MethodInfo, kMethodCount> kMethods = {{
      .batch_name = "least-squares",
      .report_title = "Polynomial Least Squares Approximation",
      .procedure = PolynomialLeastSquares,
+     .read_parameters = ReadAsParameters<ReadLeastSquaresParameters>,
      .command = 2061,
      .menu_title = "~P~olynomial Least Squares Approximation",
      .form = FormKind::kLeastSquares,
@@ -231,6 +245,7 @@ inline constexpr std::array<MethodInfo, kMethodCount> kMethods = {{
      .batch_name = "power",
      .report_title = "Eigenvalue Power Method",
      .procedure = PowerMethod,
+     .read_parameters = ReadAsParameters<ReadPowerParameters>,
      .command = 2071,
      .menu_title = "~P~ower Method",
      .form = FormKind::kPower,
@@ -246,6 +261,7 @@ inline constexpr std::array<MethodInfo, kMethodCount> kMethods = {{
      .batch_name = "newton",
      .report_title = "Newton's Method for Nonlinear Systems",
      .procedure = NewtonSystems,
+     .read_parameters = ReadAsParameters<ReadNewtonParameters>,
      .command = 2081,
      .menu_title = "~N~ewton Method for Systems",
      .form = FormKind::kNewton,
@@ -261,6 +277,7 @@ inline constexpr std::array<MethodInfo, kMethodCount> kMethods = {{
      .batch_name = "shooting",
      .report_title = "Linear Shooting Method",
      .procedure = LinearShooting,
+     .read_parameters = ReadAsParameters<ReadShootingParameters>,
      .command = 2091,
      .menu_title = "~L~inear Shooting Method",
      .form = FormKind::kShooting,
@@ -276,6 +293,7 @@ inline constexpr std::array<MethodInfo, kMethodCount> kMethods = {{
      .batch_name = "poisson",
      .report_title = "Poisson Equation Finite-Difference Method",
      .procedure = PoissonFiniteDifference,
+     .read_parameters = ReadAsParameters<ReadPoissonParameters>,
      .command = 2101,
      .menu_title = "~P~oisson Equation Finite-Difference Method",
      .form = FormKind::kPoisson,

@@ -247,10 +247,10 @@ TEST_F(Workflow, TheStatusWindowShowsTheMethodsTitleWhileItRuns) {
     script = Script{};
     script.status_window = &status_window;
     MethodInfo row = Row(id);
-    row.procedure = [](const std::string&, Report&, expr::Session&, bool& done) {
+    row.procedure = [](const std::string&, Report&, expr::Session&) {
       seen = static_cast<term::HeadlessTerminal&>(tui::TProgram::application->terminal())
                  .snapshot()[7];
-      done = true;
+      return MethodEnding::kFinished;
     };
     if (form_route) {
       script.steps = {Answer("InputSelectDialog", kTemplateCommand),
@@ -306,14 +306,14 @@ TEST_F(Workflow, ALongRunShowsTheStatusWindowAndLosesNoInput) {
   StatusWindowOnDesktop status_window(app);
   script.status_window = &status_window;
   MethodInfo row = Row(MethodId::kPowerMethod);
-  row.procedure = [](const std::string&, Report&, expr::Session&, bool& done) {
+  row.procedure = [](const std::string&, Report&, expr::Session&) {
     std::string rows;
     for (int y = 7; y <= 16; ++y) rows += terminal->snapshot()[static_cast<std::size_t>(y)] + "\n";
     during = rows;
     tt::Type(*terminal, "ab");
     terminal->ResizeTo({100, 30});
     tt::Key(*terminal, tui::kbF4);
-    done = true;
+    return MethodEnding::kFinished;
   };
   script.steps = {Answer("InputSelectDialog", kFileCommand), Choose("Alg9_1Dialog", "x.in")};
   workflow.Run(row);
