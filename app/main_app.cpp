@@ -66,10 +66,15 @@ TMainApp::TMainApp(term::Terminal& terminal, MainAppOptions options) : tui::TApp
   SetMessageSink(ShowFileMessageBox);
   session_.PresetVariables();
   graphScreen_ = std::make_unique<TGraphScreen>(*this, host::SendPrintJob);
+  statusWindow_ = std::make_unique<StatusWindowOnDesktop>(*this);
   workflow_ = std::make_unique<MethodWorkflow>(
-      WorkflowServices{ExecuteResourceDialog,
-                       [](const std::string& name) { OpenEditorWindow(name, true); },
-                       [this](const TGraphScreen::Draw& draw) { return graphScreen_->Show(draw); }},
+      WorkflowServices{
+          .execute_dialog = ExecuteResourceDialog,
+          .open_editor = [](const std::string& name) { OpenEditorWindow(name, true); },
+          .show_graph = [this](const TGraphScreen::Draw& draw) { return graphScreen_->Show(draw); },
+          .show_status = [this](std::string_view title) { statusWindow_->Show(title); },
+          .hide_status = [this] { statusWindow_->Hide(); },
+          .show_file_message = ShowFileMessageBox},
       session_);
   SetMinimumSize({80, 25});
   InitViews();
@@ -173,7 +178,7 @@ void TMainApp::HandleEvent(tui::TEvent& event) {
     ExecuteResourceDialog("AboutDialog", nullptr);
   } else if (command == cmToggleVideo) {
     ToggleVideo();
-  } else if (const MethodCommand* method = FindMethodCommand(command)) {
+  } else if (const MethodInfo* method = FindMethodByCommand(command)) {
     ClearEvent(event);  // the road is modal from here to its end
     workflow_->Run(*method);
     return;
