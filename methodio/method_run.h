@@ -9,6 +9,7 @@
 
 #include "expr/session.h"
 #include "methodio/report.h"
+#include "methodio/trace.h"
 
 namespace sumvelta {
 
@@ -25,9 +26,10 @@ enum class [[nodiscard]] MethodEnding : std::uint8_t {
 // clang-format on
 
 // Every method: (input-file name, report, the formula session its value
-// lines and formulas are evaluated in) and how it ended.
+// lines and formulas are evaluated in, the trace it records its steps into
+// or null for none) and how it ended.
 using MethodProcedure = MethodEnding (*)(const std::string& input_name, Report& report,
-                                         expr::Session& session);
+                                         expr::Session& session, Trace* trace);
 
 struct MethodOutcome {
   bool completed = false;        // it ends with the success trailer
@@ -35,8 +37,16 @@ struct MethodOutcome {
   bool write_failed = false;     // the report could not be written completely
 };
 
+// With a trace, the procedure records into it, and the run adds how it
+// ended: the kind, and the report's lines that say so (the paragraph before
+// the trailer or the method's closing line) unless the method set them.
 MethodOutcome RunMethod(MethodProcedure procedure, const std::string& input_name, Report& report,
-                        expr::Session& session);
+                        expr::Session& session, Trace* trace = nullptr);
+
+// The paragraph of the report that says how it ended: the lines before the
+// termination trailer, or before the method's own "Procedure terminated.";
+// Steps lines left out, each line without its leading and trailing blanks.
+std::string EndingMessage(const std::string& report_text);
 
 // The report lines for a value that did not fit its type.
 inline constexpr const char* kOverflowLine =

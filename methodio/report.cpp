@@ -135,16 +135,22 @@ void Report::Discard() {
   fd_ = -1;
   owns_fd_ = false;
   open_ = false;
-  text_.clear();
+  held_steps_.clear();
 }
 
 OpenResult Report::Create() {
   Discard();
+  text_.clear();
   completed_ = false;
   at_line_start_ = true;
   compose_error_ = 0;
   write_error_ = 0;
   had_report_ = false;
+  if (memory_only_) {
+    route_ = Route::kMemory;
+    open_ = true;
+    return {};
+  }
   if (path_.empty()) {
     return OpenResult::Failure(DosErrorCode(ENOENT));
   }
@@ -246,16 +252,35 @@ bool Report::WouldOverwrite(const FileIdentity& file) const {
   return ::lstat(path_.c_str(), &st) == 0 && FileIdentity{st.st_dev, st.st_ino} == file;
 }
 
+void Report::Append(std::string_view text) {
+  if (compose_error_ != 0) return;
+  try {
+    text_.append(text);
+  } catch (const std::bad_alloc&) {
+    compose_error_ = ENOMEM;
+  }
+}
+
 void Report::Write(std::string_view text) {
   if (!open_ || text.empty()) return;
-  if (compose_error_ == 0) {
-    try {
-      text_.append(text);
-    } catch (const std::bad_alloc&) {
-      compose_error_ = ENOMEM;
-    }
-  }
+  Append(text);
   at_line_start_ = text.back() == '\n';
+  if (at_line_start_ && !held_steps_.empty()) {
+    Append(held_steps_);
+    held_steps_.clear();
+  }
+}
+
+void Report::WriteStep(std::string_view line) {
+  if (!open_ || !steps_) return;
+  std::string marked;
+  marked.reserve(kStepMarker.size() + line.size() + 1);
+  marked.append(kStepMarker).append(line).append("\n");
+  if (at_line_start_) {
+    Append(marked);
+  } else {
+    held_steps_ += marked;
+  }
 }
 
 void Report::WriteLn(std::string_view text) {
@@ -276,12 +301,18 @@ int Report::WriteOut(bool& unchanged) {
       return RewriteInPlace(fd_, text_, unchanged);
     case Route::kDirect:
       return fileio::WriteAll(fd_, text_);
+    case Route::kMemory:
+      return 0;
   }
   return 0;
 }
 
 void Report::Close() {
   if (!open_) return;
+  if (!held_steps_.empty()) {
+    Append("\n");
+    Append(held_steps_);
+  }
   bool unchanged = false;
   int error = WriteOut(unchanged);
   if (fd_ >= 0 && owns_fd_ && ::close(fd_) != 0 && error == 0) {

@@ -32,6 +32,11 @@ class NewFile;
 
 namespace sumvelta {
 
+// Every Steps line of a report starts with this marker, so that the
+// standard lines stay recognisable: a Steps report without its marked lines
+// is the standard report.
+inline constexpr std::string_view kStepMarker = "| ";
+
 class Report {
  public:
   // path: where the report is written; shown_name: how messages name it.
@@ -53,6 +58,19 @@ class Report {
 
   void Write(std::string_view text);
   void WriteLn(std::string_view text = {});
+
+  // A Steps report: the method adds its Steps lines (off by default).
+  void set_steps(bool on) { steps_ = on; }
+  bool steps() const { return steps_; }
+  // One Steps line, the marker before it. Written at once at a line start;
+  // otherwise held until the line being written ends, so that a Steps line
+  // never splits a standard line. Nothing unless steps() is on.
+  void WriteStep(std::string_view line);
+  // A report kept in memory only: Create always succeeds and Close writes
+  // no file.
+  void set_memory_only(bool on) { memory_only_ = on; }
+  // The text composed since Create, also after Close.
+  const std::string& text() const { return text_; }
   // Writes the report and closes it; shows a message when it could not be
   // written whole: the previous report is then unchanged (a new file or a
   // rewrite that failed before it began), or the report is incomplete (a
@@ -68,17 +86,19 @@ class Report {
   const std::string& shown_name() const { return shown_name_; }
 
  private:
-  enum class Route : std::uint8_t { kNewFile, kInPlace, kDirect };
+  enum class Route : std::uint8_t { kNewFile, kInPlace, kDirect, kMemory };
   OpenResult CreateNewFile(const std::string& target, int mode);
   OpenResult OpenDirect(const std::string& target);
   // 0, or the errno value of the failed write; unchanged tells whether the
   // old file was left as it was.
   int WriteOut(bool& unchanged);
   void Discard();
+  void Append(std::string_view text);
 
   std::string path_;
   std::string shown_name_;
   std::string text_;  // the report so far
+  std::string held_steps_;  // Steps lines waiting for the current line's end
   Route route_ = Route::kNewFile;
   std::unique_ptr<fileio::NewFile> new_file_;
   int fd_ = -1;              // in place or direct: the file written
@@ -87,6 +107,8 @@ class Report {
   bool open_ = false;
   bool completed_ = false;
   bool at_line_start_ = true;
+  bool steps_ = false;
+  bool memory_only_ = false;
   int compose_error_ = 0;  // memory ran out while the report was composed
   int write_error_ = 0;
 };

@@ -20,7 +20,7 @@ MethodEnding WriteEvaluationError(Report& report, const std::string& f) {
 }
 
 MethodEnding Compute(const BisectionParameters& parameters, Report& report,
-                     expr::Session& session) {
+                     expr::Session& session, Trace* trace) {
   Real a = parameters.a;
   Real b = parameters.b;
   const Real tol = parameters.tolerance;
@@ -157,8 +157,8 @@ std::optional<BisectionParameters> ReadBisectionParameters(InputSource& in, expr
   return p;
 }
 
-MethodEnding Bisection(const std::string& input_name, Report& report, expr::Session& session) {
-  return RunOnInputFile<BisectionParameters>(MethodId::kBisection, input_name, report, session,
+MethodEnding Bisection(const std::string& input_name, Report& report, expr::Session& session, Trace* trace) {
+  return RunOnInputFile<BisectionParameters>(MethodId::kBisection, input_name, report, session, trace,
                                              ReadBisectionParameters, Compute);
 }
 

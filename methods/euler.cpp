@@ -14,7 +14,7 @@ namespace sumvelta {
 namespace {
 constexpr int kDefaultApproximations = 100;
 
-MethodEnding Compute(const EulerParameters& parameters, Report& report, expr::Session& session) {
+MethodEnding Compute(const EulerParameters& parameters, Report& report, expr::Session& session, Trace* trace) {
   const Real a = parameters.a;
   const Real b = parameters.b;
   const int steps = parameters.steps;
@@ -79,8 +79,8 @@ std::optional<EulerParameters> ReadEulerParameters(InputSource& in, expr::Sessio
   return p;
 }
 
-MethodEnding EulerMethod(const std::string& input_name, Report& report, expr::Session& session) {
-  return RunOnInputFile<EulerParameters>(MethodId::kEuler, input_name, report, session,
+MethodEnding EulerMethod(const std::string& input_name, Report& report, expr::Session& session, Trace* trace) {
+  return RunOnInputFile<EulerParameters>(MethodId::kEuler, input_name, report, session, trace,
                                          ReadEulerParameters, Compute);
 }
 

@@ -34,7 +34,7 @@ bool FindPivotRow(int n, int k, AugmentedMatrix& a) {
   return true;
 }
 
-MethodEnding Compute(const GaussParameters& parameters, Report& report, expr::Session&) {
+MethodEnding Compute(const GaussParameters& parameters, Report& report, expr::Session&, Trace* trace) {
   const int n = parameters.n;
   AugmentedMatrix a = parameters.system;
 
@@ -94,9 +94,9 @@ std::optional<GaussParameters> ReadGaussParameters(InputSource& in, expr::Sessio
 }
 
 MethodEnding GaussianElimination(const std::string& input_name, Report& report,
-                                 expr::Session& session) {
+                                 expr::Session& session, Trace* trace) {
   return RunOnInputFile<GaussParameters>(MethodId::kGaussianElimination, input_name, report,
-                                         session, ReadGaussParameters, Compute);
+                                         session, trace, ReadGaussParameters, Compute);
 }
 
 }  // namespace sumvelta

@@ -22,7 +22,7 @@ std::string RightAligned(int value, int width) {
   return text;
 }
 
-MethodEnding Compute(const HornerParameters& parameters, Report& report, expr::Session&) {
+MethodEnding Compute(const HornerParameters& parameters, Report& report, expr::Session&, Trace* trace) {
   Real x0 = parameters.x0;
   const Real tol = parameters.tolerance;
   const int max_iterations = parameters.max_iterations;
@@ -117,8 +117,8 @@ std::optional<HornerParameters> ReadHornerParameters(InputSource& in, expr::Sess
   return p;
 }
 
-MethodEnding Horner(const std::string& input_name, Report& report, expr::Session& session) {
-  return RunOnInputFile<HornerParameters>(MethodId::kHorner, input_name, report, session,
+MethodEnding Horner(const std::string& input_name, Report& report, expr::Session& session, Trace* trace) {
+  return RunOnInputFile<HornerParameters>(MethodId::kHorner, input_name, report, session, trace,
                                           ReadHornerParameters, Compute);
 }
 

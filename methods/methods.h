@@ -1,6 +1,6 @@
 #pragma once
 // The numerical methods. Each takes the input-file name, the report and the
-// formula session, and says how it ended (MethodEnding): finished with an
+// formula session, and the trace it records into (null: none), and says how it ended (MethodEnding): finished with an
 // ending of its own, or stopped on an error. Each reads its parameters with
 // its reader (methods/parameters.h) before it computes. What else the program
 // knows of each method is in its row of the catalogue (methods/catalogue.h).
@@ -9,29 +9,44 @@
 
 #include "methodio/method_run.h"
 #include "methodio/report.h"
+#include "methodio/trace.h"
 
 namespace sumvelta {
 
-MethodEnding Bisection(const std::string& input_name, Report& report, expr::Session& session);
-MethodEnding Horner(const std::string& input_name, Report& report, expr::Session& session);
+MethodEnding Bisection(const std::string& input_name, Report& report, expr::Session& session,
+                 Trace* trace);
+MethodEnding Horner(const std::string& input_name, Report& report, expr::Session& session,
+                 Trace* trace);
 MethodEnding NevilleInterpolation(const std::string& input_name, Report& report,
-                                  expr::Session& session);
+                                  expr::Session& session,
+                 Trace* trace);
 MethodEnding CompositeSimpson(const std::string& input_name, Report& report,
-                              expr::Session& session);
-MethodEnding EulerMethod(const std::string& input_name, Report& report, expr::Session& session);
+                              expr::Session& session,
+                 Trace* trace);
+MethodEnding EulerMethod(const std::string& input_name, Report& report, expr::Session& session,
+                 Trace* trace);
 MethodEnding PolynomialLeastSquares(const std::string& input_name, Report& report,
-                                    expr::Session& session);
-MethodEnding PowerMethod(const std::string& input_name, Report& report, expr::Session& session);
-MethodEnding NewtonSystems(const std::string& input_name, Report& report, expr::Session& session);
-MethodEnding MatrixAddition(const std::string& input_name, Report& report, expr::Session& session);
+                                    expr::Session& session,
+                 Trace* trace);
+MethodEnding PowerMethod(const std::string& input_name, Report& report, expr::Session& session,
+                 Trace* trace);
+MethodEnding NewtonSystems(const std::string& input_name, Report& report, expr::Session& session,
+                 Trace* trace);
+MethodEnding MatrixAddition(const std::string& input_name, Report& report, expr::Session& session,
+                 Trace* trace);
 MethodEnding MatrixSubtraction(const std::string& input_name, Report& report,
-                               expr::Session& session);
+                               expr::Session& session,
+                 Trace* trace);
 MethodEnding MatrixMultiplication(const std::string& input_name, Report& report,
-                                  expr::Session& session);
+                                  expr::Session& session,
+                 Trace* trace);
 MethodEnding GaussianElimination(const std::string& input_name, Report& report,
-                                 expr::Session& session);
-MethodEnding LinearShooting(const std::string& input_name, Report& report, expr::Session& session);
+                                 expr::Session& session,
+                 Trace* trace);
+MethodEnding LinearShooting(const std::string& input_name, Report& report, expr::Session& session,
+                 Trace* trace);
 MethodEnding PoissonFiniteDifference(const std::string& input_name, Report& report,
-                                     expr::Session& session);
+                                     expr::Session& session,
+                 Trace* trace);
 
 }  // namespace sumvelta

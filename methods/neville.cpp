@@ -20,7 +20,7 @@ std::string RightAligned(int value, int width) {
   return text;
 }
 
-MethodEnding Compute(const NevilleParameters& parameters, Report& report, expr::Session&) {
+MethodEnding Compute(const NevilleParameters& parameters, Report& report, expr::Session&, Trace* trace) {
   const Real x = parameters.x;
   const int m = parameters.points;
   const int n = m - 1;
@@ -106,8 +106,8 @@ std::optional<NevilleParameters> ReadNevilleParameters(InputSource& in, expr::Se
 }
 
 MethodEnding NevilleInterpolation(const std::string& input_name, Report& report,
-                                  expr::Session& session) {
-  return RunOnInputFile<NevilleParameters>(MethodId::kNeville, input_name, report, session,
+                                  expr::Session& session, Trace* trace) {
+  return RunOnInputFile<NevilleParameters>(MethodId::kNeville, input_name, report, session, trace,
                                            ReadNevilleParameters, Compute);
 }
 

@@ -179,7 +179,7 @@ void WriteSystem(Report& report, const NewtonParameters& system, const Approxima
   report.WriteLn();
 }
 
-MethodEnding Compute(const NewtonParameters& system, Report& report, expr::Session& session) {
+MethodEnding Compute(const NewtonParameters& system, Report& report, expr::Session& session, Trace* trace) {
   const int n = system.n;
   Approximation x;
   for (int i = 1; i <= n; ++i) x[i] = system.start[i];
@@ -239,8 +239,8 @@ std::optional<NewtonParameters> ReadNewtonParameters(InputSource& in, expr::Sess
   return p;
 }
 
-MethodEnding NewtonSystems(const std::string& input_name, Report& report, expr::Session& session) {
-  return RunOnInputFile<NewtonParameters>(MethodId::kNewtonSystems, input_name, report, session,
+MethodEnding NewtonSystems(const std::string& input_name, Report& report, expr::Session& session, Trace* trace) {
+  return RunOnInputFile<NewtonParameters>(MethodId::kNewtonSystems, input_name, report, session, trace,
                                           ReadNewtonParameters, Compute);
 }
 

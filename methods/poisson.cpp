@@ -73,7 +73,7 @@ class Sweeps {
 
 enum Formula { kF = 0, kU1 = 1, kU2 = 2, kU3 = 3, kU4 = 4 };
 
-MethodEnding Compute(const PoissonParameters& parameters, Report& report, expr::Session& session) {
+MethodEnding Compute(const PoissonParameters& parameters, Report& report, expr::Session& session, Trace* trace) {
   // The sides' formulas are evaluated at a, b, c and d themselves, which
   // then keep the rounding the evaluation gives them.
   Real a = parameters.a;
@@ -247,8 +247,8 @@ std::optional<PoissonParameters> ReadPoissonParameters(InputSource& in, expr::Se
 }
 
 MethodEnding PoissonFiniteDifference(const std::string& input_name, Report& report,
-                                     expr::Session& session) {
-  return RunOnInputFile<PoissonParameters>(MethodId::kPoisson, input_name, report, session,
+                                     expr::Session& session, Trace* trace) {
+  return RunOnInputFile<PoissonParameters>(MethodId::kPoisson, input_name, report, session, trace,
                                            ReadPoissonParameters, Compute);
 }
 

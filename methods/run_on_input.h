@@ -11,8 +11,10 @@
 
 #include "expr/session.h"
 #include "methodio/input_source.h"
+#include "methodio/messages.h"
 #include "methodio/method_run.h"
 #include "methodio/report.h"
+#include "methodio/trace.h"
 #include "methodio/writers.h"
 #include "methods/catalogue.h"
 
@@ -21,23 +23,36 @@ namespace sumvelta {
 template <class Parameters>
 using ReaderOf = std::optional<Parameters> (*)(InputSource& in, expr::Session& session,
                                                Report& report);
+// The computation records its parameters, steps and results into the
+// trace when there is one (null: none).
 template <class Parameters>
 using ComputationOf = MethodEnding (*)(const Parameters& parameters, Report& report,
-                                       expr::Session& session);
+                                       expr::Session& session, Trace* trace);
 
-// Stopped when a file cannot be opened or an item stops the reading.
+// Stopped when a file cannot be opened or an item stops the reading. A
+// trace is named after the method and the input file first.
 template <class Parameters>
 MethodEnding RunOnInputFile(MethodId method, const std::string& input_name, Report& report,
-                            expr::Session& session, ReaderOf<Parameters> read,
+                            expr::Session& session, Trace* trace, ReaderOf<Parameters> read,
                             ComputationOf<Parameters> compute) {
+  if (trace != nullptr) {
+    trace->method = Method(method).batch_name;
+    trace->title = Method(method).report_title;
+    trace->input = PrintableName(input_name);
+  }
   InputSource in;
   if (!OpenMethodFiles(input_name, in, report, Method(method).report_title)) {
+    if (trace != nullptr) {
+      trace->message = report.is_open()
+                           ? "Unable to open input file: " + trace->input
+                           : "Unable to open output file: " + PrintableName(report.shown_name());
+    }
     return MethodEnding::kStopped;
   }
   const std::optional<Parameters> parameters = read(in, session, report);
   in.Close();
   if (!parameters) return MethodEnding::kStopped;
-  return compute(*parameters, report, session);
+  return compute(*parameters, report, session, trace);
 }
 
 // Writes the line that stops a method's computation, and says it stopped.

@@ -57,7 +57,7 @@ class Integration {
   const std::string& r_;
 };
 
-MethodEnding Compute(const ShootingParameters& parameters, Report& report, expr::Session& session) {
+MethodEnding Compute(const ShootingParameters& parameters, Report& report, expr::Session& session, Trace* trace) {
   const Real a = parameters.a;
   const Real b = parameters.b;
   const Real alpha = parameters.alpha;
@@ -179,8 +179,8 @@ std::optional<ShootingParameters> ReadShootingParameters(InputSource& in, expr::
   return p;
 }
 
-MethodEnding LinearShooting(const std::string& input_name, Report& report, expr::Session& session) {
-  return RunOnInputFile<ShootingParameters>(MethodId::kLinearShooting, input_name, report, session,
+MethodEnding LinearShooting(const std::string& input_name, Report& report, expr::Session& session, Trace* trace) {
+  return RunOnInputFile<ShootingParameters>(MethodId::kLinearShooting, input_name, report, session, trace,
                                             ReadShootingParameters, Compute);
 }
 

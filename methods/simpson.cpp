@@ -19,7 +19,7 @@ MethodEnding WriteEvaluationError(Report& report, const std::string& f) {
   return MethodEnding::kStopped;
 }
 
-MethodEnding Compute(const SimpsonParameters& parameters, Report& report, expr::Session& session) {
+MethodEnding Compute(const SimpsonParameters& parameters, Report& report, expr::Session& session, Trace* trace) {
   Real a = parameters.a;
   Real b = parameters.b;
   const int n = parameters.subintervals;
@@ -99,8 +99,8 @@ std::optional<SimpsonParameters> ReadSimpsonParameters(InputSource& in, expr::Se
 }
 
 MethodEnding CompositeSimpson(const std::string& input_name, Report& report,
-                              expr::Session& session) {
-  return RunOnInputFile<SimpsonParameters>(MethodId::kSimpson, input_name, report, session,
+                              expr::Session& session, Trace* trace) {
+  return RunOnInputFile<SimpsonParameters>(MethodId::kSimpson, input_name, report, session, trace,
                                            ReadSimpsonParameters, Compute);
 }
 

@@ -247,7 +247,7 @@ TEST_F(Workflow, TheStatusWindowShowsTheMethodsTitleWhileItRuns) {
     script = Script{};
     script.status_window = &status_window;
     MethodInfo row = Row(id);
-    row.procedure = [](const std::string&, Report&, expr::Session&) {
+    row.procedure = [](const std::string&, Report&, expr::Session&, Trace*) {
       seen = static_cast<term::HeadlessTerminal&>(tui::TProgram::application->terminal())
                  .snapshot()[7];
       return MethodEnding::kFinished;
@@ -306,7 +306,7 @@ TEST_F(Workflow, ALongRunShowsTheStatusWindowAndLosesNoInput) {
   StatusWindowOnDesktop status_window(app);
   script.status_window = &status_window;
   MethodInfo row = Row(MethodId::kPowerMethod);
-  row.procedure = [](const std::string&, Report&, expr::Session&) {
+  row.procedure = [](const std::string&, Report&, expr::Session&, Trace*) {
     std::string rows;
     for (int y = 7; y <= 16; ++y) rows += terminal->snapshot()[static_cast<std::size_t>(y)] + "\n";
     during = rows;

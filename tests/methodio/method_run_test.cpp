@@ -21,7 +21,7 @@ std::string ReadBack(const std::string& path) {
 }
 
 // A method that overflows in the middle of a table row.
-MethodEnding OverflowingMethod(const std::string& name, Report& report, expr::Session&) {
+MethodEnding OverflowingMethod(const std::string& name, Report& report, expr::Session&, Trace*) {
   InputSource in;
   if (!OpenMethodFiles(name, in, report, "Overflow")) return MethodEnding::kStopped;
   Real big = 1E38L;
@@ -31,7 +31,7 @@ MethodEnding OverflowingMethod(const std::string& name, Report& report, expr::Se
   return MethodEnding::kFinished;
 }
 
-MethodEnding CompletingMethod(const std::string& name, Report& report, expr::Session&) {
+MethodEnding CompletingMethod(const std::string& name, Report& report, expr::Session&, Trace*) {
   InputSource in;
   OpenMethodFiles(name, in, report, "Fine");
   WriteCompletion(report);
