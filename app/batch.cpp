@@ -1,5 +1,6 @@
 #include "app/batch.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -14,7 +15,10 @@
 #include "expr/session.h"
 #include "fileio/signals.h"
 #include "methodio/messages.h"
+#include "methodio/input_source.h"
 #include "methodio/method_run.h"
+#include "methodio/trace.h"
+#include "methodio/trace_files.h"
 #include "methods/catalogue.h"
 
 namespace sumvelta {
@@ -37,9 +41,12 @@ int HelpCommand(const std::vector<std::string>& args) {
   if (args.size() != 1) return UsageError(args[0] + " takes no arguments");
   std::string text =
       "Usage: sumvelta [FILE...]                      start the desktop, opening the files\n"
-      "       sumvelta --run METHOD INPUT [--report FILE]\n"
+      "       sumvelta --run METHOD INPUT [--report FILE] [--steps] [--format csv|json]\n"
       "                                               run a method on an input file; the\n"
-      "                                               report goes to default.out or FILE\n"
+      "                                               report goes to default.out or FILE;\n"
+      "                                               --steps adds the Steps lines; --format\n"
+      "                                               writes the run's trace instead, to\n"
+      "                                               default.csv or default.json, or FILE\n"
       "       sumvelta --plot METHOD INPUT [--graph NAME]\n"
       "                [--png FILE] [--svg FILE] [--pcl FILE]\n"
       "                                               draw a graph of an input file (the graphs\n"
@@ -84,8 +91,62 @@ void PrintFileMessage(const FileMessage& message) {
     std::fprintf(stderr, "sumvelta: %s\n", line.c_str());
 }
 
-int RunMethodCommand(const std::vector<std::string>& args) {
-  // --run METHOD INPUT [--report FILE]
+// What --format writes instead of the report: the trace as a file of this
+// kind, named "default" with the extension unless --report names it.
+struct TraceFormat {
+  std::string_view name;
+  std::string_view default_file;
+  std::string (*write)(const Trace& trace);
+};
+constexpr TraceFormat kTraceFormats[] = {
+    {"csv", "default.csv", TraceCsv},
+    {"json", "default.json", TraceJson},
+};
+
+// Takes the flag out of the words; true when it was there.
+bool TakeFlag(std::vector<std::string>& args, std::string_view flag) {
+  const auto at = std::find(args.begin() + 1, args.end(), flag);
+  if (at == args.end()) return false;
+  args.erase(at);
+  return true;
+}
+
+// Writes text as the file path (shown as shown_name) the way reports are
+// written, unless it would overwrite the input file. False after the
+// failure was shown.
+bool WriteTraceFile(const std::string& path, const std::string& text, const std::string& input) {
+  Report file(path, path);
+  if (const std::optional<FileIdentity> source = RegularFileIdentity(input);
+      source && file.WouldOverwrite(*source)) {
+    PrintFileMessage({{"The report would overwrite the input file.",
+                       "Unable to open output file: " + PrintableName(path)}});
+    return false;
+  }
+  if (const OpenResult created = file.Create(); !created) {
+    PrintFileMessage({{IoErrorReason(created.error_code),
+                       "Unable to open output file: " + PrintableName(path)}});
+    return false;
+  }
+  file.Write(text);
+  file.Close();
+  return !file.write_failed();
+}
+
+int RunMethodCommand(const std::vector<std::string>& given) {
+  // --run METHOD INPUT [--report FILE] [--steps] [--format csv|json]
+  std::vector<std::string> args = given;
+  const bool steps = TakeFlag(args, "--steps");
+  const TraceFormat* format = nullptr;
+  if (const auto at = std::find(args.begin() + 1, args.end(), "--format"); at != args.end()) {
+    if (at + 1 == args.end()) return UsageError("--format needs csv or json");
+    for (const TraceFormat& f : kTraceFormats) {
+      if (*(at + 1) == f.name) format = &f;
+    }
+    if (format == nullptr) {
+      return UsageError("unknown format '" + PrintableName(*(at + 1)) + "': csv or json");
+    }
+    args.erase(at, at + 2);
+  }
   ModeArguments parsed;
   std::string error;
   if (!SplitArguments(args, {"--report"}, parsed, error)) return UsageError(error);
@@ -100,8 +161,8 @@ int RunMethodCommand(const std::vector<std::string>& args) {
   if (method->procedure == nullptr) {
     return UsageError("the method '" + name + "' is not available yet");
   }
-  std::string report_path = "default.out";
-  std::string shown_name = "DEFAULT.OUT";
+  std::string report_path = format != nullptr ? std::string(format->default_file) : "default.out";
+  std::string shown_name = format != nullptr ? report_path : "DEFAULT.OUT";
   if (auto file = parsed.files.find("--report"); file != parsed.files.end()) {
     report_path = shown_name = file->second;
   }
@@ -110,12 +171,20 @@ int RunMethodCommand(const std::vector<std::string>& args) {
   // ignored by whoever started the program stay ignored.
   fileio::RemoveUnfinishedFilesOnSignals();
   Report report(report_path, shown_name);
+  report.set_steps(steps);
+  // With --format the report is composed as always but kept in memory: the
+  // trace file takes its place.
+  report.set_memory_only(format != nullptr);
   // A formula means the same here as on the desktop: x, y, z and q1..q9 hold 1.
   expr::Session session;
   session.PresetVariables();
-  const MethodOutcome outcome = RunMethod(method->procedure, input, report, session);
+  Trace trace;
+  const MethodOutcome outcome =
+      RunMethod(method->procedure, input, report, session, format != nullptr ? &trace : nullptr);
+  bool written = !outcome.write_failed;
+  if (format != nullptr) written = WriteTraceFile(report_path, format->write(trace), input);
   SetMessageSink(nullptr);
-  return outcome.completed && !outcome.write_failed ? 0 : 1;
+  return outcome.completed && written ? 0 : 1;
 }
 
 int EvalCommand(const std::vector<std::string>& args) {

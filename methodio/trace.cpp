@@ -66,6 +66,10 @@ void Trace::AddResult(std::string name, TraceValue value) {
   results.push_back({std::move(name), std::move(value)});
 }
 
+void Trace::AddCheck(std::string name, TraceValue value) {
+  checks.push_back({std::move(name), std::move(value)});
+}
+
 TraceTable& Trace::AddTable(std::string name, std::vector<std::string> columns) {
   tables.push_back({std::move(name), std::move(columns), {}});
   return tables.back();

@@ -60,12 +60,17 @@ class Trace {
   std::vector<TraceItem> parameters;
   // The first table is the method's main table (the one "Copy as CSV" takes).
   std::vector<TraceTable> tables;
+  // The final values the standard report prints, as numbers.
   std::vector<TraceItem> results;
+  // What the run computed beyond its report to check its results (a
+  // residual, an error estimate).
+  std::vector<TraceItem> checks;
   TraceEnding ending = TraceEnding::kNone;
   std::string message;  // the report's lines that say how it ended
 
   void AddParameter(std::string name, TraceValue value);
   void AddResult(std::string name, TraceValue value);
+  void AddCheck(std::string name, TraceValue value);
   // A new table, at the end; the reference stays valid until the next AddTable.
   TraceTable& AddTable(std::string name, std::vector<std::string> columns);
   // A matrix (rows x columns values, row by row, from m(1, 1)) as a table

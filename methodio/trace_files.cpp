@@ -121,6 +121,7 @@ std::string TraceCsv(const Trace& trace) {
     csv += TableCsv(table);
   }
   AddItems(csv, "results", trace.results);
+  AddItems(csv, "checks", trace.checks);
   return csv;
 }
 
@@ -138,6 +139,7 @@ std::string TraceJson(const Trace& trace) {
   }
   json["tables"] = std::move(tables);
   json["results"] = JsonItems(trace.results);
+  json["checks"] = JsonItems(trace.checks);
   json["ending"] = {{"kind", EndingName(trace.ending)}, {"message", trace.message}};
   // A name that is not UTF-8 (a file name) keeps its place with U+FFFD.
   return json.dump(1, ' ', false, Json::error_handler_t::replace) + "\n";

@@ -9,10 +9,11 @@
 //   parameters   name, value (a list of numbers: one field per number)
 //   each table   its own columns, one row per step
 //   results      name, value
+//   checks       name, value
 //
 // JSON: one object {"method", "title", "input", "parameters": {name: value},
 // "tables": [{"name", "columns", "rows"}], "results": {name: value},
-// "ending": {"kind", "message"}}. Its numbers are doubles: exact for every
+// "checks": {name: value}, "ending": {"kind", "message"}}. Its numbers are doubles: exact for every
 // value a method stores (a real or a double), the nearest double for an
 // extended-precision value; a missing value is null.
 //

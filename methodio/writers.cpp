@@ -13,6 +13,11 @@ std::string FormatNumber(Real value) {
   return FormatFixed(value, 10, 14);
 }
 
+std::string FormatExtended(long double value) {
+  if (std::fabs(value) >= 1000000) return FormatScientific17(value);
+  return FormatFixed(value, 10, 14);
+}
+
 std::string FormatPreciseNumber(Real value) {
   const long double a = std::fabs(static_cast<long double>(value));
   if (a == 0 || (a >= 0.0001L && a < 1000000)) return FormatFixed(value, 12, 14);

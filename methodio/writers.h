@@ -14,6 +14,9 @@ namespace sumvelta {
 
 // Scientific 17 from 1000000 up in magnitude, otherwise fixed 14.10.
 std::string FormatNumber(Real value);
+// FormatNumber's format on an extended value, not rounded to real first:
+// the Steps lines' numbers that the method computed only for them.
+std::string FormatExtended(long double value);
 // Fixed 14.12 for 0 and magnitudes in [0.0001, 1000000), otherwise scientific 17.
 std::string FormatPreciseNumber(Real value);
 

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "expr/session.h"
 #include "methodio/readers.h"
@@ -19,6 +20,15 @@ MethodEnding WriteEvaluationError(Report& report, const std::string& f) {
   return MethodEnding::kStopped;
 }
 
+// The Steps line of one iteration: the values of f at the bracket's ends
+// and at its midpoint, the half-width and what follows.
+void WriteIterationStep(Report& report, Real fa, Real fb, Real fp, long double half,
+                        std::string_view next) {
+  report.WriteStep("f(a) =" + FormatNumber(fa) + " f(b) =" + FormatNumber(fb) + " f(p) =" +
+                   FormatNumber(fp) + " (b-a)/2 =" + FormatExtended(half) + "  " +
+                   std::string(next));
+}
+
 MethodEnding Compute(const BisectionParameters& parameters, Report& report,
                      expr::Session& session, Trace* trace) {
   Real a = parameters.a;
@@ -26,6 +36,7 @@ MethodEnding Compute(const BisectionParameters& parameters, Report& report,
   const Real tol = parameters.tolerance;
   const int n = parameters.max_iterations;
   const std::string& f = parameters.function;
+  const bool steps = report.steps();
 
   WriteNumberLn(report, "Endpoint A is:               ", a, "");
   WriteNumberLn(report, "Endpoint B is:               ", b, "");
@@ -43,6 +54,23 @@ MethodEnding Compute(const BisectionParameters& parameters, Report& report,
   if (!at_a) return WriteEvaluationError(report, f);
   Real fa = *at_a;
 
+  TraceTable* iterations = nullptr;
+  if (trace != nullptr) {
+    trace->AddParameter("a", static_cast<long double>(a));
+    trace->AddParameter("b", static_cast<long double>(b));
+    trace->AddParameter("tolerance", static_cast<long double>(tol));
+    trace->AddParameter("max_iterations", static_cast<long long>(n));
+    trace->AddParameter("f", f);
+    // Each row: the bracket [a, b] before it is halved, its midpoint p, f at
+    // all three, the half-width the stopping test compares with the
+    // tolerance, and the row's Lambda as the report shows it.
+    iterations = &trace->AddTable(
+        "iterations", {"n", "a", "b", "p", "f(a)", "f(b)", "f(p)", "half-width", "lambda"});
+  }
+  // f at the ends of the current bracket, for the record and the Steps.
+  Real f_left = fa;
+  Real f_right = fp;
+
   if ((fa > 0 && fp > 0) || (fa < 0 && fp < 0)) {
     report.WriteLn(fa > 0 ? "Both f(a) and f(b) are positive. The function must"
                           : "Both f(a) and f(b) are negative. The function must");
@@ -53,6 +81,11 @@ MethodEnding Compute(const BisectionParameters& parameters, Report& report,
 
   report.WriteLn("Iteration no.     Endpoint A     Endpoint B         X            Lambda");
   report.WriteLn();
+  if (steps) {
+    report.WriteStep("Under each row: f at a, b and the midpoint p, and the half-width (b-a)/2.");
+    report.WriteStep("f(a)*f(p) > 0 keeps [p, b] (a := p), otherwise [a, p] (b := p); the");
+    report.WriteStep("method stops when f(p) = 0 or (b-a)/2 < TOL.");
+  }
   int i = 1;
   bool converged = false;
   Real p, p1, p2, p3, lambda;
@@ -88,7 +121,10 @@ MethodEnding Compute(const BisectionParameters& parameters, Report& report,
     fp = *at_p;
     // Lambda ends the previous row: row k shows the factor of the midpoints
     // of iterations k-1, k and k+1.
-    if (i >= 3) WriteNumberLn(report, " ", lambda, "");
+    if (i >= 3) {
+      WriteNumberLn(report, " ", lambda, "");
+      if (iterations != nullptr) iterations->rows.back().back() = lambda;
+    }
 
     char index[16];
     std::snprintf(index, sizeof index, "%5d", i);
@@ -100,13 +136,25 @@ MethodEnding Compute(const BisectionParameters& parameters, Report& report,
     } else {
       WriteNumber(report, " ", p, "");
     }
+    const long double half = std::fabs((b - a) / 2);
+    if (iterations != nullptr) {
+      iterations->AddRow({static_cast<long double>(i), a, b, p, f_left, f_right, fp, half,
+                          kNoValue});
+    }
 
-    if (fp == 0 || std::fabs((b - a) / 2) < tol) {
+    if (fp == 0 || half < tol) {
+      if (steps) {
+        WriteIterationStep(report, f_left, f_right, fp, half, fp == 0 ? "f(p) = 0" : "< TOL");
+      }
       report.WriteLn();
       report.WriteLn();
       report.Write("Iteration No " + std::to_string(i));
       WriteNumberLn(report, " Converged to a root of: ", p, "");
       converged = true;
+      if (trace != nullptr) {
+        trace->AddResult("root", static_cast<long double>(p));
+        trace->AddResult("iterations", static_cast<long long>(i));
+      }
     } else {
       ++i;
       const expr::MaybeReal at_new_a = session.EvaluateAtX(a, f);
@@ -116,10 +164,16 @@ MethodEnding Compute(const BisectionParameters& parameters, Report& report,
         return WriteEvaluationError(report, f);
       }
       fa = *at_new_a;
-      if (fa * fp > 0) {
+      const bool right_half = fa * fp > 0;
+      if (steps) {
+        WriteIterationStep(report, f_left, f_right, fp, half, right_half ? "a := p" : "b := p");
+      }
+      if (right_half) {
         a = p;
+        f_left = fp;
       } else {
         b = p;
+        f_right = fp;
       }
     }
   }

@@ -5,6 +5,10 @@
 // method runs in the case's folder with the input named "<case>.in", as the
 // batch command would. SUMVELTA_UPDATE_GOLDEN=1 rewrites the .out files:
 // read every rewritten file by hand before committing it.
+//
+// Beside a case, <case>.steps is its Steps report and <case>.csv and
+// <case>.json its trace as the batch command writes them; the update mode
+// rewrites those that exist.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -16,7 +20,11 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "methodio/method_run.h"
+#include "methodio/trace_files.h"
+#include "methodio/writers.h"
 #include "methods/catalogue.h"
 #include "tests/support/scratch_directory.h"
 
@@ -89,6 +97,110 @@ TEST_P(GoldenReport, MatchesByteForByte) {
   }
   const std::string expected = ReadAll(golden);
   EXPECT_TRUE(actual == expected) << golden << " differs at " << FirstDifference(expected, actual);
+}
+
+// A case run in its folder as the batch command runs it: its report (with
+// or without Steps) and its trace.
+struct CaseRun {
+  std::string report;
+  Trace trace;
+};
+
+CaseRun RunInFolder(const GoldenCase& c, bool steps) {
+  const MethodInfo* method = FindMethod(c.method);
+  CaseRun run;
+  if (method == nullptr || method->procedure == nullptr) return run;
+  const fs::path previous = fs::current_path();
+  fs::current_path(c.folder);
+  Report report;
+  report.set_memory_only(true);
+  report.set_steps(steps);
+  expr::Session session;
+  RunMethod(method->procedure, c.name + ".in", report, session, &run.trace);
+  fs::current_path(previous);
+  run.report = report.text();
+  return run;
+}
+
+// The report without its Steps lines.
+std::string WithoutSteps(const std::string& report) {
+  std::string standard;
+  std::istringstream lines(report);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.starts_with(kStepMarker)) standard += line + "\n";
+  }
+  return standard;
+}
+
+// Compares text with the golden file beside the case, or rewrites it in the
+// update mode; a case without such a file has none to compare.
+void CompareWithGolden(const GoldenCase& c, const std::string& extension,
+                       const std::string& actual) {
+  const fs::path golden = c.folder / (c.name + extension);
+  if (!fs::exists(golden)) return;
+  if (std::getenv("SUMVELTA_UPDATE_GOLDEN") != nullptr) {
+    std::ofstream(golden, std::ios::binary) << actual;
+    return;
+  }
+  const std::string expected = ReadAll(golden);
+  EXPECT_TRUE(actual == expected) << golden << " differs at " << FirstDifference(expected, actual);
+}
+
+// With Steps on, the report is the standard report with marked lines added
+// and nothing else changed; recording the trace changes nothing either.
+TEST_P(GoldenReport, StepsOnlyAddMarkedLines) {
+  const GoldenCase& c = GetParam();
+  const std::string standard = ReadAll(c.folder / (c.name + ".out"));
+  const CaseRun plain = RunInFolder(c, false);
+  EXPECT_TRUE(plain.report == standard) << c.name << " differs with a trace at "
+                                        << FirstDifference(standard, plain.report);
+  const CaseRun steps = RunInFolder(c, true);
+  EXPECT_TRUE(WithoutSteps(steps.report) == standard)
+      << c.name << ": " << FirstDifference(standard, WithoutSteps(steps.report));
+  CompareWithGolden(c, ".steps", steps.report);
+  CompareWithGolden(c, ".csv", TraceCsv(plain.trace));
+  CompareWithGolden(c, ".json", TraceJson(plain.trace));
+}
+
+// Where a number stands in the report as one of the report's number texts.
+bool ReportShows(const std::string& report, long double value) {
+  const Real real(value);
+  for (const std::string& text : {FormatNumber(real), FormatPreciseNumber(real)}) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (report.find(text.substr(first)) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// The JSON's results are the standard report's final numbers: every number
+// among them, read back from the JSON text, shows in the report as the
+// report writes it; every count too.
+TEST_P(GoldenReport, JsonResultsAreTheReportsNumbers) {
+  const GoldenCase& c = GetParam();
+  const CaseRun run = RunInFolder(c, false);
+  const nlohmann::json json = nlohmann::json::parse(TraceJson(run.trace));
+  EXPECT_EQ(json["method"], c.method);
+  EXPECT_EQ(json["ending"]["kind"], std::string(EndingName(run.trace.ending)));
+  EXPECT_EQ(json["results"].size(), run.trace.results.size());
+  for (const auto& [name, value] : json["results"].items()) {
+    std::vector<nlohmann::json> numbers;
+    if (value.is_array()) {
+      numbers.assign(value.begin(), value.end());
+    } else {
+      numbers.push_back(value);
+    }
+    for (const nlohmann::json& number : numbers) {
+      if (number.is_number_integer()) {
+        EXPECT_NE(run.report.find(std::to_string(number.get<long long>())), std::string::npos)
+            << c.name << ": " << name << " = " << number;
+      } else {
+        ASSERT_TRUE(number.is_number()) << c.name << ": " << name;
+        EXPECT_TRUE(ReportShows(run.report, number.get<double>()))
+            << c.name << ": " << name << " = " << number;
+      }
+    }
+  }
+  if (run.trace.ending == TraceEnding::kCompleted) EXPECT_FALSE(run.trace.results.empty()) << c.name;
 }
 
 // The report of a case, run in its folder on the input text given.
