@@ -1,5 +1,7 @@
 #include "methodio/readers.h"
 
+#include <cctype>
+
 #include <cmath>
 #include <cstdlib>
 
@@ -161,6 +163,21 @@ std::string ReadFormula(InputSource& in) {
   std::string line;
   in.ReadLine(line, kMaxLineLength);
   return CleanFormulaLine(line);
+}
+
+std::string ReadExactComment(InputSource& in) {
+  constexpr std::string_view kLabel = "exact:";
+  std::string line;
+  while (in.ReadLine(line, kMaxLineLength)) {
+    std::string lower = line;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::size_t at = lower.find(kLabel);
+    if (at == std::string::npos) continue;
+    // Only blanks and comment characters may stand before the label.
+    if (lower.find_first_not_of(" \t#;", 0) != at) continue;
+    return CleanFormulaLine(std::string_view(line).substr(at + kLabel.size()));
+  }
+  return {};
 }
 
 namespace {

@@ -47,6 +47,13 @@ Real ReadTolerance(InputSource& in, expr::Session& session, Report& report);
 int ReadMaxIterations(InputSource& in, Report& report);
 // The cleaned text of a formula line (not evaluated).
 std::string ReadFormula(InputSource& in);
+// The exact solution the Comments give, read from the lines after the
+// method's items: the first line holding "exact:" (in any letter case; a
+// "#" or ";" before it is allowed) gives the cleaned formula after it. Empty
+// when no line does. A form-written file has its Comments after the
+// separator line; a hand-written one may have the line anywhere after the
+// items.
+std::string ReadExactComment(InputSource& in);
 
 // Block readers: plain number tokens that may run over several lines, into
 // the caller's container. Each stops at the first bad token and gives false,

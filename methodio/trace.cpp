@@ -66,6 +66,16 @@ void Trace::AddResult(std::string name, TraceValue value) {
   results.push_back({std::move(name), std::move(value)});
 }
 
+void Trace::SetResult(std::string name, TraceValue value) {
+  for (TraceItem& item : results) {
+    if (item.name == name) {
+      item.value = std::move(value);
+      return;
+    }
+  }
+  AddResult(std::move(name), std::move(value));
+}
+
 void Trace::AddCheck(std::string name, TraceValue value) {
   checks.push_back({std::move(name), std::move(value)});
 }

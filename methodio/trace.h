@@ -70,6 +70,8 @@ class Trace {
 
   void AddParameter(std::string name, TraceValue value);
   void AddResult(std::string name, TraceValue value);
+  // Replaces the result of that name, or adds it.
+  void SetResult(std::string name, TraceValue value);
   void AddCheck(std::string name, TraceValue value);
   // A new table, at the end; the reference stays valid until the next AddTable.
   TraceTable& AddTable(std::string name, std::vector<std::string> columns);

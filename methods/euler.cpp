@@ -1,11 +1,13 @@
 // Euler's method: y' = f(x, y), y(a) = alpha on [a, b] in N equal steps, the
 // approximation printed at every mesh point after the first.
 
+#include <cmath>
 #include <string>
 
 #include "expr/session.h"
 #include "methodio/readers.h"
 #include "methodio/writers.h"
+#include "methods/exact_solution.h"
 #include "methods/parameters.h"
 #include "methods/run_on_input.h"
 
@@ -35,6 +37,33 @@ MethodEnding Compute(const EulerParameters& parameters, Report& report, expr::Se
   const Real h = (b - a) / steps;
   Real t = a;
   Real w = alpha;
+  const bool steps_on = report.steps();
+  ExactSolution exact(trace != nullptr || steps_on ? parameters.exact : std::string(), session);
+  TraceTable* table = nullptr;
+  if (trace != nullptr) {
+    trace->AddParameter("a", static_cast<long double>(a));
+    trace->AddParameter("b", static_cast<long double>(b));
+    trace->AddParameter("N", static_cast<long long>(steps));
+    trace->AddParameter("f", f);
+    trace->AddParameter("alpha", static_cast<long double>(alpha));
+    trace->AddParameter("h", static_cast<long double>(h));
+    trace->AddParameter("exact", parameters.exact);
+    // Row i: the mesh point t[i], w[i], the slope f(t[i-1], w[i-1]) that
+    // led there (none at a), and the exact y(t[i]) with the error
+    // y - w where the Comments give y.
+    table = &trace->AddTable("steps", {"i", "t", "w", "slope", "exact", "error"});
+    const long double y0 = exact.At(a);
+    table->AddRow({0, a, alpha, kNoValue, y0, y0 - alpha});
+  }
+  if (steps_on) {
+    report.WriteStep("w[i] = w[i-1] + h*f(t[i-1], w[i-1]), h =" + FormatNumber(h) +
+                     "; under each row the slope f(t[i-1], w[i-1])");
+    if (exact.given()) {
+      report.WriteStep("and the error y(t[i]) - w[i], y(x) = " + exact.formula() + ".");
+    } else {
+      report.WriteStep("(\"exact: FORMULA\" in the Comments adds the error column).");
+    }
+  }
   for (int i = 1; i <= steps; ++i) {
     const expr::MaybeReal k = session.EvaluateAtXY(t, w, f);
     if (!k) {
@@ -45,6 +74,22 @@ MethodEnding Compute(const EulerParameters& parameters, Report& report, expr::Se
     t = a + static_cast<long double>(i) * h;
     WriteNumber(report, "     ", t, "");
     WriteNumberLn(report, " ", w, "");
+    if (table != nullptr || steps_on) {
+      const long double y = exact.At(t);
+      if (table != nullptr) table->AddRow({static_cast<long double>(i), t, w, *k, y, y - w});
+      if (steps_on) {
+        std::string line = "slope =" + FormatNumber(*k);
+        if (exact.given()) {
+          line += std::isnan(y) ? "  y(t) has no value"
+                                : "  y(t) =" + FormatExtended(y) + "  error =" + FormatExtended(y - w);
+        }
+        report.WriteStep(line);
+      }
+    }
+  }
+  if (trace != nullptr) {
+    trace->AddResult("t", static_cast<long double>(t));
+    trace->AddResult("w", static_cast<long double>(w));
   }
   WriteCompletion(report);
   return MethodEnding::kFinished;
@@ -76,6 +121,7 @@ std::optional<EulerParameters> ReadEulerParameters(InputSource& in, expr::Sessio
       ReadRequiredRealLine(in, session, report, "An Error Has Occurred in Initial Condition.");
   if (!alpha) return std::nullopt;
   p.alpha = *alpha;
+  p.exact = ReadExactComment(in);
   return p;
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "methodio/readers.h"
 #include "methodio/writers.h"
@@ -22,12 +23,29 @@ std::string RightAligned(int value, int width) {
   return text;
 }
 
-MethodEnding Compute(const HornerParameters& parameters, Report& report, expr::Session&, Trace* trace) {
+MethodEnding Compute(const HornerParameters& parameters, Report& report, expr::Session&,
+                     Trace* trace) {
   Real x0 = parameters.x0;
   const Real tol = parameters.tolerance;
   const int max_iterations = parameters.max_iterations;
   int n = parameters.degree;
   Coefficients a = parameters.coefficients;
+  const bool steps = report.steps();
+  TraceTable* iterations = nullptr;
+  std::vector<long double> roots;
+  if (trace != nullptr) {
+    trace->AddParameter("x0", static_cast<long double>(x0));
+    trace->AddParameter("tolerance", static_cast<long double>(tol));
+    trace->AddParameter("max_iterations", static_cast<long long>(max_iterations));
+    trace->AddParameter("degree", static_cast<long long>(n));
+    std::vector<long double> read;  // highest power first, as read
+    for (int k = n; k >= 0; --k) read.push_back(a[k]);
+    trace->AddParameter("coefficients", std::move(read));
+    // Each row: the root sought, the iteration, the approximation x0, P and
+    // P' there, the next approximation x and the change |x - x0|.
+    iterations = &trace->AddTable("iterations",
+                                  {"root", "iteration", "x0", "P(x0)", "P'(x0)", "x", "change"});
+  }
 
   WriteNumberLn(report, "Initial Approximation is:    ", x0, "");
   WriteNumberLn(report, "The Tolerance is:            ", tol, "");
@@ -43,6 +61,11 @@ MethodEnding Compute(const HornerParameters& parameters, Report& report, expr::S
   report.WriteLn();
   report.WriteLn();
   report.WriteLn("The Polynomial Roots are:");
+  if (steps) {
+    report.WriteStep("Each iteration: P(x0) and P'(x0) by nested multiplication, then");
+    report.WriteStep("x = x0 - P(x0)/P'(x0) until |x - x0| < TOL; each root found divides");
+    report.WriteStep("P by (x - root) and the next root is sought from it.");
+  }
 
   const int degree = n;
   for (int k = 1; k <= degree; ++k) {
@@ -64,11 +87,23 @@ MethodEnding Compute(const HornerParameters& parameters, Report& report, expr::S
         return MethodEnding::kStopped;
       }
       const Real x = x0 - y / z;
-      converged = std::fabs(x - x0) < tol;
+      const long double change = std::fabs(x - x0);
+      converged = change < tol;
+      if (iterations != nullptr) {
+        iterations->AddRow({static_cast<long double>(k), static_cast<long double>(i), x0, y, z, x,
+                            change});
+      }
+      if (steps) {
+        report.WriteStep("root " + std::to_string(k) + ", " + std::to_string(i) +
+                         ": x0 =" + FormatNumber(x0) + " P(x0) =" + FormatNumber(y) +
+                         " P'(x0) =" + FormatNumber(z) + " |x - x0| =" + FormatExtended(change));
+      }
       x0 = x;
       if (converged) {
         report.WriteLn();
         WriteNumberLn(report, "    ", x, "");
+        roots.push_back(x);
+        if (trace != nullptr) trace->SetResult("roots", roots);
       }
     }
     if (!converged) {
@@ -88,6 +123,11 @@ MethodEnding Compute(const HornerParameters& parameters, Report& report, expr::S
     }
     for (int j = 1; j <= n; ++j) a[j - 1] = a[j];
     --n;
+    if (steps && n >= 1) {
+      std::string deflated = "P / (x - root):";
+      for (int j = n; j >= 0; --j) deflated += FormatNumber(a[j]);
+      report.WriteStep(deflated);
+    }
   }
   WriteCompletion(report);
   return MethodEnding::kFinished;

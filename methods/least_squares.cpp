@@ -9,6 +9,7 @@
 #include <cmath>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "expr/evaluation_service.h"
 #include "methodio/readers.h"
@@ -123,8 +124,39 @@ MethodEnding Compute(const LeastSquaresParameters& parameters, Report& report, e
   report.WriteLn("The Polynomial Degree is:     " + std::to_string(n));
   report.WriteLn();
 
+  const bool steps = report.steps();
+  TraceTable* points = nullptr;
+  if (trace != nullptr) {
+    trace->AddParameter("m", static_cast<long long>(m));
+    trace->AddParameter("degree", static_cast<long long>(n));
+    // The points in the report's order, the fitted polynomial's value at
+    // each and the residual y - p(x), filled once the fit is known.
+    points = &trace->AddTable("points", {"x", "y", "p(x)", "residual"});
+    for (int i = 1; i <= m; ++i) points->AddRow({x[i], y[i], kNoValue, kNoValue});
+  }
+
   NormalMatrix s;
   if (!BuildNormalEquations(m, n, x, y, s)) return StopWith(report, kPowerError);
+  if (trace != nullptr) {
+    std::vector<std::string> columns;
+    for (int c = 0; c <= n; ++c) columns.push_back("a" + std::to_string(c));
+    columns.push_back("sum y*x^j");
+    TraceTable& normal = trace->AddTable("normal equations", std::move(columns));
+    for (int j = 0; j <= n; ++j) {
+      std::vector<long double> row;
+      for (int c = 0; c <= n + 1; ++c) row.push_back(s(j, c));
+      normal.AddRow(std::move(row));
+    }
+  }
+  if (steps) {
+    report.WriteStep("The normal equations: row j is sum over c of S(j+c)*a(c) = sum y*x^j,");
+    report.WriteStep("S(k) = sum x^k over the points:");
+    for (int j = 0; j <= n; ++j) {
+      std::string line;
+      for (int c = 0; c <= n; ++c) line += FormatNumber(s(j, c));
+      report.WriteStep(line + " |" + FormatNumber(s(j, n + 1)));
+    }
+  }
   PolynomialCoefficients a;
   if (!SolveNormalEquations(n, s, a)) return StopWith(report, kNoUniqueSolution);
 
@@ -140,6 +172,25 @@ MethodEnding Compute(const LeastSquaresParameters& parameters, Report& report, e
     // A point with y = 0 has no relative error but still counts in the mean.
     if (y[i] != 0) relative = relative + std::fabs(y[i] - value) / std::fabs(y[i]);
     hard = hard + std::fabs(y[i] - value);
+    if (points != nullptr) {
+      auto& row = points->rows[static_cast<std::size_t>(i) - 1];
+      row[2] = value;
+      row[3] = y[i] - value;
+    }
+    if (steps) {
+      if (i == 1) report.WriteStep("      x             y            p(x)        y - p(x)");
+      report.WriteStep(FormatNumber(x[i]) + FormatNumber(y[i]) + FormatNumber(value) +
+                       FormatExtended(y[i] - value));
+    }
+  }
+  if (trace != nullptr) {
+    std::vector<long double> coefficients;
+    for (int j = 0; j <= n; ++j) coefficients.push_back(a[j]);
+    trace->AddResult("coefficients", std::move(coefficients));
+    trace->AddResult("relative error sum", static_cast<long double>(relative));
+    trace->AddResult("relative error mean", static_cast<long double>(Real(relative / m)));
+    trace->AddResult("hard error sum", static_cast<long double>(hard));
+    trace->AddResult("hard error mean", static_cast<long double>(Real(hard / m)));
   }
 
   report.WriteLn("The Least Squares Approximating Polynomial Coefficients are :");

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "methodio/readers.h"
 #include "methodio/writers.h"
@@ -64,6 +65,37 @@ MethodEnding Compute(const NevilleParameters& parameters, Report& report, expr::
       }
       q(i, j) =
           ((x - xs[i - j]) * q(i, j - 1) - (x - xs[i]) * q(i - 1, j - 1)) / (xs[i] - xs[i - j]);
+    }
+  }
+
+  if (trace != nullptr) {
+    trace->AddParameter("x", static_cast<long double>(x));
+    trace->AddParameter("points", static_cast<long long>(m));
+    // Row i: x[i] and Q(i, 0..i); the entries right of the diagonal are empty.
+    std::vector<std::string> columns{"i", "x"};
+    for (int j = 0; j <= n; ++j) columns.push_back("Q(i," + std::to_string(j) + ")");
+    TraceTable& table = trace->AddTable("Q", std::move(columns));
+    for (int i = 0; i <= n; ++i) {
+      std::vector<long double> row{static_cast<long double>(i), xs[i]};
+      for (int j = 0; j <= n; ++j) row.push_back(j <= i ? static_cast<long double>(q(i, j)) : kNoValue);
+      table.AddRow(std::move(row));
+    }
+    TraceTable& points = trace->AddTable("points", {"x", "f(x)"});
+    for (int i = 0; i <= n; ++i) points.AddRow({xs[i], q(i, 0)});
+    trace->AddResult("value", static_cast<long double>(q(n, n)));
+  }
+  if (report.steps()) {
+    report.WriteStep("Q(i,0) = f(x[i]); Q(i,j) = ((x - x[i-j])*Q(i,j-1) - (x - x[i])*Q(i-1,j-1))");
+    report.WriteStep("                          / (x[i] - x[i-j]), the value at x of the");
+    report.WriteStep("polynomial through the points i-j..i; Q(n,n) is the value sought.");
+    for (int i = 1; i <= n; ++i) {
+      for (int j = 1; j <= i; ++j) {
+        report.WriteStep("Q(" + std::to_string(i) + "," + std::to_string(j) + ") = ((x -" +
+                         FormatNumber(xs[i - j]) + ")*" + FormatNumber(q(i, j - 1)) + " - (x -" +
+                         FormatNumber(xs[i]) + ")*" + FormatNumber(q(i - 1, j - 1)) + ") / (" +
+                         FormatNumber(xs[i]) + " -" + FormatNumber(xs[i - j]) + ") =" +
+                         FormatNumber(q(i, j)));
+      }
     }
   }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "core/decimal.h"
 #include "expr/session.h"
@@ -189,16 +190,74 @@ MethodEnding Compute(const NewtonParameters& system, Report& report, expr::Sessi
 
   Approximation F, y;
   AugmentedJacobian J;
+  const bool steps = report.steps();
+  TraceTable* iterations = nullptr;
+  if (trace != nullptr) {
+    trace->AddParameter("n", static_cast<long long>(n));
+    for (int i = 1; i <= n; ++i) trace->AddParameter("f" + std::to_string(i), system.functions[i]);
+    std::vector<long double> start;
+    for (int i = 1; i <= n; ++i) start.push_back(x[i]);
+    trace->AddParameter("x", std::move(start));
+    trace->AddParameter("tolerance", static_cast<long double>(tol));
+    trace->AddParameter("max_iterations", static_cast<long long>(max_iterations));
+    // Row k: ||F(x)|| at the approximation the iteration starts from, the
+    // size of its correction ||dx|| (the stopping measure), the observed
+    // order of convergence from the last three corrections, and the new
+    // approximation. Both sizes are sums of magnitudes.
+    std::vector<std::string> columns{"k", "||F(x)||", "||dx||", "order"};
+    for (int i = 1; i <= n; ++i) columns.push_back("q" + std::to_string(i));
+    iterations = &trace->AddTable("iterations", std::move(columns));
+  }
+  if (steps) {
+    report.WriteStep("Each iteration solves J(x) dx = -F(x) and sets x := x + dx; it stops when");
+    report.WriteStep("||dx|| = sum |dx(i)| < TOL. ||F(x)|| = sum |f(i)| at the x it starts from;");
+    report.WriteStep("the order ln(d(k)/d(k-1)) / ln(d(k-1)/d(k-2)) of the sizes d = ||dx||");
+    report.WriteStep("tends to 2 when the convergence is quadratic.");
+  }
+  // The last two corrections' sizes, for the observed order.
+  long double previous = 0, before_previous = 0;
   for (int k = 1; k <= max_iterations; ++k) {
     if (!EvaluateFunctions(session, report, system, x, F)) return MethodEnding::kStopped;
     if (!EvaluateJacobian(session, report, system, x, J)) return MethodEnding::kStopped;
     for (int i = 1; i <= n; ++i) J(i, n + 1) = -F[i];
     if (!SolveLinearSystem(n, J, y)) return StopWith(report, kNoUniqueSolution);
     for (int i = 1; i <= n; ++i) x[i] = x[i] + y[i];
-
     Real measure = 0;
     for (int i = 1; i <= n; ++i) measure = measure + std::fabs(static_cast<long double>(y[i]));
+    if (iterations != nullptr || steps) {
+      long double size_of_f = 0;
+      for (int i = 1; i <= n; ++i) size_of_f += std::fabs(static_cast<long double>(F[i]));
+      long double order = kNoValue;
+      if (k >= 3 && measure > 0 && previous > 0 && before_previous > 0 &&
+          previous != before_previous) {
+        order = std::log(measure / previous) / std::log(previous / before_previous);
+      }
+      if (iterations != nullptr) {
+        std::vector<long double> row{static_cast<long double>(k), size_of_f,
+                                     static_cast<long double>(measure), order};
+        for (int i = 1; i <= n; ++i) row.push_back(x[i]);
+        iterations->AddRow(std::move(row));
+      }
+      if (steps) {
+        std::string line = "k = " + std::to_string(k) + ": ||F(x)|| =" +
+                           FormatExtended(size_of_f) + "  ||dx|| =" + FormatNumber(measure);
+        if (!std::isnan(order)) line += "  order =" + FormatExtended(order);
+        report.WriteStep(line);
+        for (int i = 1; i <= n; ++i) {
+          report.WriteStep("    q" + std::to_string(i) + " =" +
+                           FormatNumber(static_cast<long double>(x[i])));
+        }
+      }
+    }
+    before_previous = previous;
+    previous = measure;
     if (measure < tol) {
+      if (trace != nullptr) {
+        std::vector<long double> solution;
+        for (int i = 1; i <= n; ++i) solution.push_back(x[i]);
+        trace->AddResult("x", std::move(solution));
+        trace->AddResult("iterations", static_cast<long long>(k));
+      }
       report.WriteLn();
       report.WriteLn(" The solution vector to this system is: ");
       for (int i = 1; i <= n; ++i) {

@@ -53,7 +53,8 @@ struct EulerParameters {
   Real a, b;
   int steps = 0;
   std::string function;
-  Real alpha;  // y(a)
+  Real alpha;         // y(a)
+  std::string exact;  // the Comments' exact solution y(x), or empty
 };
 
 // Matrix addition and subtraction.
@@ -106,6 +107,7 @@ struct ShootingParameters {
   Real alpha, beta;  // y(a) and y(b)
   int subintervals = 0;
   std::string p, q, r;
+  std::string exact;  // the Comments' exact solution y(x), or empty
 };
 
 struct PoissonParameters {

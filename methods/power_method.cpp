@@ -7,8 +7,11 @@
 // difference ERR are reals, rounded whenever they are replaced, so the
 // choice of the scaling component follows that rounding.
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "expr/evaluation_service.h"
 #include "methodio/readers.h"
@@ -89,11 +92,37 @@ MethodEnding Compute(const PowerParameters& parameters, Report& report, expr::Se
   report.WriteLn(" The maximum iterations is: " + std::to_string(max_iterations));
   report.WriteLn();
 
+  const bool steps = report.steps();
+  TraceTable* iterations = nullptr;
+  if (trace != nullptr) {
+    trace->AddParameter("n", static_cast<long long>(n));
+    std::vector<long double> guess;
+    for (int i = 1; i <= n; ++i) guess.push_back(x[i]);
+    trace->AddParameter("x", std::move(guess));
+    trace->AddParameter("tolerance", static_cast<long double>(tol));
+    trace->AddParameter("max_iterations", static_cast<long long>(max_iterations));
+    // Row k: the eigenvalue approximation mu, ERR (the largest change of the
+    // scaled vector), the Rayleigh quotient x.Ax / x.x and ||Ax - mu x|| in
+    // the maximum norm, both of the new x, and x's components.
+    std::vector<std::string> columns{"k", "mu", "ERR", "Rayleigh", "residual"};
+    for (int i = 1; i <= n; ++i) columns.push_back("x" + std::to_string(i));
+    iterations = &trace->AddTable("iterations", std::move(columns));
+    trace->AddMatrix("A", n, n, a);
+  }
+  if (steps) {
+    report.WriteStep("Each iteration: y = Ax, mu = y(p) for the p of the previous step's largest");
+    report.WriteStep("component, x := y / y(p) for the new one; ERR = max |change of x|. The");
+    report.WriteStep("Rayleigh quotient x.Ax/x.x and ||Ax - mu x|| (largest component) of the");
+    report.WriteStep("new x show how near an eigenpair the iteration is:");
+    report.WriteStep("    k       mu              ERR         Rayleigh     ||Ax - mu x||");
+  }
+
   int p = LargestComponent(n, x);
   const long double scale = x[p];
   for (int i = 1; i <= n; ++i) x[i] = x[i] / scale;
 
   Vector y;
+  Vector ax;
   for (int k = 1; k <= max_iterations; ++k) {
     MultiplyMatrixVector(n, a, x, y);
     const Real mu = static_cast<long double>(y[p]);
@@ -108,7 +137,36 @@ MethodEnding Compute(const PowerParameters& parameters, Report& report, expr::Se
       if (difference > err) err = difference;
     }
     for (int i = 1; i <= n; ++i) x[i] = y[i] / y[p];
+    if (iterations != nullptr || steps) {
+      // Of the new x, in extended precision.
+      MultiplyMatrixVector(n, a, x, ax);
+      long double xax = 0, xx = 0, residual = 0;
+      for (int i = 1; i <= n; ++i) {
+        xax += static_cast<long double>(x[i]) * ax[i];
+        xx += static_cast<long double>(x[i]) * x[i];
+        residual = std::max(residual, std::fabs(ax[i] - static_cast<long double>(mu) * x[i]));
+      }
+      const long double rayleigh = xax / xx;
+      if (iterations != nullptr) {
+        std::vector<long double> row{static_cast<long double>(k), mu, err, rayleigh, residual};
+        for (int i = 1; i <= n; ++i) row.push_back(x[i]);
+        iterations->AddRow(std::move(row));
+      }
+      if (steps) {
+        char index[16];
+        std::snprintf(index, sizeof index, "%5d", k);
+        report.WriteStep(std::string(index) + FormatNumber(mu) + " " + FormatNumber(err) + " " +
+                         FormatExtended(rayleigh) + " " + FormatExtended(residual));
+      }
+    }
     if (err < tol) {
+      if (trace != nullptr) {
+        trace->AddResult("eigenvalue", static_cast<long double>(mu));
+        trace->AddResult("iterations", static_cast<long long>(k));
+        std::vector<long double> vector;
+        for (int i = 1; i <= n; ++i) vector.push_back(x[i]);
+        trace->AddResult("eigenvector", std::move(vector));
+      }
       WriteSuccess(report, n, a, x, mu, k);
       return MethodEnding::kFinished;
     }
