@@ -168,7 +168,7 @@ std::string ReadFormula(InputSource& in) {
 std::string ReadExactComment(InputSource& in) {
   constexpr std::string_view kLabel = "exact:";
   std::string line;
-  while (in.ReadLine(line, kMaxLineLength)) {
+  while (in.Peek() != InputSource::kEnd && in.ReadLine(line, kMaxLineLength)) {
     std::string lower = line;
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     const std::size_t at = lower.find(kLabel);

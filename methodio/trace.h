@@ -11,6 +11,7 @@
 // first iterations) is NaN, shown as an empty field (CSV) or null (JSON).
 
 #include <cstdint>
+#include <deque>
 #include <initializer_list>
 #include <limits>
 #include <optional>
@@ -58,8 +59,9 @@ class Trace {
   std::string title;   // the report's title
   std::string input;   // the input file as the report's "Input File:" line names it
   std::vector<TraceItem> parameters;
-  // The first table is the method's main table (the one "Copy as CSV" takes).
-  std::vector<TraceTable> tables;
+  // The first table is the method's main table (the one "Copy as CSV"
+  // takes). A table added stays where it is while others are added.
+  std::deque<TraceTable> tables;
   // The final values the standard report prints, as numbers.
   std::vector<TraceItem> results;
   // What the run computed beyond its report to check its results (a
@@ -73,7 +75,7 @@ class Trace {
   // Replaces the result of that name, or adds it.
   void SetResult(std::string name, TraceValue value);
   void AddCheck(std::string name, TraceValue value);
-  // A new table, at the end; the reference stays valid until the next AddTable.
+  // A new table, at the end.
   TraceTable& AddTable(std::string name, std::vector<std::string> columns);
   // A matrix (rows x columns values, row by row, from m(1, 1)) as a table
   // named name with columns "1".."columns".

@@ -56,8 +56,8 @@ MethodEnding Compute(const EulerParameters& parameters, Report& report, expr::Se
     table->AddRow({0, a, alpha, kNoValue, y0, y0 - alpha});
   }
   if (steps_on) {
-    report.WriteStep("w[i] = w[i-1] + h*f(t[i-1], w[i-1]), h =" + FormatNumber(h) +
-                     "; under each row the slope f(t[i-1], w[i-1])");
+    report.WriteStep("w[i] = w[i-1] + h*f(t[i-1], w[i-1]), h =" + FormatNumber(h) + ";");
+    report.WriteStep("under each row the slope f(t[i-1], w[i-1]) that led to it");
     if (exact.given()) {
       report.WriteStep("and the error y(t[i]) - w[i], y(x) = " + exact.formula() + ".");
     } else {

@@ -124,7 +124,7 @@ class EliminationRecord {
     if (steps_) {
       report_.WriteStep("x(" + std::to_string(i) + ") = (" + FormatNumber(b) + " -" +
                         FormatNumber(sum) + ") /" + FormatNumber(diagonal) + " =" +
-                        FormatNumber(static_cast<long double>(x[i])));
+                        FormatExtended(static_cast<long double>(x[i])));
     }
   }
 

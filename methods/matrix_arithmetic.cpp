@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "expr/evaluation_service.h"
 #include "methodio/readers.h"
@@ -47,9 +48,19 @@ bool ReadRowsOfB(InputSource& in, Report& report, int cols_a) {
 
 enum class Operation { kAdd, kSubtract };
 
+// C's elements row by row, as the report prints them.
+void RecordResult(Trace& trace, int rows, int cols, const Matrix& c) {
+  std::vector<long double> elements;
+  for (int i = 1; i <= rows; ++i) {
+    for (int j = 1; j <= cols; ++j) elements.push_back(c(i, j));
+  }
+  trace.AddResult("C", std::move(elements));
+}
+
 // Addition and subtraction share their input layout and report; only the
 // operation and the title of C differ.
-MethodEnding ComputeElementwise(const MatrixSumParameters& p, Report& report, Operation op) {
+MethodEnding ComputeElementwise(const MatrixSumParameters& p, Report& report, Operation op,
+                                Trace* trace) {
   const int rows = p.rows;
   const int cols = p.columns;
   WriteDimensions(report, rows, cols);
@@ -62,17 +73,27 @@ MethodEnding ComputeElementwise(const MatrixSumParameters& p, Report& report, Op
       c(i, j) = op == Operation::kAdd ? p.a(i, j) + p.b(i, j) : p.a(i, j) - p.b(i, j);
     }
   }
+  if (trace != nullptr) {
+    trace->AddParameter("rows", static_cast<long long>(rows));
+    trace->AddParameter("columns", static_cast<long long>(cols));
+    trace->AddMatrix("C", rows, cols, c);
+    trace->AddMatrix("A", rows, cols, p.a);
+    trace->AddMatrix("B", rows, cols, p.b);
+    RecordResult(*trace, rows, cols, c);
+  }
+  report.WriteStep(op == Operation::kAdd ? "c(i,j) = a(i,j) + b(i,j), element by element."
+                                         : "c(i,j) = a(i,j) - b(i,j), element by element.");
   WriteMatrix(report, rows, cols, c, op == Operation::kAdd ? "Matrix C = A+B" : "Matrix C = A-B");
   WriteCompletion(report);
   return MethodEnding::kFinished;
 }
 
 MethodEnding ComputeSum(const MatrixSumParameters& p, Report& report, expr::Session&, Trace* trace) {
-  return ComputeElementwise(p, report, Operation::kAdd);
+  return ComputeElementwise(p, report, Operation::kAdd, trace);
 }
 
 MethodEnding ComputeDifference(const MatrixSumParameters& p, Report& report, expr::Session&, Trace* trace) {
-  return ComputeElementwise(p, report, Operation::kSubtract);
+  return ComputeElementwise(p, report, Operation::kSubtract, trace);
 }
 
 MethodEnding ComputeProduct(const MatrixProductParameters& p, Report& report, expr::Session&, Trace* trace) {
@@ -83,6 +104,29 @@ MethodEnding ComputeProduct(const MatrixProductParameters& p, Report& report, ex
 
   Matrix c;
   MultiplyMatrices(p.rows_a, p.columns_a, p.a, p.columns_b, p.b, c);
+  if (trace != nullptr) {
+    trace->AddParameter("rows of A", static_cast<long long>(p.rows_a));
+    trace->AddParameter("columns of A", static_cast<long long>(p.columns_a));
+    trace->AddParameter("columns of B", static_cast<long long>(p.columns_b));
+    trace->AddMatrix("C", p.rows_a, p.columns_b, c);
+    trace->AddMatrix("A", p.rows_a, p.columns_a, p.a);
+    trace->AddMatrix("B", p.columns_a, p.columns_b, p.b);
+    RecordResult(*trace, p.rows_a, p.columns_b, c);
+  }
+  if (report.steps()) {
+    report.WriteStep("c(i,j) = a(i,1)*b(1,j) + ... + a(i," + std::to_string(p.columns_a) + ")*b(" +
+                     std::to_string(p.columns_a) + ",j), row i of A times column j of B:");
+    for (int i = 1; i <= p.rows_a; ++i) {
+      for (int j = 1; j <= p.columns_b; ++j) {
+        std::string line = "c(" + std::to_string(i) + "," + std::to_string(j) + ") =";
+        for (int k = 1; k <= p.columns_a && k <= 3; ++k) {
+          line += (k == 1 ? "" : " +") + FormatNumber(p.a(i, k)) + "*" + FormatNumber(p.b(k, j));
+        }
+        if (p.columns_a > 3) line += " + ...";
+        report.WriteStep(line + " =" + FormatNumber(c(i, j)));
+      }
+    }
+  }
   WriteDimensions(report, p.rows_a, p.columns_b);
   WriteMatrix(report, p.rows_a, p.columns_b, c, "Matrix C = A*B");
   WriteCompletion(report);

@@ -245,7 +245,7 @@ MethodEnding Compute(const NewtonParameters& system, Report& report, expr::Sessi
         report.WriteStep(line);
         for (int i = 1; i <= n; ++i) {
           report.WriteStep("    q" + std::to_string(i) + " =" +
-                           FormatNumber(static_cast<long double>(x[i])));
+                           FormatExtended(static_cast<long double>(x[i])));
         }
       }
     }

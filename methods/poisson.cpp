@@ -2,12 +2,17 @@
 // on the four sides: the five-point difference scheme on an n x m mesh, its
 // interior equations solved by Gauss-Seidel sweeps.
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <iterator>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/arrays.h"
 #include "expr/evaluation_service.h"
+#include "expr/variables.h"
 #include "methodio/readers.h"
 #include "methodio/writers.h"
 #include "methods/parameters.h"
@@ -69,6 +74,122 @@ class Sweeps {
 
   Report& report_;
   MeshFormulas formulas_;
+};
+
+// What the sweeps leave, for the record and the Steps: the largest change
+// of every sweep, and at the end the residual of the difference equations
+// at the final w, with f and the sides evaluated in a session of their own
+// (the run's session ends as the sweeps leave it).
+class SweepRecord {
+ public:
+  SweepRecord(Report& report, Trace* trace) : report_(report), trace_(trace) {
+    steps_ = report.steps();
+  }
+  bool on() const { return steps_ || trace_ != nullptr; }
+  void Sweep(Real norm) { norms_.push_back(norm); }
+
+  // After the last sweep; converged tells how it ended.
+  void Finish(const PoissonParameters& parameters, const expr::Session& session, Real a, Real b,
+              Real c, Real d, const Coordinates& x, const Coordinates& y, const MeshValues& w,
+              Real h, Real lambda, Real mu, bool converged) {
+    const int m = parameters.rows;
+    const int n = parameters.columns;
+    const std::optional<long double> residual =
+        Residual(parameters, session, a, b, c, d, x, y, w, h, lambda, mu);
+    if (trace_ != nullptr) {
+      TraceTable& sweeps = trace_->tables[0];
+      for (std::size_t l = 0; l < norms_.size(); ++l) {
+        sweeps.AddRow({static_cast<long double>(l + 1), norms_[l]});
+      }
+      TraceTable& mesh = trace_->AddTable("mesh", {"i", "j", "x", "y", "w"});
+      for (int i = 1; i <= n - 1; ++i) {
+        for (int j = 1; j <= m - 1; ++j) {
+          mesh.AddRow({static_cast<long double>(i), static_cast<long double>(j), x[i], y[j],
+                       w(i, j)});
+        }
+      }
+      if (residual) trace_->AddCheck("residual", *residual);
+    }
+    if (!steps_) return;
+    const int count = static_cast<int>(norms_.size());
+    report_.WriteStep("NORM, the largest change of w in each sweep" +
+                      std::string(count > 25 ? " (a sample):" : ":"));
+    const int every = count > 25 ? (count - 10 + 9) / 10 : 1;
+    for (int l = 1; l <= count; ++l) {
+      if (count > 25 && l > 10 && l < count && (l - 10) % every != 0) continue;
+      char index[16];
+      std::snprintf(index, sizeof index, "%6d", l);
+      report_.WriteStep(std::string(index) + FormatNumber(norms_[static_cast<std::size_t>(l) - 1]));
+    }
+    if (residual) {
+      report_.WriteStep("Largest residual of the difference equations at the final w,");
+      report_.WriteStep("2(lambda+1)w[i,j] - w[i-1,j] - w[i+1,j] - lambda(w[i,j-1] + w[i,j+1]) +");
+      report_.WriteStep("h^2 f(x[i],y[j]) with the sides' u at the boundary:" +
+                        FormatExtended(*residual));
+    }
+    if (converged) {
+      report_.WriteStep("\"Converged\" means only that NORM, the change in the last sweep, was at");
+      report_.WriteStep("most the tolerance. It bounds neither the distance of w from the solution");
+      report_.WriteStep("of the difference equations nor the error against u.");
+    } else {
+      report_.WriteStep("The change per sweep never fell to the tolerance.");
+    }
+    if (count >= 2 && norms_[static_cast<std::size_t>(count) - 2] > 0) {
+      const long double rho = norms_.back() / norms_[static_cast<std::size_t>(count) - 2];
+      if (rho > 0 && rho < 1) {
+        report_.WriteStep("The changes shrink by rho =" + FormatExtended(rho) +
+                          " per sweep, so w may still be");
+        report_.WriteStep("about NORM*rho/(1-rho) =" +
+                          FormatExtended(norms_.back() * rho / (1 - rho)) + " from the solution");
+        report_.WriteStep("of the difference equations;");
+        report_.WriteStep("that solution differs from u by the mesh error, of the order of h^2 + k^2.");
+      }
+    }
+  }
+
+ private:
+  std::optional<long double> Residual(const PoissonParameters& parameters,
+                                      const expr::Session& session, Real a, Real b, Real c, Real d,
+                                      const Coordinates& x, const Coordinates& y,
+                                      const MeshValues& w, Real h, Real lambda, Real mu) {
+    const int m = parameters.rows;
+    const int n = parameters.columns;
+    expr::Session own;
+    for (int v = 0; v < kVariableCount; ++v) {
+      own.SetVariable(static_cast<Variable>(v), session.variable(static_cast<Variable>(v)));
+    }
+    auto at = [&](int which, Real px, Real py) -> std::optional<long double> {
+      const expr::MaybeReal value = own.EvaluateAtXY(px, py, parameters.formulas[which]);
+      if (!value) return std::nullopt;
+      return static_cast<long double>(*value);
+    };
+    // w on the mesh, the sides' u on the boundary.
+    auto value = [&](int i, int j) -> std::optional<long double> {
+      if (i == 0) return at(1, a, y[j]);
+      if (i == n) return at(2, b, y[j]);
+      if (j == 0) return at(3, x[i], c);
+      if (j == m) return at(4, x[i], d);
+      return static_cast<long double>(w(i, j));
+    };
+    long double largest = 0;
+    const long double h2 = h * h;
+    for (int i = 1; i <= n - 1; ++i) {
+      for (int j = 1; j <= m - 1; ++j) {
+        const auto f = at(0, x[i], y[j]);
+        const auto west = value(i - 1, j), east = value(i + 1, j);
+        const auto south = value(i, j - 1), north = value(i, j + 1);
+        if (!f || !west || !east || !south || !north) return std::nullopt;
+        const long double r = mu * w(i, j) - *west - *east - lambda * (*south + *north) + h2 * *f;
+        largest = std::max(largest, std::fabs(r));
+      }
+    }
+    return largest;
+  }
+
+  Report& report_;
+  Trace* trace_;
+  bool steps_ = false;
+  std::vector<Real> norms_;
 };
 
 enum Formula { kF = 0, kU1 = 1, kU2 = 2, kU3 = 3, kU4 = 4 };
@@ -138,6 +259,22 @@ MethodEnding Compute(const PoissonParameters& parameters, Report& report, expr::
     first_update = false;
     w(i, j) = z;
   };
+  SweepRecord record(report, trace);
+  if (trace != nullptr) {
+    const char* names[] = {"a", "b", "c", "d"};
+    const Real* values[] = {&a, &b, &c, &d};
+    for (int e = 0; e < 4; ++e) trace->AddParameter(names[e], static_cast<long double>(*values[e]));
+    trace->AddParameter("m", static_cast<long long>(m));
+    trace->AddParameter("n", static_cast<long long>(n));
+    trace->AddParameter("tolerance", static_cast<long double>(tol));
+    trace->AddParameter("max_iterations", static_cast<long long>(max_iterations));
+    const char* formula_names[] = {"f", "u1", "u2", "u3", "u4"};
+    for (int e = 0; e < 5; ++e) trace->AddParameter(formula_names[e], formulas[e]);
+    trace->AddParameter("h", static_cast<long double>(h));
+    trace->AddParameter("k", static_cast<long double>(k));
+    // NORM, the largest change of w, in every sweep.
+    trace->AddTable("sweeps", {"sweep", "NORM"});
+  }
   Real fv, u, v;
   for (int l = 1; l <= max_iterations; ++l) {
     first_update = true;
@@ -198,13 +335,23 @@ MethodEnding Compute(const PoissonParameters& parameters, Report& report, expr::
     }
     update(last, 1, (-h2 * fv + u + lambda * v + w(last - 1, 1) + lambda * w(last, 2)) / mu);
 
+    if (record.on()) record.Sweep(norm);
     if (norm <= tol) {
+      std::vector<long double> final_w;
       for (int i = 1; i <= last; ++i) {
         for (int j = 1; j <= top; ++j) {
           WriteNumber(report, " ", x[i], "");
           WriteNumber(report, " ", y[j], "");
           WriteNumberLn(report, " ", w(i, j), "");
+          if (trace != nullptr) final_w.push_back(w(i, j));
         }
+      }
+      if (record.on()) {
+        record.Finish(parameters, session, a, b, c, d, x, y, w, h, lambda, mu, true);
+      }
+      if (trace != nullptr) {
+        trace->AddResult("w", std::move(final_w));
+        trace->AddResult("iterations", static_cast<long long>(l));
       }
       report.WriteLn();
       report.WriteLn("This sequence converged in " + std::to_string(l) + " iterations.");
@@ -212,6 +359,7 @@ MethodEnding Compute(const PoissonParameters& parameters, Report& report, expr::
       return MethodEnding::kFinished;
     }
   }
+  if (record.on()) record.Finish(parameters, session, a, b, c, d, x, y, w, h, lambda, mu, false);
   report.WriteLn(" The maximum number of iterations has been exceeded.");
   report.WriteLn();
   report.WriteLn(" Procedure terminated.");

@@ -2,12 +2,14 @@
 // and y(b) = beta, split into two initial-value problems that fourth-order
 // Runge-Kutta integrates side by side; their combination meets beta.
 
+#include <cmath>
 #include <string>
 
 #include "core/arrays.h"
 #include "expr/session.h"
 #include "methodio/readers.h"
 #include "methodio/writers.h"
+#include "methods/exact_solution.h"
 #include "methods/parameters.h"
 #include "methods/run_on_input.h"
 
@@ -130,10 +132,58 @@ MethodEnding Compute(const ShootingParameters& parameters, Report& report, expr:
     return MethodEnding::kStopped;
   }
   const Real w = (beta - u1[n]) / z1[n];
-
+  const bool steps = report.steps();
+  ExactSolution exact(trace != nullptr || steps ? parameters.exact : std::string(), session);
+  TraceTable* mesh = nullptr;
+  if (trace != nullptr) {
+    trace->AddParameter("a", static_cast<long double>(a));
+    trace->AddParameter("b", static_cast<long double>(b));
+    trace->AddParameter("alpha", static_cast<long double>(alpha));
+    trace->AddParameter("beta", static_cast<long double>(beta));
+    trace->AddParameter("N", static_cast<long long>(n));
+    trace->AddParameter("p", p);
+    trace->AddParameter("q", q);
+    trace->AddParameter("r", r);
+    trace->AddParameter("h", static_cast<long double>(h));
+    trace->AddParameter("exact", parameters.exact);
+    // Row i: x[i], w1 = y(x[i]) and w2 = y'(x[i]) of the combination
+    // u + w z, the two initial-value solutions u and z, and the exact y
+    // with the error y - w1 where the Comments give y.
+    mesh = &trace->AddTable("mesh", {"i", "x", "w1", "w2", "u", "z", "exact", "error"});
+    trace->AddCheck("w", static_cast<long double>(w));
+  }
+  if (steps) {
+    report.WriteStep("u solves y'' = p y' + q y + r, u(a) = alpha, u'(a) = 0; z solves");
+    report.WriteStep("z'' = p z' + q z, z(a) = 0, z'(a) = 1, both by Runge-Kutta of order 4,");
+    report.WriteStep("h =" + FormatNumber(h) + ". y = u + w z meets y(b) = beta for");
+    report.WriteStep("w = (beta - u(b)) / z(b) =" + FormatNumber(w) + ";");
+    report.WriteStep("under each row u, z and the slope y' = u' + w z' there.");
+    if (exact.given()) {
+      report.WriteStep("The error is y(x) - w1 with the exact y(x) = " + exact.formula() + ".");
+    } else {
+      report.WriteStep("(\"exact: FORMULA\" in the Comments adds the error column.)");
+    }
+  }
+  // The Steps line and the record of mesh point i.
+  auto record = [&](int i, Real x, Real y, Real dy) {
+    const long double exact_y = exact.At(x);
+    if (mesh != nullptr) {
+      mesh->AddRow({static_cast<long double>(i), x, y, dy, u1[i], z1[i], exact_y, exact_y - y});
+    }
+    if (steps) {
+      std::string line = "u =" + FormatNumber(u1[i]) + " z =" + FormatNumber(z1[i]) +
+                         " y' =" + FormatNumber(dy);
+      if (exact.given()) {
+        line += std::isnan(exact_y) ? "  y(x) has no value"
+                                    : "  error =" + FormatExtended(exact_y - y);
+      }
+      report.WriteStep(line);
+    }
+  };
   WriteNumber(report, " ", a, "");
   WriteNumber(report, " ", alpha, "");
   WriteNumberLn(report, " ", w, "");
+  if (mesh != nullptr || steps) record(0, a, alpha, w);
   for (int i = 1; i <= n; ++i) {
     const Real x = a + i * h;
     const Real y = u1[i] + w * z1[i];
@@ -141,6 +191,12 @@ MethodEnding Compute(const ShootingParameters& parameters, Report& report, expr:
     WriteNumber(report, " ", x, "");
     WriteNumber(report, " ", y, "");
     WriteNumberLn(report, " ", dy, "");
+    if (mesh != nullptr || steps) record(i, x, y, dy);
+    if (i == n && trace != nullptr) {
+      trace->AddResult("x", static_cast<long double>(x));
+      trace->AddResult("w1", static_cast<long double>(y));
+      trace->AddResult("w2", static_cast<long double>(dy));
+    }
   }
   WriteCompletion(report);
   return MethodEnding::kFinished;
@@ -176,6 +232,7 @@ std::optional<ShootingParameters> ReadShootingParameters(InputSource& in, expr::
   p.p = ReadFormula(in);
   p.q = ReadFormula(in);
   p.r = ReadFormula(in);
+  p.exact = ReadExactComment(in);
   return p;
 }
 
