@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/editor_windows.h"
+#include "app/main_app.h"
 #include "app/messages.h"
 #include "fileio/new_file.h"
 #include "platform/tui/controls/history.h"
@@ -154,6 +155,55 @@ void ReadHistory(tui::TStream& s) {
   tui::SetHistoryBlock(block);
 }
 
+// --- Settings records ---
+
+constexpr std::uint16_t kReportDetailRecord = 1;
+constexpr std::uint8_t kReportDetailVersion = 1;
+
+TMainApp* MainApp() {
+  return dynamic_cast<TMainApp*>(tui::TProgram::application);
+}
+
+void WriteRecord(tui::TStream& s, std::uint16_t kind, std::uint8_t version,
+                 std::span<const std::uint8_t> bytes) {
+  s.WriteU16(kind);
+  s.WriteU8(version);
+  s.WriteU16(static_cast<std::uint16_t>(bytes.size()));
+  s.WriteBytes(bytes.data(), bytes.size());
+}
+
+void StoreSettings(tui::TStream& s) {
+  TMainApp* app = MainApp();
+  if (app != nullptr && app->Workflow().steps()) {
+    const std::uint8_t steps = 1;
+    WriteRecord(s, kReportDetailRecord, kReportDetailVersion, {&steps, 1});
+  }
+}
+
+// Reads records to the end of the stream. Standard reports unless a record
+// says Steps; after damage earlier in the file the settings stay as they
+// are. Bytes at the end that make no whole record are passed over, as any
+// bytes after the history block always were.
+void ReadSettings(tui::TStream& s) {
+  TMainApp* app = MainApp();
+  if (!s.ok()) return;
+  constexpr std::uint64_t kRecordHead = 5;
+  bool steps = false;
+  while (s.ok() && s.Remaining() >= kRecordHead) {
+    const std::uint16_t kind = s.ReadU16();
+    const std::uint8_t version = s.ReadU8();
+    const std::size_t size = s.ReadU16();
+    if (size > s.Remaining()) break;
+    std::vector<std::uint8_t> bytes(size);
+    s.ReadBytes(bytes.data(), bytes.size());
+    if (!s.ok()) break;
+    if (kind == kReportDetailRecord && version == kReportDetailVersion && size == 1) {
+      steps = bytes[0] == 1;
+    }
+  }
+  if (app != nullptr) app->Workflow().set_steps(steps);
+}
+
 }  // namespace
 
 // --- Storing ---
@@ -176,6 +226,7 @@ void StoreDesktop(tui::TStream& s) {
   if (!s.Check(history.size() <= tui::kHistorySize)) return;
   s.WriteU16(static_cast<std::uint16_t>(history.size()));
   s.WriteBytes(history.data(), history.size());
+  StoreSettings(s);
 }
 
 int SaveDesktop(const std::string& path) {
@@ -221,6 +272,7 @@ int ReadDesktop(tui::TStream& s) {
     if (!LoadDesktopViews(s)) return 0;
     ReadColorDialogPositions(s);
     ReadHistory(s);
+    ReadSettings(s);
   } catch (const std::bad_alloc&) {
     return OutOfMemory();
   }

@@ -12,6 +12,15 @@
 //   1 + N     the colour dialog's position record: N (0 while none is
 //             known), then the record
 //   2 + S     the history block: S (at most 1024), then the block
+//   then settings records to the end of the file, none in a file of a
+//   desktop that uses no setting. Each record:
+//     2 bytes   its kind
+//     1 byte    its version
+//     2 + N     N, then the N bytes of the record
+//   A reader passes over a record of a kind it does not know, or of a later
+//   version, whole; a file that ends after the history block has none.
+//   Kind 1, version 1, the report detail: 1 byte, 1 for Steps (written only
+//   then: Standard is what a desktop without the record has).
 //
 // Every function works on the running program (TProgram::application and
 // its desktop) and returns the key of the message it showed, 0 for none.

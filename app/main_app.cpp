@@ -16,6 +16,7 @@
 #include "app/stream_types.h"
 #include "desktop/file_message_box.h"
 #include "methodio/messages.h"
+#include "methodio/trace_files.h"
 #include "platform/host/printer.h"
 #include "platform/tui/core/desktop.h"
 #include "platform/tui/core/dialog.h"
@@ -85,7 +86,7 @@ TMainApp::TMainApp(term::Terminal& terminal, MainAppOptions options) : tui::TApp
   DisableCommands({cmCut, cmCopy, cmPaste, cmUndo, cmClear, cmSave, cmSaveAs, cmFind, cmReplace,
                    cmSearchAgain});
   // Idle keeps these in step with the desktop, which has no window yet.
-  DisableCommands({cmTile, cmCascade});
+  DisableCommands({cmTile, cmCascade, cmCopyAsCsv});
   tui::TEditor::editorDialog = EditorDialogHandler;
   OpenClipboardWindow();
   // The files open from the event loop, where the Open dialog and the
@@ -218,14 +219,43 @@ bool TMainApp::RunFileAndOptionCommand(std::uint16_t command) {
     case cmPrintFile:
       ChooseFileToPrint();
       return true;
+    case cmReportDetail:
+      ChangeReportDetail();
+      return true;
+    case cmCopyAsCsv:
+      CopyLastRunAsCsv();
+      return true;
     default:
       return false;
   }
 }
 
+void TMainApp::ChangeReportDetail() {
+  tui::TDataRecord data{std::int64_t{workflow_->steps() ? 1 : 0}};
+  if (ExecuteResourceDialog("ReportDetailDialog", &data) != tui::cmOK) return;
+  if (data.size() == 1 && std::holds_alternative<std::int64_t>(data[0])) {
+    workflow_->set_steps(std::get<std::int64_t>(data[0]) == 1);
+  }
+}
+
+void TMainApp::CopyLastRunAsCsv() {
+  const std::optional<LastRun>& run = workflow_->last_run();
+  if (!run) return;
+  // The main table; a run that stopped before it had one gives its run,
+  // parameters and ending instead.
+  const Trace& trace = run->trace;
+  const std::string csv = trace.tables.empty() ? TraceCsv(trace) : TableCsv(trace.tables.front());
+  if (!tui::TEditor::CopyToClipboard(csv)) OutOfMemory();
+}
+
 void TMainApp::Idle() {
   tui::TApplication::Idle();
   if (ClockView != nullptr) ClockView->Update();
+  if (workflow_->last_run()) {
+    EnableCommands({cmCopyAsCsv});
+  } else {
+    DisableCommands({cmCopyAsCsv});
+  }
   if (TileableWindowShown()) {
     EnableCommands({cmTile, cmCascade});
   } else {

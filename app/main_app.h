@@ -84,6 +84,10 @@ class TMainApp : public tui::TApplication, public TFormulaSessionOwner {
   // carries out itself; false for any other command.
   bool RunFileAndOptionCommand(std::uint16_t command);
   void OpenStartFiles();
+  // Options, Report Detail: Standard or Steps for the runs that follow.
+  void ChangeReportDetail();
+  // Edit, Copy as CSV: the last run's main table into the clipboard.
+  void CopyLastRunAsCsv();
   std::vector<std::string> startFiles_;
   // The help context of the focused view chain. Where the chain has none, an
   // editor window in front gives the editor's (or the clipboard's) topic, and

@@ -73,7 +73,11 @@ void MethodWorkflow::RunWithStatusWindow(const MethodInfo& method, const std::st
   if (services_.show_status) services_.show_status(title);
   {
     Report report;  // "default.out" in the current directory
-    sumvelta::RunMethod(method.procedure, input_name, report, session_);
+    report.set_steps(steps_);
+    LastRun run{.method = method.id, .input_name = input_name, .report = {}, .trace = {}};
+    sumvelta::RunMethod(method.procedure, input_name, report, session_, &run.trace);
+    run.report = report.text();
+    last_run_ = std::move(run);
   }
   if (services_.hide_status) services_.hide_status();
   services_.open_editor("default.out");

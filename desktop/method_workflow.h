@@ -19,11 +19,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "expr/session.h"
 #include "graph/graph_output.h"
+#include "desktop/last_run.h"
 #include "graph/graphs.h"
 #include "methodio/form_records.h"
 #include "methodio/messages.h"
@@ -61,6 +63,13 @@ class MethodWorkflow {
 
   FormRecords& records() { return records_; }
 
+  // Reports with the Steps lines (Options, Report Detail), or standard ones.
+  bool steps() const { return steps_; }
+  void set_steps(bool on) { steps_ = on; }
+  // The last run that reached its method (the trace of a run stopped by
+  // its input file holds that ending); nothing before the first.
+  const std::optional<LastRun>& last_run() const { return last_run_; }
+
  private:
   void RunTemplateRoute(const MethodInfo& method);
   void RunFileRoute(const MethodInfo& method);
@@ -71,6 +80,8 @@ class MethodWorkflow {
   WorkflowServices services_;
   expr::Session& session_;
   FormRecords records_;
+  bool steps_ = false;
+  std::optional<LastRun> last_run_;
 };
 
 }  // namespace sumvelta

@@ -25,6 +25,8 @@ enum Command : std::uint16_t {
   cmRetrieveDesktop = 1011,
   cmShowClipboard = 1012,
   cmPrintFile = 1013,
+  cmReportDetail = 1014,
+  cmCopyAsCsv = 1015,
   // Commands of the dialogs.
   cmFileButton = kFileCommand,
   cmTemplateButton = kTemplateCommand,

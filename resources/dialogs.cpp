@@ -135,6 +135,22 @@ std::unique_ptr<tui::TDialog> ColorSelectDialog() {
   return dialog;
 }
 
+// Standard reports or reports with the Steps lines; its record is the
+// radio buttons' index (0 Standard, 1 Steps).
+std::unique_ptr<tui::TDialog> ReportDetailDialog() {
+  auto dialog = std::make_unique<tui::TDialog>(TRect(0, 0, 36, 10), "Report Detail");
+  dialog->helpCtx = 20;
+  auto& buttons = dialog->Insert(std::make_unique<tui::TRadioButtons>(
+      TRect(3, 3, 33, 5), std::vector<std::string>{"~S~tandard", "S~t~eps"}));
+  dialog->Insert(std::make_unique<tui::TLabel>(TRect(2, 2, 20, 3), "~R~eports", &buttons));
+  dialog->Insert(
+      std::make_unique<tui::TButton>(TRect(8, 7, 18, 9), "O~K~", tui::cmOK, tui::bfDefault));
+  dialog->Insert(
+      std::make_unique<tui::TButton>(TRect(20, 7, 30, 9), "Cancel", tui::cmCancel, tui::bfNormal));
+  dialog->SelectNext(true);
+  return dialog;
+}
+
 std::unique_ptr<tui::TDialog> ChDirDialog() {
   auto dialog = std::make_unique<tui::TChDirDialog>(kSaveHistory);
   dialog->helpCtx = 46;
@@ -158,6 +174,7 @@ std::unique_ptr<tui::TDialog> Build(std::string_view key) {
   if (key == "FindDialog") return FindDialog();
   if (key == "ReplaceDialog") return ReplaceDialog();
   if (key == "ColorSelectDialog") return ColorSelectDialog();
+  if (key == "ReportDetailDialog") return ReportDetailDialog();
   return nullptr;
 }
 

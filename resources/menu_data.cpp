@@ -54,7 +54,8 @@ const std::vector<MenuEntry>& MenuBarData() {
                Item("~C~opy", cmCopy, 65298, kbCtrlIns, "Ctrl+Ins"),
                Item("~P~aste", cmPaste, 65299, kbShiftIns, "Shift+Ins"),
                Item("C~l~ear", cmClear, 65300, kbCtrlDel, "Ctrl+Del"), Separator(),
-               Item("~S~how clipboard", cmShowClipboard, 8)}),
+               Item("~S~how clipboard", cmShowClipboard, 8),
+               Item("Copy ~a~s CSV", cmCopyAsCsv, 21)}),
       Submenu("~S~earch", 10,
               {Item("~F~ind...", cmFind, 11), Item("~R~eplace...", cmReplace, 12),
                Item("~S~earch again", cmSearchAgain, 13)}),
@@ -67,7 +68,7 @@ const std::vector<MenuEntry>& MenuBarData() {
                Item("~C~lose", cmClose, 65319, kbAltF3, "Alt+F3", true)}),
       Submenu("~O~ptions", 14,
               {Item("~M~ouse...", cmMouseOptions, 16), Item("~C~olors...", cmColors, 17),
-               Separator(), Item("~S~ave desktop", cmSaveDesktop, 18),
+               Item("Report ~D~etail...", cmReportDetail, 20), Separator(), Item("~S~ave desktop", cmSaveDesktop, 18),
                Item("~R~etrieve desktop", cmRetrieveDesktop, 19), Separator(),
                Item("~T~oggle video", cmToggleVideo, 15)}),
   };

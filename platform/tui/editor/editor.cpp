@@ -390,6 +390,12 @@ bool TEditor::ClipCopy() {
   return true;
 }
 
+bool TEditor::CopyToClipboard(std::string_view text) {
+  if (clipboard == nullptr || !clipboard->SetText(text)) return false;
+  SendToSystemClipboard(text);
+  return true;
+}
+
 bool TEditor::ClipCut() {
   if (!ClipCopy()) return false;
   if (!model().Clear()) {

@@ -101,6 +101,10 @@ class TEditor : public TView {
   static SearchRequest lastSearch;
   // The most bytes Cut and Copy hand to the terminal's clipboard as well.
   static constexpr std::size_t kMaxSystemClipboard = 100 * 1024;
+  // Puts text into the clipboard, replacing what it held, and hands it to
+  // the terminal's clipboard as Copy does. False, with nothing changed, when
+  // there is no clipboard or it cannot hold the text.
+  static bool CopyToClipboard(std::string_view text);
 
   EditorModel& model() { return document_.editor(); }
   const EditorModel& model() const { return document_.editor(); }
