@@ -18,6 +18,8 @@ namespace sumvelta {
 enum Command : std::uint16_t {
   cmToggleVideo = 104,
   cmCalculator = 105,
+  // Below 256, so that it can be disabled while there is no last run.
+  cmCopyAsCsv = 106,
   cmAbout = 1002,
   cmMouseOptions = 1007,
   cmColors = 1008,
@@ -26,7 +28,6 @@ enum Command : std::uint16_t {
   cmShowClipboard = 1012,
   cmPrintFile = 1013,
   cmReportDetail = 1014,
-  cmCopyAsCsv = 1015,
   // Commands of the dialogs.
   cmFileButton = kFileCommand,
   cmTemplateButton = kTemplateCommand,

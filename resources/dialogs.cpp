@@ -138,15 +138,15 @@ std::unique_ptr<tui::TDialog> ColorSelectDialog() {
 // Standard reports or reports with the Steps lines; its record is the
 // radio buttons' index (0 Standard, 1 Steps).
 std::unique_ptr<tui::TDialog> ReportDetailDialog() {
-  auto dialog = std::make_unique<tui::TDialog>(TRect(0, 0, 36, 10), "Report Detail");
+  auto dialog = std::make_unique<tui::TDialog>(TRect(0, 0, 36, 9), "Report Detail");
   dialog->helpCtx = 20;
   auto& buttons = dialog->Insert(std::make_unique<tui::TRadioButtons>(
       TRect(3, 3, 33, 5), std::vector<std::string>{"~S~tandard", "S~t~eps"}));
   dialog->Insert(std::make_unique<tui::TLabel>(TRect(2, 2, 20, 3), "~R~eports", &buttons));
   dialog->Insert(
-      std::make_unique<tui::TButton>(TRect(8, 7, 18, 9), "O~K~", tui::cmOK, tui::bfDefault));
+      std::make_unique<tui::TButton>(TRect(8, 6, 18, 8), "O~K~", tui::cmOK, tui::bfDefault));
   dialog->Insert(
-      std::make_unique<tui::TButton>(TRect(20, 7, 30, 9), "Cancel", tui::cmCancel, tui::bfNormal));
+      std::make_unique<tui::TButton>(TRect(20, 6, 30, 8), "Cancel", tui::cmCancel, tui::bfNormal));
   dialog->SelectNext(true);
   return dialog;
 }

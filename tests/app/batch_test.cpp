@@ -105,6 +105,49 @@ TEST_F(BatchRun, ExitStatusFollowsTheReportsEnding) {
             "sumvelta: nothere.in\n");
 }
 
+// --format writes the trace instead of the report, to default.csv or
+// default.json unless --report names the file; the exit status is the run's;
+// --steps adds the marked lines to the report.
+TEST_F(BatchRun, FormatWritesTheTraceAndStepsAddMarkedLines) {
+  Write("ok.in", "1\n2\n0.00001\n100\nx^2-2\n");
+  Write("slow.in", "1\n2\n0.00001\n2\nx^2-2\n");
+  ASSERT_EQ(RunProgram("--run bisection ok.in --format csv", dir_).exit_code, 0);
+  EXPECT_FALSE(fs::exists(dir_ / "default.out"));
+  const std::string csv = ReadAll(dir_ / "default.csv");
+  EXPECT_TRUE(csv.starts_with("run\r\nmethod,title,input,ending,message\r\n"
+                              "bisection,Bisection Method,ok.in,completed,"))
+      << csv;
+  EXPECT_NE(csv.find("\r\niterations\r\nn,a,b,p,"), std::string::npos) << csv;
+
+  EXPECT_EQ(RunProgram("--run bisection slow.in --format json", dir_).exit_code, 1);
+  const std::string json = ReadAll(dir_ / "default.json");
+  EXPECT_NE(json.find("\"kind\": \"ended\""), std::string::npos) << json;
+  EXPECT_NE(json.find("failed to converge after 2 iterations"), std::string::npos) << json;
+
+  ASSERT_EQ(RunProgram("--run bisection ok.in --steps --report r.out", dir_).exit_code, 0);
+  EXPECT_NE(ReadAll(dir_ / "r.out").find("\n| f(a) ="), std::string::npos);
+  ASSERT_EQ(RunProgram("--run bisection ok.in --format json --report /dev/stdout", dir_).exit_code,
+            0);
+
+  const struct {
+    const char* args;
+    const char* error;
+  } refused[] = {
+      {"--run bisection ok.in --format", "--format needs csv or json"},
+      {"--run bisection ok.in --format xml", "unknown format 'xml': csv or json"},
+  };
+  for (const auto& c : refused) {
+    const Result r = RunProgram(c.args, dir_);
+    EXPECT_EQ(r.exit_code, 2) << c.args;
+    EXPECT_NE(r.out.find(c.error), std::string::npos) << r.out;
+  }
+  // The trace is never written over its own input either.
+  const Result over = RunProgram("--run bisection ok.in --format csv --report ok.in", dir_);
+  EXPECT_EQ(over.exit_code, 1);
+  EXPECT_NE(over.out.find("The report would overwrite the input file."), std::string::npos);
+  EXPECT_EQ(ReadAll(dir_ / "ok.in"), "1\n2\n0.00001\n100\nx^2-2\n");
+}
+
 // The formula variables start at 1, as on the desktop: the same file gives
 // the same report in both.
 TEST_F(BatchRun, FormulaVariablesStartAsOnTheDesktop) {

@@ -356,6 +356,35 @@ TEST_F(DesktopFile, AWindowBeyondASmallerScreenIsMovedIn) {
   EXPECT_EQ(Windows()[0]->origin(), tui::TPoint(10, 5));
 }
 
+// Steps reports are kept in a record of their own after the history block:
+// saved, and back after a restart. A file
+// without the record (as every earlier file is) means Standard, and a
+// record of a kind the program does not know is passed over.
+TEST_F(DesktopFile, TheReportDetailIsASettingsRecordOfItsOwn) {
+  const Bytes standard = Saved();
+  app.Workflow().set_steps(true);
+  const Bytes steps = Saved();
+  const Bytes record = {1, 0, 1, 1, 0, 1};  // kind 1, version 1, one byte: Steps
+  EXPECT_EQ(steps, Concat({standard, record}));
+  WriteBytes(kDesktopFileName, steps);
+
+  term::HeadlessTerminal t2;
+  DesktopApp app2(t2);
+  Start(t2, app2);
+  ASSERT_FALSE(app2.Workflow().steps());
+  ASSERT_EQ(RetrieveDesktop(), 0);
+  EXPECT_TRUE(app2.Workflow().steps());
+
+  const Bytes unknown = {7, 0, 1, 2, 0, 'x', 'y'};
+  for (const Bytes& file : {standard, Concat({standard, unknown}),
+                            Concat({standard, unknown, record}), Concat({standard, {1, 0, 2, 1, 0, 1}})}) {
+    WriteBytes(kDesktopFileName, file);
+    app2.Workflow().set_steps(!app2.Workflow().steps());
+    ASSERT_EQ(RetrieveDesktop(), 0);
+    EXPECT_EQ(app2.Workflow().steps(), file.size() == standard.size() + unknown.size() + record.size());
+  }
+}
+
 TEST_F(DesktopFile, ColoursPositionsAndHistoriesComeBack) {
   app.AppPalette().Set(1, 0x1E);
   const tui::TPalette palette = app.AppPalette();

@@ -15,8 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "app/editor_windows.h"
 #include "desktop/form_dialog.h"
 #include "methodio/input_file_writer.h"
+#include "methodio/trace_files.h"
 #include "platform/tui/controls/button.h"
 #include "platform/tui/controls/history.h"
 #include "platform/tui/dialogs/file_dialog.h"
@@ -264,6 +266,38 @@ TEST(MethodCommands, TheStatusWindowStandsOverTheDesktopWhileTheMethodRuns) {
   app.RunUntilIdle();
   EXPECT_FALSE(app.StepsLeft());
   EXPECT_TRUE(MatchesSnapshot(w.statusFrame, "app/method_desktop/status_window"));
+}
+
+// With Steps chosen, a run's report holds the Steps lines; the run is kept,
+// and Copy as CSV, disabled before any run, puts its main table into the
+// clipboard.
+TEST(MethodCommands, StepsReportsAndCopyAsCsvOfTheLastRun) {
+  ScratchDirectory dir{"methods"};
+  StatusWindowWatch w;
+  DesktopApp app(w, w.inner);
+  app.RunUntilIdle();
+  EXPECT_FALSE(tui::TView::CommandEnabled(cmCopyAsCsv));
+  app.Workflow().set_steps(true);
+  app.Then([&] { tt::Key(w.inner, tui::KeyCodeFor('f')); });
+  app.Then([&] {
+    tt::Type(w.inner, (fs::path(SUMVELTA_SOURCE_DIR) / "examples" / "bisection.in").string());
+    tt::Key(w.inner, tui::kbEnter);
+  });
+  app.PutEvent(tui::TEvent::Command(cmBisection));
+  app.RunUntilIdle();
+  const std::string report = ReadAll("default.out");
+  EXPECT_NE(report.find("\n| f(a) ="), std::string::npos) << report;
+  ASSERT_TRUE(app.Workflow().last_run());
+  EXPECT_EQ(app.Workflow().last_run()->report, report);
+  EXPECT_EQ(app.Workflow().last_run()->method, MethodId::kBisection);
+  EXPECT_TRUE(tui::TView::CommandEnabled(cmCopyAsCsv));
+
+  app.PutEvent(tui::TEvent::Command(cmCopyAsCsv));
+  app.RunUntilIdle();
+  const std::string clipboard = ClipboardWindow()->editor->model().Text();
+  EXPECT_TRUE(clipboard.starts_with("n,a,b,p,f(a),f(b),f(p),half-width,lambda\r\n1,1,2,1.5,"))
+      << clipboard;
+  EXPECT_EQ(clipboard, TableCsv(app.Workflow().last_run()->trace.tables.front()));
 }
 
 // Typed into the bisection form and saved, the record is the golden file.

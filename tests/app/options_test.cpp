@@ -24,6 +24,7 @@ TEST(ShellCommands, EachOpensItsDialogOverTheDesktop) {
       {cmChangeDir, "═ Change Directory ═", 46},
       {cmMouseOptions, "═ Mouse options ═", 47},
       {cmColors, "═ Colors ═", 48},
+      {cmReportDetail, "═ Report Detail ═", 20},
       {cmPrintFile, "═ Print a File ═", 29},
       {cmAbout, "═ About ═", 0},
   };
@@ -41,6 +42,39 @@ TEST(ShellCommands, EachOpensItsDialogOverTheDesktop) {
     app.RunUntilIdle();
     EXPECT_FALSE(app.StepsLeft()) << c.title;
     EXPECT_EQ(app.Screen().find(c.title), std::string::npos) << c.title;
+  }
+}
+
+// Report Detail opens on the setting in force; OK takes the button chosen,
+// Esc keeps the setting.
+TEST(ReportDetail, OkTakesTheChoiceAndEscKeepsTheSetting) {
+  const struct {
+    bool before;
+    std::uint16_t move;   // the key that moves between the buttons
+    std::uint16_t close;  // the key that ends the dialog
+    bool after;
+  } cases[] = {
+      {false, tui::kbDown, tui::kbEnter, true},
+      {true, tui::kbUp, tui::kbEnter, false},
+      {false, tui::kbDown, tui::kbEsc, false},
+      {true, tui::kbUp, tui::kbEsc, true},
+  };
+  for (const auto& c : cases) {
+    term::HeadlessTerminal t;
+    DesktopApp app(t);
+    tt::Key(t, tui::kbEnter);
+    app.RunUntilIdle();
+    app.Workflow().set_steps(c.before);
+    tt::Key(t, tui::kbAltO);
+    tt::Type(t, "d");
+    app.Then([&] {
+      EXPECT_NE(app.Screen().find(c.before ? "(•) Steps" : "(•) Standard"), std::string::npos)
+          << app.Screen();
+      tt::Key(t, c.move);
+      tt::Key(t, c.close);
+    });
+    app.RunUntilIdle();
+    EXPECT_EQ(app.Workflow().steps(), c.after);
   }
 }
 

@@ -127,6 +127,26 @@ TEST(ReadFormula, KeepsTheLanguagesCharacters) {
   }
 }
 
+// The rest of the file after a method's items: the first line that starts
+// with "exact:" (after blanks or comment characters) gives the formula.
+TEST(ReadExactComment, FindsTheExactSolutionAfterTheItems) {
+  const struct {
+    const char* rest;
+    const char* formula;
+  } cases[] = {
+      {"=====\r\ny' = y, y(0) = 1\r\nexact: exp(x)\r\n", "exp(x)"},
+      {"\n# The solution:\n#  EXACT:  1 - x^2  # a parabola\n", "1-x^2"},
+      {"; exact: sin(x)", "sin(x)"},
+      {"the inexact: guess\nno formula here\n", ""},
+      {"", ""},
+      {"exact: 2*x\nexact: 3*x\n", "2*x"},
+  };
+  for (const auto& c : cases) {
+    InputSource in = InputSource::FromText(c.rest);
+    EXPECT_EQ(ReadExactComment(in), c.formula) << c.rest;
+  }
+}
+
 TEST(BlockReaders, NumbersMayRunOverLinesAndTheRestOfARowIsSkipped) {
   Coefficients a;
   InputSource coefficients = InputSource::FromText("1 -3 0 2\n");
