@@ -1,7 +1,9 @@
 // Whole method runs through the batch route (RunMethod on an input file):
 // Poisson on the largest mesh for 1000 sweeps, least squares with 100 points
 // and degree 20, Newton with 9 equations. Beside Poisson, its sweeps written
-// out by hand, the yardstick of the method's own machinery.
+// out by hand, the yardstick of the method's own machinery. Each method also
+// runs with its trace recorded (Traced, or argument 1), and the summary gives
+// what the trace costs.
 //
 // The input file and the report live in memory (a folder in /dev/shm where
 // there is one), so that the figures are the method's work and not the file
@@ -23,6 +25,7 @@
 #include "core/real.h"
 #include "expr/evaluation_service.h"
 #include "methodio/method_run.h"
+#include "methodio/trace.h"
 #include "methodio/writers.h"
 #include "methods/catalogue.h"
 
@@ -59,10 +62,11 @@ std::string RunToText(const MethodInfo& method, const std::string& input) {
   return text.str();
 }
 
-// Runs the method on input once per iteration; the report must hold
-// `ending` (either trailer when it is empty), or the benchmark fails.
+// Runs the method on input once per iteration, recording a new trace each
+// time when traced; the report must hold `ending` (either trailer when it is
+// empty), or the benchmark fails.
 void RunOnInput(benchmark::State& state, std::string_view method_name, const std::string& input,
-                const std::string& ending) {
+                const std::string& ending, bool traced = false) {
   const MethodInfo* method = FindMethod(method_name);
   if (method == nullptr || method->procedure == nullptr) {
     return state.SkipWithError("the method is not built yet");
@@ -75,7 +79,13 @@ void RunOnInput(benchmark::State& state, std::string_view method_name, const std
   expr::Session session;
   for (auto _ : state) {
     Report report(report_path);
-    RunMethod(method->procedure, input_path, report, session);
+    if (traced) {
+      Trace trace;
+      RunMethod(method->procedure, input_path, report, session, &trace);
+      benchmark::DoNotOptimize(trace.tables.size());
+    } else {
+      RunMethod(method->procedure, input_path, report, session);
+    }
   }
   std::ifstream in(report_path, std::ios::binary);
   std::ostringstream text;
@@ -258,6 +268,13 @@ void Poisson1000Sweeps(benchmark::State& state) {
              " The maximum number of iterations has been exceeded.");
 }
 
+// The same with the trace recorded: every sweep's change, the final mesh
+// and its residual.
+void Poisson1000SweepsTraced(benchmark::State& state) {
+  RunOnInput(state, "poisson", PoissonInput(40, "1E-30", 1000),
+             " The maximum number of iterations has been exceeded.", true);
+}
+
 // The same 1000 sweeps by hand, once it has shown on a mesh where the
 // method converges that it computes the method's table to the last digit.
 void Poisson1000SweepsByHand(benchmark::State& state) {
@@ -291,7 +308,7 @@ void LeastSquares100PointsDegree20(benchmark::State& state) {
     input += line;
   }
   input += "20\n";
-  RunOnInput(state, "least-squares", input, "");
+  RunOnInput(state, "least-squares", input, "", state.range(0) != 0);
 }
 
 // q_i^3 + q_(i+1) - 2 = 0 for i = 1..9 (cyclic), started from 1.5: the root
@@ -309,13 +326,15 @@ void Newton9Equations(benchmark::State& state) {
     start += "1.5 ";
   }
   const std::string input = "9\n" + functions + derivatives + start + "\n0.00001\n100\n";
-  RunOnInput(state, "newton", input, "This solution converged in ");
+  RunOnInput(state, "newton", input, "This solution converged in ", state.range(0) != 0);
 }
 
 BENCHMARK(Poisson1000Sweeps)->Unit(benchmark::kMillisecond);
 BENCHMARK(Poisson1000SweepsByHand)->Unit(benchmark::kMillisecond);
-BENCHMARK(LeastSquares100PointsDegree20)->Unit(benchmark::kMillisecond);
-BENCHMARK(Newton9Equations)->Unit(benchmark::kMillisecond);
+BENCHMARK(Poisson1000SweepsTraced)->Unit(benchmark::kMillisecond);
+// Argument 0: no trace (the names and figures of earlier builds); 1: traced.
+BENCHMARK(LeastSquares100PointsDegree20)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(Newton9Equations)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Keeps the median CPU time of every benchmark (the one time of a single
 // run) for the summary.
@@ -343,6 +362,18 @@ class SummaryReporter : public benchmark::ConsoleReporter {
         "\nPoisson, 1000 sweeps of 39 x 39 points (ms CPU): method %.2f, by hand %.2f, "
         "method / by hand %.2fx\n",
         method->second, by_hand->second, method->second / by_hand->second);
+    // What recording the trace costs, run by run.
+    const std::pair<const char*, const char*> traced[] = {
+        {"Poisson1000Sweeps", "Poisson1000SweepsTraced"},
+        {"LeastSquares100PointsDegree20/0", "LeastSquares100PointsDegree20/1"},
+        {"Newton9Equations/0", "Newton9Equations/1"},
+    };
+    for (const auto& [off, on] : traced) {
+      const auto a = medians_.find(off);
+      const auto b = medians_.find(on);
+      if (a == medians_.end() || b == medians_.end()) continue;
+      std::printf("%s: trace on / off %.3fx\n", off, b->second / a->second);
+    }
   }
 
  private:

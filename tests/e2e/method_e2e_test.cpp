@@ -159,5 +159,40 @@ TEST(MethodEndToEnd, TwoRunsGiveTwoWindowsEachWithItsReport) {
   EXPECT_TRUE(s.WaitForNo("default.out")) << s.Screen();
 }
 
+// Options, Report Detail switched to Steps; a run shows its Steps lines in
+// the report window; Edit, Copy as CSV puts the run's table into the
+// clipboard, which Show clipboard then shows.
+TEST(MethodEndToEnd, StepsLinesInTheReportAndCopyAsCsvOfTheRun) {
+  REQUIRE_TMUX();
+  Session s("steps");
+  fs::copy_file(kExamples / "bisection.in", s.dir() / "bisection.in");
+  ASSERT_TRUE(s.Started()) << s.Screen();
+  s.Keys("M-o");
+  ASSERT_TRUE(s.WaitForText("Report Detail...")) << s.Screen();
+  s.Text("d");
+  ASSERT_TRUE(s.WaitForText("( ) Steps")) << s.Screen();
+  s.Keys("Down");
+  s.Keys("Enter");
+  ASSERT_TRUE(s.WaitForNo("( ) Standard")) << s.Screen();
+
+  ASSERT_TRUE(OpenRootMethod(s, "b")) << s.Screen();
+  s.Text("f");
+  ASSERT_TRUE(s.WaitForText("Execute")) << s.Screen();
+  s.Text("bisection.in");
+  s.Keys("Enter");
+  ASSERT_TRUE(ReportShown(s, (s.dir() / "bisection.in").string())) << s.Screen();
+  EXPECT_TRUE(s.WaitForText("| f(a) =")) << s.Screen();
+
+  s.Keys("M-e");
+  ASSERT_TRUE(s.WaitForText("Copy as CSV")) << s.Screen();
+  s.Text("a");
+  s.Keys("M-e");
+  ASSERT_TRUE(s.WaitForText("Show clipboard")) << s.Screen();
+  s.Text("s");
+  EXPECT_TRUE(s.WaitForText(" Clipboard ")) << s.Screen();
+  EXPECT_TRUE(s.WaitForText("n,a,b,p,f(a),f(b),f(p),half-width,lambda")) << s.Screen();
+  EXPECT_TRUE(s.WaitForText("1,1,2,1.5,-5,14,2.375,0.5,")) << s.Screen();
+}
+
 }  // namespace
 }  // namespace sumvelta::e2e
