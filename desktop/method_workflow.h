@@ -23,9 +23,9 @@
 #include <string>
 #include <string_view>
 
+#include "desktop/last_run.h"
 #include "expr/session.h"
 #include "graph/graph_output.h"
-#include "desktop/last_run.h"
 #include "graph/graphs.h"
 #include "methodio/form_records.h"
 #include "methodio/messages.h"

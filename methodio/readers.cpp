@@ -1,7 +1,6 @@
 #include "methodio/readers.h"
 
 #include <cctype>
-
 #include <cmath>
 #include <cstdlib>
 

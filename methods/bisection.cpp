@@ -24,13 +24,13 @@ MethodEnding WriteEvaluationError(Report& report, const std::string& f) {
 // and at its midpoint, the half-width and what follows.
 void WriteIterationStep(Report& report, Real fa, Real fb, Real fp, long double half,
                         std::string_view next) {
-  report.WriteStep("f(a) =" + FormatNumber(fa) + " f(b) =" + FormatNumber(fb) + " f(p) =" +
-                   FormatNumber(fp) + " (b-a)/2 =" + FormatExtended(half) + "  " +
+  report.WriteStep("f(a) =" + FormatNumber(fa) + " f(b) =" + FormatNumber(fb) +
+                   " f(p) =" + FormatNumber(fp) + " (b-a)/2 =" + FormatExtended(half) + "  " +
                    std::string(next));
 }
 
-MethodEnding Compute(const BisectionParameters& parameters, Report& report,
-                     expr::Session& session, Trace* trace) {
+MethodEnding Compute(const BisectionParameters& parameters, Report& report, expr::Session& session,
+                     Trace* trace) {
   Real a = parameters.a;
   Real b = parameters.b;
   const Real tol = parameters.tolerance;
@@ -138,8 +138,8 @@ MethodEnding Compute(const BisectionParameters& parameters, Report& report,
     }
     const long double half = std::fabs((b - a) / 2);
     if (iterations != nullptr) {
-      iterations->AddRow({static_cast<long double>(i), a, b, p, f_left, f_right, fp, half,
-                          kNoValue});
+      iterations->AddRow(
+          {static_cast<long double>(i), a, b, p, f_left, f_right, fp, half, kNoValue});
     }
 
     if (fp == 0 || half < tol) {
@@ -211,9 +211,10 @@ std::optional<BisectionParameters> ReadBisectionParameters(InputSource& in, expr
   return p;
 }
 
-MethodEnding Bisection(const std::string& input_name, Report& report, expr::Session& session, Trace* trace) {
-  return RunOnInputFile<BisectionParameters>(MethodId::kBisection, input_name, report, session, trace,
-                                             ReadBisectionParameters, Compute);
+MethodEnding Bisection(const std::string& input_name, Report& report, expr::Session& session,
+                       Trace* trace) {
+  return RunOnInputFile<BisectionParameters>(MethodId::kBisection, input_name, report, session,
+                                             trace, ReadBisectionParameters, Compute);
 }
 
 }  // namespace sumvelta

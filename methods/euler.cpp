@@ -16,7 +16,8 @@ namespace sumvelta {
 namespace {
 constexpr int kDefaultApproximations = 100;
 
-MethodEnding Compute(const EulerParameters& parameters, Report& report, expr::Session& session, Trace* trace) {
+MethodEnding Compute(const EulerParameters& parameters, Report& report, expr::Session& session,
+                     Trace* trace) {
   const Real a = parameters.a;
   const Real b = parameters.b;
   const int steps = parameters.steps;
@@ -80,8 +81,9 @@ MethodEnding Compute(const EulerParameters& parameters, Report& report, expr::Se
       if (steps_on) {
         std::string line = "slope =" + FormatNumber(*k);
         if (exact.given()) {
-          line += std::isnan(y) ? "  y(t) has no value"
-                                : "  y(t) =" + FormatExtended(y) + "  error =" + FormatExtended(y - w);
+          line += std::isnan(y)
+                      ? "  y(t) has no value"
+                      : "  y(t) =" + FormatExtended(y) + "  error =" + FormatExtended(y - w);
         }
         report.WriteStep(line);
       }
@@ -125,7 +127,8 @@ std::optional<EulerParameters> ReadEulerParameters(InputSource& in, expr::Sessio
   return p;
 }
 
-MethodEnding EulerMethod(const std::string& input_name, Report& report, expr::Session& session, Trace* trace) {
+MethodEnding EulerMethod(const std::string& input_name, Report& report, expr::Session& session,
+                         Trace* trace) {
   return RunOnInputFile<EulerParameters>(MethodId::kEuler, input_name, report, session, trace,
                                          ReadEulerParameters, Compute);
 }

@@ -67,16 +67,16 @@ class EliminationRecord {
 
   void Pivot(int k, int p, const AugmentedMatrix& a) {
     if (trace_ != nullptr && p != k) {
-      trace_->tables[2].AddRow({static_cast<long double>(k), static_cast<long double>(k),
-                                static_cast<long double>(p)});
+      trace_->tables[2].AddRow(
+          {static_cast<long double>(k), static_cast<long double>(k), static_cast<long double>(p)});
     }
     if (!steps_) return;
     report_.WriteStep("Step " + std::to_string(k) + ": column " + std::to_string(k) + ".");
     if (p != k) {
       report_.WriteStep("a" + Index(k, k) + " = 0 cannot be the pivot: row " + std::to_string(k) +
                         " is exchanged with row " + std::to_string(p) + ",");
-      report_.WriteStep("the first row below with a non-zero entry in column " +
-                        std::to_string(k) + ".");
+      report_.WriteStep("the first row below with a non-zero entry in column " + std::to_string(k) +
+                        ".");
     }
     report_.WriteStep("pivot a" + Index(k, k) + " =" + FormatNumber(a(k, k)));
     // A pivot much smaller than an entry under it makes large multipliers:
@@ -86,7 +86,8 @@ class EliminationRecord {
       largest = std::max(largest, std::fabs(static_cast<long double>(a(r, k))));
     }
     if (std::fabs(static_cast<long double>(a(k, k))) < 1E-6L * largest) {
-      report_.WriteStep("this pivot is tiny beside the entries under it: the multipliers are large,");
+      report_.WriteStep(
+          "this pivot is tiny beside the entries under it: the multipliers are large,");
       report_.WriteStep("and rounding may spoil x (see the residual below).");
     }
   }
@@ -116,7 +117,8 @@ class EliminationRecord {
     if (!steps_) return;
     report_.WriteStep("The triangular system (only the entries on and above the diagonal count):");
     WriteMatrixSteps(report_, n_, a);
-    report_.WriteStep("Back substitution: x(i) = (b(i) - a(i,i+1)x(i+1) - ... - a(i,n)x(n)) / a(i,i)");
+    report_.WriteStep(
+        "Back substitution: x(i) = (b(i) - a(i,i+1)x(i+1) - ... - a(i,n)x(n)) / a(i,i)");
   }
 
   // x(i) = (b(i) - sum) / a(i,i), with the numbers.
@@ -148,8 +150,8 @@ class EliminationRecord {
     if (!steps_) return;
     report_.WriteStep("The residual r = b - Ax of the equations as read:");
     for (int i = 1; i <= n_; ++i) {
-      report_.WriteStep("r(" + std::to_string(i) + ") =" +
-                        FormatExtended(r[static_cast<std::size_t>(i) - 1]));
+      report_.WriteStep("r(" + std::to_string(i) +
+                        ") =" + FormatExtended(r[static_cast<std::size_t>(i) - 1]));
     }
     report_.WriteStep("largest |r(i)| =" + FormatExtended(largest) +
                       (largest == 0 ? "" : " (0 for an exact solution)"));
@@ -199,7 +201,8 @@ MethodEnding Compute(const GaussParameters& parameters, Report& report, expr::Se
     if (record.on()) record.AfterStep(i, a);
   }
   if (a(n, n) == 0) {
-    report.WriteStep("a" + Index(n, n) + " = 0 after the elimination: no pivot in the last column.");
+    report.WriteStep("a" + Index(n, n) +
+                     " = 0 after the elimination: no pivot in the last column.");
     report.WriteLn("This system has no unique solution");
     return MethodEnding::kStopped;
   }

@@ -90,8 +90,8 @@ MethodEnding Compute(const HornerParameters& parameters, Report& report, expr::S
       const long double change = std::fabs(x - x0);
       converged = change < tol;
       if (iterations != nullptr) {
-        iterations->AddRow({static_cast<long double>(k), static_cast<long double>(i), x0, y, z, x,
-                            change});
+        iterations->AddRow(
+            {static_cast<long double>(k), static_cast<long double>(i), x0, y, z, x, change});
       }
       if (steps) {
         report.WriteStep("root " + std::to_string(k) + ", " + std::to_string(i) +
@@ -157,7 +157,8 @@ std::optional<HornerParameters> ReadHornerParameters(InputSource& in, expr::Sess
   return p;
 }
 
-MethodEnding Horner(const std::string& input_name, Report& report, expr::Session& session, Trace* trace) {
+MethodEnding Horner(const std::string& input_name, Report& report, expr::Session& session,
+                    Trace* trace) {
   return RunOnInputFile<HornerParameters>(MethodId::kHorner, input_name, report, session, trace,
                                           ReadHornerParameters, Compute);
 }

@@ -105,7 +105,8 @@ void WriteErrorLine(Report& report, const char* label, Real sum, int m) {
   WriteNumberLn(report, " mean = ", sum / m, "");
 }
 
-MethodEnding Compute(const LeastSquaresParameters& parameters, Report& report, expr::Session&, Trace* trace) {
+MethodEnding Compute(const LeastSquaresParameters& parameters, Report& report, expr::Session&,
+                     Trace* trace) {
   const int m = parameters.points;
   DataArray x = parameters.x;
   DataArray y = parameters.y;
@@ -241,7 +242,8 @@ std::optional<LeastSquaresParameters> ReadLeastSquaresParameters(InputSource& in
 MethodEnding PolynomialLeastSquares(const std::string& input_name, Report& report,
                                     expr::Session& session, Trace* trace) {
   return RunOnInputFile<LeastSquaresParameters>(MethodId::kLeastSquares, input_name, report,
-                                                session, trace, ReadLeastSquaresParameters, Compute);
+                                                session, trace, ReadLeastSquaresParameters,
+                                                Compute);
 }
 
 }  // namespace sumvelta

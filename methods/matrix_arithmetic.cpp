@@ -88,15 +88,18 @@ MethodEnding ComputeElementwise(const MatrixSumParameters& p, Report& report, Op
   return MethodEnding::kFinished;
 }
 
-MethodEnding ComputeSum(const MatrixSumParameters& p, Report& report, expr::Session&, Trace* trace) {
+MethodEnding ComputeSum(const MatrixSumParameters& p, Report& report, expr::Session&,
+                        Trace* trace) {
   return ComputeElementwise(p, report, Operation::kAdd, trace);
 }
 
-MethodEnding ComputeDifference(const MatrixSumParameters& p, Report& report, expr::Session&, Trace* trace) {
+MethodEnding ComputeDifference(const MatrixSumParameters& p, Report& report, expr::Session&,
+                               Trace* trace) {
   return ComputeElementwise(p, report, Operation::kSubtract, trace);
 }
 
-MethodEnding ComputeProduct(const MatrixProductParameters& p, Report& report, expr::Session&, Trace* trace) {
+MethodEnding ComputeProduct(const MatrixProductParameters& p, Report& report, expr::Session&,
+                            Trace* trace) {
   WriteDimensions(report, p.rows_a, p.columns_a);
   WriteMatrix(report, p.rows_a, p.columns_a, p.a, "Matrix A");
   WriteDimensions(report, p.columns_a, p.columns_b);
@@ -184,22 +187,24 @@ std::optional<MatrixProductParameters> ReadMatrixProductParameters(InputSource& 
   return p;
 }
 
-MethodEnding MatrixAddition(const std::string& input_name, Report& report, expr::Session& session, Trace* trace) {
-  return RunOnInputFile<MatrixSumParameters>(MethodId::kMatrixAddition, input_name, report, session, trace,
-                                             ReadMatrixSumParameters, ComputeSum);
+MethodEnding MatrixAddition(const std::string& input_name, Report& report, expr::Session& session,
+                            Trace* trace) {
+  return RunOnInputFile<MatrixSumParameters>(MethodId::kMatrixAddition, input_name, report, session,
+                                             trace, ReadMatrixSumParameters, ComputeSum);
 }
 
 MethodEnding MatrixSubtraction(const std::string& input_name, Report& report,
                                expr::Session& session, Trace* trace) {
   return RunOnInputFile<MatrixSumParameters>(MethodId::kMatrixSubtraction, input_name, report,
-                                             session, trace, ReadMatrixSumParameters, ComputeDifference);
+                                             session, trace, ReadMatrixSumParameters,
+                                             ComputeDifference);
 }
 
 MethodEnding MatrixMultiplication(const std::string& input_name, Report& report,
                                   expr::Session& session, Trace* trace) {
   return RunOnInputFile<MatrixProductParameters>(MethodId::kMatrixMultiplication, input_name,
-                                                 report, session, trace, ReadMatrixProductParameters,
-                                                 ComputeProduct);
+                                                 report, session, trace,
+                                                 ReadMatrixProductParameters, ComputeProduct);
 }
 
 }  // namespace sumvelta

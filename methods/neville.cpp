@@ -21,7 +21,8 @@ std::string RightAligned(int value, int width) {
   return text;
 }
 
-MethodEnding Compute(const NevilleParameters& parameters, Report& report, expr::Session&, Trace* trace) {
+MethodEnding Compute(const NevilleParameters& parameters, Report& report, expr::Session&,
+                     Trace* trace) {
   const Real x = parameters.x;
   const int m = parameters.points;
   const int n = m - 1;
@@ -77,7 +78,8 @@ MethodEnding Compute(const NevilleParameters& parameters, Report& report, expr::
     TraceTable& table = trace->AddTable("Q", std::move(columns));
     for (int i = 0; i <= n; ++i) {
       std::vector<long double> row{static_cast<long double>(i), xs[i]};
-      for (int j = 0; j <= n; ++j) row.push_back(j <= i ? static_cast<long double>(q(i, j)) : kNoValue);
+      for (int j = 0; j <= n; ++j)
+        row.push_back(j <= i ? static_cast<long double>(q(i, j)) : kNoValue);
       table.AddRow(std::move(row));
     }
     TraceTable& points = trace->AddTable("points", {"x", "f(x)"});
@@ -93,8 +95,8 @@ MethodEnding Compute(const NevilleParameters& parameters, Report& report, expr::
         report.WriteStep("Q(" + std::to_string(i) + "," + std::to_string(j) + ") = ((x -" +
                          FormatNumber(xs[i - j]) + ")*" + FormatNumber(q(i, j - 1)) + " - (x -" +
                          FormatNumber(xs[i]) + ")*" + FormatNumber(q(i - 1, j - 1)) + ") / (" +
-                         FormatNumber(xs[i]) + " -" + FormatNumber(xs[i - j]) + ") =" +
-                         FormatNumber(q(i, j)));
+                         FormatNumber(xs[i]) + " -" + FormatNumber(xs[i - j]) +
+                         ") =" + FormatNumber(q(i, j)));
       }
     }
   }

@@ -180,7 +180,8 @@ void WriteSystem(Report& report, const NewtonParameters& system, const Approxima
   report.WriteLn();
 }
 
-MethodEnding Compute(const NewtonParameters& system, Report& report, expr::Session& session, Trace* trace) {
+MethodEnding Compute(const NewtonParameters& system, Report& report, expr::Session& session,
+                     Trace* trace) {
   const int n = system.n;
   Approximation x;
   for (int i = 1; i <= n; ++i) x[i] = system.start[i];
@@ -239,8 +240,8 @@ MethodEnding Compute(const NewtonParameters& system, Report& report, expr::Sessi
         iterations->AddRow(std::move(row));
       }
       if (steps) {
-        std::string line = "k = " + std::to_string(k) + ": ||F(x)|| =" +
-                           FormatExtended(size_of_f) + "  ||dx|| =" + FormatNumber(measure);
+        std::string line = "k = " + std::to_string(k) + ": ||F(x)|| =" + FormatExtended(size_of_f) +
+                           "  ||dx|| =" + FormatNumber(measure);
         if (!std::isnan(order)) line += "  order =" + FormatExtended(order);
         report.WriteStep(line);
         for (int i = 1; i <= n; ++i) {
@@ -298,9 +299,10 @@ std::optional<NewtonParameters> ReadNewtonParameters(InputSource& in, expr::Sess
   return p;
 }
 
-MethodEnding NewtonSystems(const std::string& input_name, Report& report, expr::Session& session, Trace* trace) {
-  return RunOnInputFile<NewtonParameters>(MethodId::kNewtonSystems, input_name, report, session, trace,
-                                          ReadNewtonParameters, Compute);
+MethodEnding NewtonSystems(const std::string& input_name, Report& report, expr::Session& session,
+                           Trace* trace) {
+  return RunOnInputFile<NewtonParameters>(MethodId::kNewtonSystems, input_name, report, session,
+                                          trace, ReadNewtonParameters, Compute);
 }
 
 }  // namespace sumvelta

@@ -104,8 +104,8 @@ class SweepRecord {
       TraceTable& mesh = trace_->AddTable("mesh", {"i", "j", "x", "y", "w"});
       for (int i = 1; i <= n - 1; ++i) {
         for (int j = 1; j <= m - 1; ++j) {
-          mesh.AddRow({static_cast<long double>(i), static_cast<long double>(j), x[i], y[j],
-                       w(i, j)});
+          mesh.AddRow(
+              {static_cast<long double>(i), static_cast<long double>(j), x[i], y[j], w(i, j)});
         }
       }
       if (residual) trace_->AddCheck("residual", *residual);
@@ -129,7 +129,8 @@ class SweepRecord {
     }
     if (converged) {
       report_.WriteStep("\"Converged\" means only that NORM, the change in the last sweep, was at");
-      report_.WriteStep("most the tolerance. It bounds neither the distance of w from the solution");
+      report_.WriteStep(
+          "most the tolerance. It bounds neither the distance of w from the solution");
       report_.WriteStep("of the difference equations nor the error against u.");
     } else {
       report_.WriteStep("The change per sweep never fell to the tolerance.");
@@ -142,7 +143,8 @@ class SweepRecord {
         report_.WriteStep("about NORM*rho/(1-rho) =" +
                           FormatExtended(norms_.back() * rho / (1 - rho)) + " from the solution");
         report_.WriteStep("of the difference equations;");
-        report_.WriteStep("that solution differs from u by the mesh error, of the order of h^2 + k^2.");
+        report_.WriteStep(
+            "that solution differs from u by the mesh error, of the order of h^2 + k^2.");
       }
     }
   }
@@ -194,7 +196,8 @@ class SweepRecord {
 
 enum Formula { kF = 0, kU1 = 1, kU2 = 2, kU3 = 3, kU4 = 4 };
 
-MethodEnding Compute(const PoissonParameters& parameters, Report& report, expr::Session& session, Trace* trace) {
+MethodEnding Compute(const PoissonParameters& parameters, Report& report, expr::Session& session,
+                     Trace* trace) {
   // The sides' formulas are evaluated at a, b, c and d themselves, which
   // then keep the rounding the evaluation gives them.
   Real a = parameters.a;

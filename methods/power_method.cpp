@@ -77,7 +77,8 @@ void WriteIterationLimit(Report& report) {
   report.Close();
 }
 
-MethodEnding Compute(const PowerParameters& parameters, Report& report, expr::Session&, Trace* trace) {
+MethodEnding Compute(const PowerParameters& parameters, Report& report, expr::Session&,
+                     Trace* trace) {
   const int n = parameters.n;
   const Matrix& a = parameters.a;
   Vector x = parameters.guess;
@@ -208,7 +209,8 @@ std::optional<PowerParameters> ReadPowerParameters(InputSource& in, expr::Sessio
   return p;
 }
 
-MethodEnding PowerMethod(const std::string& input_name, Report& report, expr::Session& session, Trace* trace) {
+MethodEnding PowerMethod(const std::string& input_name, Report& report, expr::Session& session,
+                         Trace* trace) {
   return RunOnInputFile<PowerParameters>(MethodId::kPowerMethod, input_name, report, session, trace,
                                          ReadPowerParameters, Compute);
 }

@@ -59,7 +59,8 @@ class Integration {
   const std::string& r_;
 };
 
-MethodEnding Compute(const ShootingParameters& parameters, Report& report, expr::Session& session, Trace* trace) {
+MethodEnding Compute(const ShootingParameters& parameters, Report& report, expr::Session& session,
+                     Trace* trace) {
   const Real a = parameters.a;
   const Real b = parameters.b;
   const Real alpha = parameters.alpha;
@@ -171,11 +172,11 @@ MethodEnding Compute(const ShootingParameters& parameters, Report& report, expr:
       mesh->AddRow({static_cast<long double>(i), x, y, dy, u1[i], z1[i], exact_y, exact_y - y});
     }
     if (steps) {
-      std::string line = "u =" + FormatNumber(u1[i]) + " z =" + FormatNumber(z1[i]) +
-                         " y' =" + FormatNumber(dy);
+      std::string line =
+          "u =" + FormatNumber(u1[i]) + " z =" + FormatNumber(z1[i]) + " y' =" + FormatNumber(dy);
       if (exact.given()) {
-        line += std::isnan(exact_y) ? "  y(x) has no value"
-                                    : "  error =" + FormatExtended(exact_y - y);
+        line +=
+            std::isnan(exact_y) ? "  y(x) has no value" : "  error =" + FormatExtended(exact_y - y);
       }
       report.WriteStep(line);
     }
@@ -236,9 +237,10 @@ std::optional<ShootingParameters> ReadShootingParameters(InputSource& in, expr::
   return p;
 }
 
-MethodEnding LinearShooting(const std::string& input_name, Report& report, expr::Session& session, Trace* trace) {
-  return RunOnInputFile<ShootingParameters>(MethodId::kLinearShooting, input_name, report, session, trace,
-                                            ReadShootingParameters, Compute);
+MethodEnding LinearShooting(const std::string& input_name, Report& report, expr::Session& session,
+                            Trace* trace) {
+  return RunOnInputFile<ShootingParameters>(MethodId::kLinearShooting, input_name, report, session,
+                                            trace, ReadShootingParameters, Compute);
 }
 
 }  // namespace sumvelta

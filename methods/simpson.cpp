@@ -84,7 +84,8 @@ void RecordTerms(Report& report, Trace* trace, const SimpsonParameters& paramete
                    FormatExtended(result + (result - *half) / 15));
 }
 
-MethodEnding Compute(const SimpsonParameters& parameters, Report& report, expr::Session& session, Trace* trace) {
+MethodEnding Compute(const SimpsonParameters& parameters, Report& report, expr::Session& session,
+                     Trace* trace) {
   Real a = parameters.a;
   Real b = parameters.b;
   const int n = parameters.subintervals;
@@ -182,8 +183,8 @@ std::optional<SimpsonParameters> ReadSimpsonParameters(InputSource& in, expr::Se
   return p;
 }
 
-MethodEnding CompositeSimpson(const std::string& input_name, Report& report,
-                              expr::Session& session, Trace* trace) {
+MethodEnding CompositeSimpson(const std::string& input_name, Report& report, expr::Session& session,
+                              Trace* trace) {
   return RunOnInputFile<SimpsonParameters>(MethodId::kSimpson, input_name, report, session, trace,
                                            ReadSimpsonParameters, Compute);
 }

@@ -114,8 +114,9 @@ TEST_F(BatchRun, FormatWritesTheTraceAndStepsAddMarkedLines) {
   ASSERT_EQ(RunProgram("--run bisection ok.in --format csv", dir_).exit_code, 0);
   EXPECT_FALSE(fs::exists(dir_ / "default.out"));
   const std::string csv = ReadAll(dir_ / "default.csv");
-  EXPECT_TRUE(csv.starts_with("run\r\nmethod,title,input,ending,message\r\n"
-                              "bisection,Bisection Method,ok.in,completed,"))
+  EXPECT_TRUE(
+      csv.starts_with("run\r\nmethod,title,input,ending,message\r\n"
+                      "bisection,Bisection Method,ok.in,completed,"))
       << csv;
   EXPECT_NE(csv.find("\r\niterations\r\nn,a,b,p,"), std::string::npos) << csv;
 

@@ -376,12 +376,14 @@ TEST_F(DesktopFile, TheReportDetailIsASettingsRecordOfItsOwn) {
   EXPECT_TRUE(app2.Workflow().steps());
 
   const Bytes unknown = {7, 0, 1, 2, 0, 'x', 'y'};
-  for (const Bytes& file : {standard, Concat({standard, unknown}),
-                            Concat({standard, unknown, record}), Concat({standard, {1, 0, 2, 1, 0, 1}})}) {
+  for (const Bytes& file :
+       {standard, Concat({standard, unknown}), Concat({standard, unknown, record}),
+        Concat({standard, {1, 0, 2, 1, 0, 1}})}) {
     WriteBytes(kDesktopFileName, file);
     app2.Workflow().set_steps(!app2.Workflow().steps());
     ASSERT_EQ(RetrieveDesktop(), 0);
-    EXPECT_EQ(app2.Workflow().steps(), file.size() == standard.size() + unknown.size() + record.size());
+    EXPECT_EQ(app2.Workflow().steps(),
+              file.size() == standard.size() + unknown.size() + record.size());
   }
 }
 

@@ -16,11 +16,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "methodio/method_run.h"
 #include "methodio/trace_files.h"
@@ -152,8 +151,8 @@ TEST_P(GoldenReport, StepsOnlyAddMarkedLines) {
   const GoldenCase& c = GetParam();
   const std::string standard = ReadAll(c.folder / (c.name + ".out"));
   const CaseRun plain = RunInFolder(c, false);
-  EXPECT_TRUE(plain.report == standard) << c.name << " differs with a trace at "
-                                        << FirstDifference(standard, plain.report);
+  EXPECT_TRUE(plain.report == standard)
+      << c.name << " differs with a trace at " << FirstDifference(standard, plain.report);
   const CaseRun steps = RunInFolder(c, true);
   EXPECT_TRUE(WithoutSteps(steps.report) == standard)
       << c.name << ": " << FirstDifference(standard, WithoutSteps(steps.report));
@@ -200,7 +199,9 @@ TEST_P(GoldenReport, JsonResultsAreTheReportsNumbers) {
       }
     }
   }
-  if (run.trace.ending == TraceEnding::kCompleted) EXPECT_FALSE(run.trace.results.empty()) << c.name;
+  if (run.trace.ending == TraceEnding::kCompleted) {
+    EXPECT_FALSE(run.trace.results.empty()) << c.name;
+  }
 }
 
 // The report of a case, run in its folder on the input text given.

@@ -1,6 +1,8 @@
 // The trace's files (CSV and JSON), the Steps lines of a report and the
 // ending message a run records.
 
+#include "methodio/trace.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,7 +12,6 @@
 #include "core/real.h"
 #include "methodio/method_run.h"
 #include "methodio/report.h"
-#include "methodio/trace.h"
 #include "methodio/trace_files.h"
 
 namespace sumvelta {
@@ -98,8 +99,9 @@ TEST(ReportSteps, MarkedLinesWaitForTheLineToEnd) {
     report.Write("unfinished");
     report.WriteStep("last");
     report.Close();
-    EXPECT_EQ(report.text(), on ? "title\n| first\nrow goes on\n| second\n| third\nunfinished\n| last\n"
-                                : "title\nrow goes on\nunfinished")
+    EXPECT_EQ(report.text(),
+              on ? "title\n| first\nrow goes on\n| second\n| third\nunfinished\n| last\n"
+                 : "title\nrow goes on\nunfinished")
         << on;
   }
 }
