@@ -122,6 +122,31 @@ int RewriteInPlace(int fd, std::string_view text, bool& unchanged) {
 
 }  // namespace
 
+namespace {
+
+// The lines of text that are (or are not) Steps lines, each with its line end.
+std::string LinesWhere(std::string_view text, bool steps) {
+  std::string kept;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    const std::string_view line =
+        end == std::string_view::npos ? text : text.substr(0, end + 1);
+    if (line.starts_with(kStepMarker) == steps) kept.append(line);
+    text.remove_prefix(line.size());
+  }
+  return kept;
+}
+
+}  // namespace
+
+std::string StepsText(std::string_view report) {
+  return LinesWhere(report, true);
+}
+
+std::string StandardText(std::string_view report) {
+  return LinesWhere(report, false);
+}
+
 Report::Report(std::string path, std::string shown_name)
     : path_(std::move(path)), shown_name_(std::move(shown_name)) {}
 

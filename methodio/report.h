@@ -37,6 +37,10 @@ namespace sumvelta {
 // is the standard report.
 inline constexpr std::string_view kStepMarker = "| ";
 
+// A report's Steps lines alone (markers kept), and the report without them.
+std::string StepsText(std::string_view report);
+std::string StandardText(std::string_view report);
+
 class Report {
  public:
   // path: where the report is written; shown_name: how messages name it.

@@ -94,7 +94,7 @@ MethodEnding Compute(const HornerParameters& parameters, Report& report, expr::S
             {static_cast<long double>(k), static_cast<long double>(i), x0, y, z, x, change});
       }
       if (steps) {
-        report.WriteStep("root " + std::to_string(k) + ", " + std::to_string(i) +
+        report.WriteStep("root " + std::to_string(k) + ", step " + std::to_string(i) +
                          ": x0 =" + FormatNumber(x0) + " P(x0) =" + FormatNumber(y) +
                          " P'(x0) =" + FormatNumber(z) + " |x - x0| =" + FormatExtended(change));
       }

@@ -82,8 +82,9 @@ MethodEnding Compute(const NevilleParameters& parameters, Report& report, expr::
         row.push_back(j <= i ? static_cast<long double>(q(i, j)) : kNoValue);
       table.AddRow(std::move(row));
     }
+    // The points as the file gives them (the Q table has them sorted).
     TraceTable& points = trace->AddTable("points", {"x", "f(x)"});
-    for (int i = 0; i <= n; ++i) points.AddRow({xs[i], q(i, 0)});
+    for (int i = 0; i <= n; ++i) points.AddRow({parameters.xs[i], parameters.values[i]});
     trace->AddResult("value", static_cast<long double>(q(n, n)));
   }
   if (report.steps()) {

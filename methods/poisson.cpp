@@ -51,6 +51,8 @@ class Sweeps {
       : report_(report), formulas_(session, {std::begin(formulas), std::end(formulas)}) {}
 
   void StartSweep() { formulas_.StartPass(); }
+  // Leaves the session as the last evaluation left it, for others to use.
+  void Settle() { formulas_.Settle(); }
 
   // The formula `which` (0 f, 1..4 the sides) at (x, y); both coordinates
   // keep the rounding the evaluation gives them. False after writing the
@@ -350,6 +352,7 @@ MethodEnding Compute(const PoissonParameters& parameters, Report& report, expr::
         }
       }
       if (record.on()) {
+        functions.Settle();
         record.Finish(parameters, session, a, b, c, d, x, y, w, h, lambda, mu, true);
       }
       if (trace != nullptr) {
@@ -362,7 +365,10 @@ MethodEnding Compute(const PoissonParameters& parameters, Report& report, expr::
       return MethodEnding::kFinished;
     }
   }
-  if (record.on()) record.Finish(parameters, session, a, b, c, d, x, y, w, h, lambda, mu, false);
+  if (record.on()) {
+    functions.Settle();
+    record.Finish(parameters, session, a, b, c, d, x, y, w, h, lambda, mu, false);
+  }
   report.WriteLn(" The maximum number of iterations has been exceeded.");
   report.WriteLn();
   report.WriteLn(" Procedure terminated.");

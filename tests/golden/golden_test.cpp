@@ -121,16 +121,6 @@ CaseRun RunInFolder(const GoldenCase& c, bool steps) {
   return run;
 }
 
-// The report without its Steps lines.
-std::string WithoutSteps(const std::string& report) {
-  std::string standard;
-  std::istringstream lines(report);
-  for (std::string line; std::getline(lines, line);) {
-    if (!line.starts_with(kStepMarker)) standard += line + "\n";
-  }
-  return standard;
-}
-
 // Compares text with the golden file beside the case, or rewrites it in the
 // update mode; a case without such a file has none to compare.
 void CompareWithGolden(const GoldenCase& c, const std::string& extension,
@@ -154,8 +144,8 @@ TEST_P(GoldenReport, StepsOnlyAddMarkedLines) {
   EXPECT_TRUE(plain.report == standard)
       << c.name << " differs with a trace at " << FirstDifference(standard, plain.report);
   const CaseRun steps = RunInFolder(c, true);
-  EXPECT_TRUE(WithoutSteps(steps.report) == standard)
-      << c.name << ": " << FirstDifference(standard, WithoutSteps(steps.report));
+  EXPECT_TRUE(StandardText(steps.report) == standard)
+      << c.name << ": " << FirstDifference(standard, StandardText(steps.report));
   CompareWithGolden(c, ".steps", steps.report);
   CompareWithGolden(c, ".csv", TraceCsv(plain.trace));
   CompareWithGolden(c, ".json", TraceJson(plain.trace));

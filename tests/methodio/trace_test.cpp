@@ -103,6 +103,10 @@ TEST(ReportSteps, MarkedLinesWaitForTheLineToEnd) {
               on ? "title\n| first\nrow goes on\n| second\n| third\nunfinished\n| last\n"
                  : "title\nrow goes on\nunfinished")
         << on;
+    if (on) {
+      EXPECT_EQ(StepsText(report.text()), "| first\n| second\n| third\n| last\n");
+      EXPECT_EQ(StandardText(report.text()), "title\nrow goes on\nunfinished\n");
+    }
   }
 }
 
