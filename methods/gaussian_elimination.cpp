@@ -41,12 +41,19 @@ std::string Index(int i, int j) {
   return "(" + std::to_string(i) + "," + std::to_string(j) + ")";
 }
 
+// A Steps number: the report's format, except that a tiny non-zero value is
+// written in scientific form so that it does not look like 0.
+std::string StepNumber(Real value) {
+  const bool tiny = value != 0 && std::fabs(static_cast<long double>(value)) < 0.0001L;
+  return tiny ? FormatPreciseNumber(value) : FormatNumber(value);
+}
+
 // The augmented matrix as Steps lines, one row a line.
 void WriteMatrixSteps(Report& report, int n, const AugmentedMatrix& a) {
   for (int r = 1; r <= n; ++r) {
     std::string line;
-    for (int c = 1; c <= n; ++c) line += FormatNumber(a(r, c));
-    report.WriteStep(line + " |" + FormatNumber(a(r, n + 1)));
+    for (int c = 1; c <= n; ++c) line += StepNumber(a(r, c)) + " ";
+    report.WriteStep(line + "| " + StepNumber(a(r, n + 1)));
   }
 }
 
@@ -78,7 +85,7 @@ class EliminationRecord {
       report_.WriteStep("the first row below with a non-zero entry in column " + std::to_string(k) +
                         ".");
     }
-    report_.WriteStep("pivot a" + Index(k, k) + " =" + FormatNumber(a(k, k)));
+    report_.WriteStep("pivot a" + Index(k, k) + " =" + StepNumber(a(k, k)));
     // A pivot much smaller than an entry under it makes large multipliers:
     // rounding in them can spoil the solution, which the residual shows.
     long double largest = 0;
@@ -99,7 +106,7 @@ class EliminationRecord {
     }
     if (steps_) {
       report_.WriteStep("m" + Index(j, k) + " = a" + Index(j, k) + "/a" + Index(k, k) + " =" +
-                        FormatNumber(m) + "; row " + std::to_string(j) + " := row " +
+                        StepNumber(m) + "; row " + std::to_string(j) + " := row " +
                         std::to_string(j) + " - m" + Index(j, k) + " * row " + std::to_string(k));
     }
   }
@@ -124,8 +131,8 @@ class EliminationRecord {
   // x(i) = (b(i) - sum) / a(i,i), with the numbers.
   void Unknown(int i, Real b, Real sum, Real diagonal, const Vector& x) {
     if (steps_) {
-      report_.WriteStep("x(" + std::to_string(i) + ") = (" + FormatNumber(b) + " -" +
-                        FormatNumber(sum) + ") /" + FormatNumber(diagonal) + " =" +
+      report_.WriteStep("x(" + std::to_string(i) + ") = (" + StepNumber(b) + " -" +
+                        StepNumber(sum) + ") /" + StepNumber(diagonal) + " =" +
                         FormatExtended(static_cast<long double>(x[i])));
     }
   }
@@ -153,8 +160,7 @@ class EliminationRecord {
       report_.WriteStep("r(" + std::to_string(i) +
                         ") =" + FormatExtended(r[static_cast<std::size_t>(i) - 1]));
     }
-    report_.WriteStep("largest |r(i)| =" + FormatExtended(largest) +
-                      (largest == 0 ? "" : " (0 for an exact solution)"));
+    report_.WriteStep("largest |r(i)| =" + FormatExtended(largest));
   }
 
  private:

@@ -154,8 +154,8 @@ MethodEnding Compute(const LeastSquaresParameters& parameters, Report& report, e
     report.WriteStep("S(k) = sum x^k over the points:");
     for (int j = 0; j <= n; ++j) {
       std::string line;
-      for (int c = 0; c <= n; ++c) line += FormatNumber(s(j, c));
-      report.WriteStep(line + " |" + FormatNumber(s(j, n + 1)));
+      for (int c = 0; c <= n; ++c) line += FormatNumber(s(j, c)) + " ";
+      report.WriteStep(line + "| " + FormatNumber(s(j, n + 1)));
     }
   }
   PolynomialCoefficients a;
