@@ -190,6 +190,10 @@ int SaveDesktop(const std::string& path) {
   return 0;
 }
 
+std::string DesktopSavedMessage(const std::string& path) {
+  return "Saved the desktop in " + DisplayPath(path) + ".";
+}
+
 // --- Loading ---
 
 bool LoadDesktopViews(tui::TStream& s) {

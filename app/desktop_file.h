@@ -33,6 +33,10 @@ inline constexpr const char* kDesktopFileName = "Sumvelta.DSK";
 // message 1 (the application's OutOfMemory).
 int SaveDesktop(const std::string& path = kDesktopFileName);
 
+// The status line's text after a save to path: "Saved the desktop in
+// Sumvelta.DSK.".
+std::string DesktopSavedMessage(const std::string& path);
+
 // Replaces the desktop's windows with those saved in path and restores the
 // palette, the colour dialog's positions and the histories. A missing file
 // shows message 10, a file without the signature 12 (nothing changes), a

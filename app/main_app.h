@@ -41,11 +41,13 @@ class TMainApp : public tui::TApplication {
   // fetch first shows a message with the size kept.
   void GetEvent(tui::TEvent& event) override;
   void HandleEvent(tui::TEvent& event) override;
-  // Updates the clock and enables Tile and Cascade while a tileable window
-  // is visible on the desktop.
+  // Updates the clock, takes a status-line message away once its time is
+  // up, and enables Tile and Cascade while a tileable window is visible on
+  // the desktop.
   void Idle() override;
   std::unique_ptr<tui::TMenuBar> InitMenuBar(tui::TRect r) override;
-  // On the bottom row, whatever the screen's height.
+  // On the bottom row, whatever the screen's height; its messages are timed
+  // by the clock of the options.
   std::unique_ptr<tui::TStatusLine> InitStatusLine(tui::TRect r) override;
   void OutOfMemory() override;
   void WriteShellMsg() override;
@@ -69,6 +71,7 @@ class TMainApp : public tui::TApplication {
   MethodWorkflow& Workflow() { return *workflow_; }
 
  private:
+  TClockIndicator::TimeSource statusClock_;
   std::unique_ptr<TGraphScreen> graphScreen_;
   std::unique_ptr<MethodWorkflow> workflow_;
   // The commands of the File, Edit and Options menus that the program

@@ -223,8 +223,9 @@ TEST_F(DesktopFile, CalculatorsComeBackInOrderWhereTheyWere) {
   Calculator("(1+2\r", {0, 0});
   Calculator("2*3\r/4\r", {25, 3});
   Calculator("7-", {31, 5});
-  const std::string screen = app.Screen();
-  ASSERT_FALSE(Shows(During(cmSaveDesktop), "Could not create"));
+  // The status line says so (and keeps saying it: the clock stands still).
+  const std::string screen = During(cmSaveDesktop);
+  ASSERT_TRUE(Shows(screen, "\n Saved the desktop in Sumvelta.DSK.")) << screen;
 
   // Other windows meanwhile: one closed, one opened.
   tt::Key(t, tui::kbAltF3);
@@ -667,6 +668,7 @@ TEST_F(DesktopFile, AFileThatCannotBeCreatedSaysSo) {
   fs::create_directory(kDesktopFileName);  // in the way of the file
   Calculator("4", {1, 1});
   EXPECT_TRUE(Shows(During(cmSaveDesktop), "Could not create Sumvelta.DSK."));
+  EXPECT_FALSE(Shows(app.Screen(), "Saved the desktop")) << app.Screen();
   EXPECT_TRUE(fs::is_directory(kDesktopFileName));
   EXPECT_TRUE(fs::is_empty(kDesktopFileName));
   EXPECT_EQ(SaveDesktop("no such directory/Sumvelta.DSK"), 13);
