@@ -11,7 +11,7 @@
 #include "app/calculator_text.h"
 #include "app/plot.h"
 #include "app/startup.h"
-#include "expr/evaluator.h"
+#include "expr/session.h"
 #include "fileio/signals.h"
 #include "methodio/messages.h"
 #include "methodio/method_run.h"
@@ -102,7 +102,10 @@ int RunMethodCommand(const std::vector<std::string>& args) {
   // ignored by whoever started the program stay ignored.
   fileio::RemoveUnfinishedFilesOnSignals();
   Report report(report_path, shown_name);
-  const MethodOutcome outcome = RunMethod(method->procedure, input, report);
+  // A formula means the same here as on the desktop: x, y, z and q1..q9 hold 1.
+  expr::Session session;
+  session.PresetVariables();
+  const MethodOutcome outcome = RunMethod(method->procedure, input, report, session);
   SetMessageSink(nullptr);
   return outcome.completed && !outcome.write_failed ? 0 : 1;
 }
@@ -110,11 +113,11 @@ int RunMethodCommand(const std::vector<std::string>& args) {
 int EvalCommand(const std::vector<std::string>& args) {
   // The formula is taken as it is, even when it starts with '-'.
   if (args.size() != 2) return UsageError("--eval needs one formula");
-  EvalText.Set(args[1]);
-  EvalText.Append(";");
-  bool ok;
-  const Real value = Evaluate(ok);
-  const std::optional<std::string> text = ok ? CalculatorText(value) : std::nullopt;
+  // The variables start as the desktop presets them: x, y, z and q1..q9 hold 1.
+  expr::Session session;
+  session.PresetVariables();
+  const expr::Evaluation e = session.Evaluate(args[1]);
+  const std::optional<std::string> text = e.ok() ? CalculatorText(e.value) : std::nullopt;
   if (PrintToStandardOutput((text ? *text : "Error") + "\n") != 0) return 1;
   return text ? 0 : 1;
 }
@@ -137,8 +140,6 @@ std::optional<int> RunBatchCommand(const std::vector<std::string>& args) {
   const std::string& option = args[0];
   for (const Mode& mode : kModes) {
     if (option == mode.option) {
-      // A formula means the same here as on the desktop.
-      PresetEvaluatorVariables();
       return mode.run(args);
     }
   }

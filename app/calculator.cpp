@@ -1,6 +1,7 @@
 #include "app/calculator.h"
 
 #include "app/calculator_text.h"
+#include "app/formula_session_owner.h"
 #include "platform/tui/controls/static_text.h"
 #include "platform/tui/core/group.h"
 #include "platform/tui/core/stream.h"
@@ -33,7 +34,9 @@ void TCalculatorDisplay::Draw() {
 void TCalculatorDisplay::HandleEvent(tui::TEvent& event) {
   tui::TView::HandleEvent(event);
   if (event.what != tui::evKeyDown) return;
-  model_.HandleChar(event.keyDown.charCode());
+  if (expr::Session* session = FindFormulaSession(*this)) {
+    model_.HandleChar(event.keyDown.charCode(), *session);
+  }
   ClearEvent(event);
   DrawView();
 }

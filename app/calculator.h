@@ -18,7 +18,8 @@ class TCalculatorDisplay : public tui::TView {
   // Blanks, with the text right-aligned one column in from the right edge.
   void Draw() override;
   // Consumes every key that reaches it; keys bound on the status line or in
-  // the menus act before it.
+  // the menus act before it. It evaluates in the formula session of the
+  // program it is shown in; outside one, keys change nothing.
   void HandleEvent(tui::TEvent& event) override;
   // {19}: the dialog's input-line colour.
   const tui::TPalette& GetPalette() const override;

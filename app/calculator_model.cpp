@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "app/calculator_text.h"
-#include "expr/evaluator.h"
 
 namespace sumvelta {
 
@@ -18,7 +17,7 @@ bool IsTypeable(char ch) {
 }
 }  // namespace
 
-void CalculatorDisplayModel::HandleChar(char ch) {
+void CalculatorDisplayModel::HandleChar(char ch, expr::Session& session) {
   if (state_ == CalcState::kFailed) ch = 27;  // the first key after an error only clears
   if (IsTypeable(ch)) {
     if (state_ == CalcState::kCleared) {
@@ -27,7 +26,7 @@ void CalculatorDisplayModel::HandleChar(char ch) {
     }
     if (text_.size() < kCalculatorTextLength) text_ += ch;
   } else if (ch == '=' || ch == 13) {
-    if (state_ == CalcState::kTyping) Execute();
+    if (state_ == CalcState::kTyping) Execute(session);
   } else if (ch == 8) {
     if (state_ == CalcState::kCleared) {
       state_ = CalcState::kTyping;
@@ -40,12 +39,10 @@ void CalculatorDisplayModel::HandleChar(char ch) {
   }
 }
 
-void CalculatorDisplayModel::Execute() {
-  EvalText.Set(text_);
-  EvalText.Append(";");
-  bool ok;
-  value_ = Evaluate(ok);
-  const std::optional<std::string> shown = ok ? CalculatorText(value_) : std::nullopt;
+void CalculatorDisplayModel::Execute(expr::Session& session) {
+  const expr::Evaluation e = session.Evaluate(text_);
+  value_ = e.value;
+  const std::optional<std::string> shown = e.ok() ? CalculatorText(value_) : std::nullopt;
   if (!shown) {
     state_ = CalcState::kFailed;
     text_ = "Error";

@@ -1,12 +1,14 @@
 #pragma once
 // The calculator's display: what typing does to its text, independent of
-// how it is drawn. It shares the evaluator's variables with the rest of the
-// program but cannot assign them: "=" evaluates.
+// how it is drawn. It evaluates in the formula session it is given, the
+// program's, so it shares the variables with the rest of the program, but it
+// cannot assign them: "=" evaluates.
 
 #include <cstdint>
 #include <string>
 
 #include "core/real.h"
+#include "expr/session.h"
 
 namespace sumvelta {
 
@@ -15,8 +17,9 @@ enum class CalcState : std::uint8_t { kCleared = 0, kTyping = 1, kFailed = 2 };
 class CalculatorDisplayModel {
  public:
   // Processes one typed character (13 Enter, 8 Backspace, 27 Esc, 0 for
-  // keys without a character). Every character is consumed.
-  void HandleChar(char ch);
+  // keys without a character); Enter and "=" evaluate in session. Every
+  // character is consumed.
+  void HandleChar(char ch, expr::Session& session);
 
   CalcState state() const { return state_; }
   const std::string& text() const { return text_; }
@@ -26,7 +29,7 @@ class CalculatorDisplayModel {
   void Restore(CalcState state, std::string text, Real value);
 
  private:
-  void Execute();
+  void Execute(expr::Session& session);
 
   CalcState state_ = CalcState::kCleared;
   std::string text_;

@@ -53,10 +53,13 @@ TMainApp::TMainApp(term::Terminal& terminal, MainAppOptions options) : tui::TApp
   RegisterStreamTypes();
   // A method's file failures are message boxes on the desktop.
   SetMessageSink(ShowFileMessageBox);
+  session_.PresetVariables();
   graphScreen_ = std::make_unique<TGraphScreen>(*this, host::SendPrintJob, ShowStatusMessage);
-  workflow_ = std::make_unique<MethodWorkflow>(WorkflowServices{
-      ExecuteResourceDialog, [](const std::string& name) { ShowWrittenFile(name); },
-      [this](const TGraphScreen::Draw& draw) { return graphScreen_->Show(draw); }});
+  workflow_ = std::make_unique<MethodWorkflow>(
+      WorkflowServices{ExecuteResourceDialog,
+                       [](const std::string& name) { ShowWrittenFile(name); },
+                       [this](const TGraphScreen::Draw& draw) { return graphScreen_->Show(draw); }},
+      session_);
   SetMinimumSize({80, 25});
   statusClock_ = options.clock;
   InitViews();

@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "app/clock_indicator.h"
+#include "app/formula_session_owner.h"
 #include "desktop/graph_screen.h"
 #include "desktop/method_workflow.h"
+#include "expr/session.h"
 #include "platform/tui/core/application.h"
 #include "platform/tui/menus/menu.h"
 #include "platform/tui/menus/status_line.h"
@@ -30,7 +32,9 @@ struct MainAppOptions {
   TClockIndicator::TimeSource clock = host::LocalTime;
 };
 
-class TMainApp : public tui::TApplication {
+// It holds the program's formula session, its variables preset to 1: the
+// calculators, the forms' Graph buttons and the methods all evaluate in it.
+class TMainApp : public tui::TApplication, public TFormulaSessionOwner {
  public:
   explicit TMainApp(term::Terminal& terminal, MainAppOptions options = {});
   ~TMainApp() override;
@@ -70,8 +74,11 @@ class TMainApp : public tui::TApplication {
   // keeps last as long as the application.
   MethodWorkflow& Workflow() { return *workflow_; }
 
+  expr::Session& FormulaSession() override { return session_; }
+
  private:
   TClockIndicator::TimeSource statusClock_;
+  expr::Session session_;  // before the workflow, which uses it
   std::unique_ptr<TGraphScreen> graphScreen_;
   std::unique_ptr<MethodWorkflow> workflow_;
   // The commands of the File, Edit and Options menus that the program

@@ -98,20 +98,21 @@ struct PlotInput {
 
 // Reads what the form's Graph button would take from its fields, with the
 // method's readers, in the method's order.
-PlotInput ReadPlotInput(const std::string& method, InputSource& in) {
+// The formulas are evaluated in session, which must outlive the drawing.
+PlotInput ReadPlotInput(const std::string& method, InputSource& in, expr::Session& session) {
   Report ignored;  // the tolerance and iteration notes have no report here
   PlotInput plot;
   bool ok;
   if (method == "bisection" || method == "simpson") {
     const bool simpson = method == "simpson";
     Real a, b;
-    ReadRealLine(in, a, ok);
+    ReadRealLine(in, session, a, ok);
     if (!ok) {
       plot.failure = simpson ? "An Error Has Occurred in EndPoint A value."
                              : "An error has occurred in EndPoint A value.";
       return plot;
     }
-    ReadRealLine(in, b, ok);
+    ReadRealLine(in, session, b, ok);
     if (!ok) {
       plot.failure = simpson ? "An Error Has Occurred in EndPoint B value."
                              : "An error has occurred in EndPoint B value.";
@@ -123,23 +124,25 @@ PlotInput ReadPlotInput(const std::string& method, InputSource& in) {
     } else {
       Real tol;
       int n;
-      ReadTolerance(in, ignored, tol);
+      ReadTolerance(in, session, ignored, tol);
       ReadMaxIterations(in, ignored, n);
     }
     std::string f;
     ReadFormula(in, f);
-    plot.draw = [f, a, b](GraphOutput& out) { return GraphFunction(f, a, b, out); };
+    plot.draw = [&session, f, a, b](GraphOutput& out) {
+      return GraphFunction(session, f, a, b, out);
+    };
     return plot;
   }
   if (method == "horner") {
     Real x0, tol;
     int iterations, n;
-    ReadRealLine(in, x0, ok);
+    ReadRealLine(in, session, x0, ok);
     if (!ok) {
       plot.failure = "An error has occurred in Initial Approximation value.";
       return plot;
     }
-    ReadTolerance(in, ignored, tol);
+    ReadTolerance(in, session, ignored, tol);
     ReadMaxIterations(in, ignored, iterations);
     ReadIntegerLine(in, n, ok);
     if (!ok || n < 1 || n > 20) {
@@ -161,7 +164,7 @@ PlotInput ReadPlotInput(const std::string& method, InputSource& in) {
   if (method == "neville") {
     Real x;
     int m;
-    ReadRealLine(in, x, ok);
+    ReadRealLine(in, session, x, ok);
     if (!ok) {
       plot.failure = "An Error Has Occurred in the Value to Interpolate.";
       return plot;
@@ -222,7 +225,10 @@ int RunPlotCommand(const std::vector<std::string>& args) {
   int code;
   if (!in.OpenFile(input, code))
     return Failure("cannot open " + PrintableName(input) + ": " + IoErrorReason(code));
-  const PlotInput plot = ReadPlotInput(method, in);
+  // A formula means the same here as on the desktop: x, y, z and q1..q9 hold 1.
+  expr::Session session;
+  session.PresetVariables();
+  const PlotInput plot = ReadPlotInput(method, in, session);
   in.Close();
   if (!plot.draw) return Failure(PrintableName(input) + ": " + plot.failure);
 

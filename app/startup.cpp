@@ -8,7 +8,6 @@
 #include <string>
 
 #include "app/main_app.h"
-#include "expr/evaluator.h"
 #include "platform/host/host.h"
 #include "platform/terminal/real_terminal.h"
 #include "platform/tui/core/palette.h"
@@ -17,27 +16,12 @@ namespace sumvelta {
 
 std::string ExePath;
 
-void PresetEvaluatorVariables() {
-  ClearVariables();
-  bool ok;
-  for (const char* statement : {"x=1.0;", "y=1.0;", "z=1.0;"}) {
-    EvalText.Set(statement);
-    Evaluate(ok);
-  }
-  // "q0" is no variable: the evaluator refuses that one statement.
-  for (char d = '0'; d <= '9'; ++d) {
-    EvalText.Set(std::string("q") + d + "=1.0;");
-    Evaluate(ok);
-  }
-}
-
 int StartPaletteMode(const term::Terminal& terminal) {
   return tui::PaletteModeFor(terminal.colors(), std::getenv("NO_COLOR"));
 }
 
 int RunDesktop(const std::vector<std::string>& files) {
   ExePath = host::ProgramPath();
-  PresetEvaluatorVariables();
   // A terminal that cannot place the cursor gets one line and no escapes.
   if (std::optional<std::string> why = term::WhyNotFullScreen()) {
     std::fprintf(stderr, "sumvelta: %s\n", why->c_str());

@@ -12,11 +12,6 @@ namespace sumvelta {
 // current directory; set at start-up, empty when it cannot be found.
 extern std::string ExePath;
 
-// Gives x, y, z and q1 to q9 the value 1.0 through the evaluator, so that a
-// calculator opened at once can use them. The desktop and every batch mode
-// start with it, so a formula means the same in both.
-void PresetEvaluatorVariables();
-
 // The palette mode the desktop starts in on a terminal: from the colours it
 // shows and NO_COLOR (see tui::PaletteModeFor).
 int StartPaletteMode(const term::Terminal& terminal);

@@ -22,8 +22,7 @@
 #include <vector>
 
 #include "core/decimal.h"
-#include "expr/evaluation_service.h"
-#include "expr/evaluator.h"
+#include "expr/session.h"
 
 namespace sumvelta {
 namespace {
@@ -145,14 +144,23 @@ struct Points {
 };
 const Points kPoints;
 
+// The session the service routes evaluate in.
+expr::Session session;
+
+// The service's value and ok as the hand-written functions give them.
+Real ValueOf(const expr::MaybeReal& value, bool& ok) {
+  ok = value.has_value();
+  return value.value_or(Real());
+}
+
 Real EvaluateX(Route route, std::string_view formula, Real& x, bool& ok) {
   switch (route) {
     case Route::kHandWritten:
       return formula == kCubic ? Cubic(x, ok) : Damped(x, ok);
     case Route::kService:
-      return EvaluateAtX(x, formula, ok);
+      return ValueOf(session.EvaluateAtX(x, formula), ok);
     case Route::kLiteral:
-      return EvaluateAtXByText(x, formula, ok);
+      return ValueOf(session.EvaluateAtXByText(x, formula), ok);
   }
   return Real();
 }
@@ -162,9 +170,9 @@ Real EvaluateXY(Route route, Real& x, Real& y, bool& ok) {
     case Route::kHandWritten:
       return Wave(x, y, ok);
     case Route::kService:
-      return EvaluateAtXY(x, y, kWave, ok);
+      return ValueOf(session.EvaluateAtXY(x, y, kWave), ok);
     case Route::kLiteral:
-      return EvaluateAtXYByText(x, y, kWave, ok);
+      return ValueOf(session.EvaluateAtXYByText(x, y, kWave), ok);
   }
   return Real();
 }

@@ -4,7 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "expr/evaluation_service.h"
+#include "expr/session.h"
 #include "graph/graphs.h"
 #include "platform/gfx/image_presenter.h"
 #include "platform/gfx/text_presenter.h"
@@ -32,8 +32,9 @@ class NoOutput final : public GraphOutput {
 
 void BM_FunctionGraphToFramebuffer(benchmark::State& state) {
   NoOutput out;
+  expr::Session session;
   for (auto _ : state) {
-    GraphOutcome outcome = GraphFunction(kFormula, 1, 2, out);
+    GraphOutcome outcome = GraphFunction(session, kFormula, 1, 2, out);
     benchmark::DoNotOptimize(outcome);
   }
 }
@@ -43,13 +44,13 @@ BENCHMARK(BM_FunctionGraphToFramebuffer)->Unit(benchmark::kMicrosecond);
 // x stepping as the graph steps it.
 void BM_FunctionGraphEvaluationsAlone(benchmark::State& state) {
   const Real h = Real(1) / 639;
+  expr::Session session;
   for (auto _ : state) {
     Real x = 1;
-    bool ok;
-    Real y = EvaluateAtX(x, kFormula, ok);
+    expr::MaybeReal y = session.EvaluateAtX(x, kFormula);
     for (int i = 1; i <= 639; ++i) {
       x = x + h;
-      y = EvaluateAtX(x, kFormula, ok);
+      y = session.EvaluateAtX(x, kFormula);
     }
     benchmark::DoNotOptimize(y);
   }
@@ -59,7 +60,8 @@ BENCHMARK(BM_FunctionGraphEvaluationsAlone)->Unit(benchmark::kMicrosecond);
 gfx::Picture CubicPicture() {
   NoOutput out;
   out.keep = true;
-  GraphFunction(kFormula, 1, 2, out);
+  expr::Session session;
+  GraphFunction(session, kFormula, 1, 2, out);
   return out.picture;
 }
 

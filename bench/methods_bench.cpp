@@ -49,7 +49,8 @@ std::string RunToText(const MethodInfo& method, const std::string& input) {
   std::ofstream(input_path, std::ios::binary) << input;
   {
     Report report(report_path);
-    RunMethod(method.procedure, input_path, report);
+    expr::Session session;
+    RunMethod(method.procedure, input_path, report, session);
   }
   std::ifstream in(report_path, std::ios::binary);
   std::ostringstream text;
@@ -70,9 +71,11 @@ void RunOnInput(benchmark::State& state, std::string_view method_name, const std
   const std::string input_path = (dir / "bench.in").string();
   const std::string report_path = (dir / "default.out").string();
   std::ofstream(input_path, std::ios::binary) << input;
+  // One session for every run, as the desktop keeps one.
+  expr::Session session;
   for (auto _ : state) {
     Report report(report_path);
-    RunMethod(method->procedure, input_path, report);
+    RunMethod(method->procedure, input_path, report, session);
   }
   std::ifstream in(report_path, std::ios::binary);
   std::ostringstream text;
@@ -205,9 +208,9 @@ class PoissonByHand {
   }
 
   bool At(int which, Real& x, Real& y, Real& value) {
-    bool ok;
-    value = EvaluateAtXY(x, y, kPoissonFormulas[which], ok);
-    return ok;
+    const expr::MaybeReal at = session_.EvaluateAtXY(x, y, kPoissonFormulas[which]);
+    value = at.value_or(Real());
+    return at.has_value();
   }
 
   bool Precompute() {
@@ -245,6 +248,7 @@ class PoissonByHand {
   Real norm_;
   bool first_update_ = true;
   bool ok_ = false;
+  expr::Session session_;
 };
 
 // m = n = 40: 39 x 39 interior points, f = x*y, four boundary functions of x

@@ -2,16 +2,11 @@
 
 #include <charconv>
 
-#include "expr/evaluator.h"
-
 namespace sumvelta {
 
-Real FieldValue(std::string_view text) {
-  EvalText.Set(text);
-  EvalText.Append(";");
-  bool ok;
-  const Real value = Evaluate(ok);
-  return ok ? value : Real(0);
+Real FieldValue(expr::Session& session, std::string_view text) {
+  const expr::Evaluation e = session.Evaluate(text);
+  return e.ok() ? e.value : Real(0);
 }
 
 int FieldCount(std::string_view text) {
@@ -22,30 +17,32 @@ int FieldCount(std::string_view text) {
   return value;
 }
 
-GraphOutcome DrawFormGraph(const BisectionForm& form, GraphOutput& output) {
-  const Real a = FieldValue(form.endpoint_a.text());
-  const Real b = FieldValue(form.endpoint_b.text());
-  return GraphFunction(form.function.text(), a, b, output);
+GraphOutcome DrawFormGraph(const BisectionForm& form, expr::Session& session, GraphOutput& output) {
+  const Real a = FieldValue(session, form.endpoint_a.text());
+  const Real b = FieldValue(session, form.endpoint_b.text());
+  return GraphFunction(session, form.function.text(), a, b, output);
 }
 
-GraphOutcome DrawFormGraph(const SimpsonForm& form, GraphOutput& output) {
-  const Real a = FieldValue(form.endpoint_a.text());
-  const Real b = FieldValue(form.endpoint_b.text());
-  return GraphFunction(form.function.text(), a, b, output);
+GraphOutcome DrawFormGraph(const SimpsonForm& form, expr::Session& session, GraphOutput& output) {
+  const Real a = FieldValue(session, form.endpoint_a.text());
+  const Real b = FieldValue(session, form.endpoint_b.text());
+  return GraphFunction(session, form.function.text(), a, b, output);
 }
 
-GraphOutcome DrawFormGraph(const HornerForm& form, GraphOutput& output) {
-  const Real x0 = FieldValue(form.initial_approximation.text());
+GraphOutcome DrawFormGraph(const HornerForm& form, expr::Session& session, GraphOutput& output) {
+  const Real x0 = FieldValue(session, form.initial_approximation.text());
   Real a, b;
   HornerGraphInterval(x0, a, b);
   return GraphPolynomial(form.coefficients.buffer(), a, b, FieldCount(form.degree.text()), output);
 }
 
-GraphOutcome DrawFormGraph(const NevilleForm& form, GraphOutput& output) {
+GraphOutcome DrawFormGraph(const NevilleForm& form, expr::Session& /*session*/,
+                           GraphOutput& output) {
   return GraphInterpolationData(form.points.buffer(), FieldCount(form.point_count.text()), output);
 }
 
-GraphOutcome DrawFormGraph(const LeastSquaresForm& form, GraphOutput& output) {
+GraphOutcome DrawFormGraph(const LeastSquaresForm& form, expr::Session& /*session*/,
+                           GraphOutput& output) {
   return GraphLeastSquaresData(form.points.buffer(), FieldCount(form.point_count.text()), output);
 }
 

@@ -107,7 +107,8 @@ const MethodCommand* FindMethodCommand(std::uint16_t command) {
   return nullptr;
 }
 
-MethodWorkflow::MethodWorkflow(WorkflowServices services) : services_(std::move(services)) {}
+MethodWorkflow::MethodWorkflow(WorkflowServices services, expr::Session& session)
+    : services_(std::move(services)), session_(session) {}
 
 void MethodWorkflow::Run(const MethodCommand& method) {
   const std::uint16_t choice = services_.execute_dialog("InputSelectDialog", nullptr);
@@ -127,7 +128,8 @@ void MethodWorkflow::RunTemplateRoute(const MethodCommand& method, Record& recor
     if (result != tui::cmCancel) FromFormValues(data, record);
     if constexpr (kFormHasGraph<Record>) {
       if (result == kGraphCommand) {
-        services_.show_graph([&record](GraphOutput& out) { return DrawFormGraph(record, out); });
+        services_.show_graph(
+            [this, &record](GraphOutput& out) { return DrawFormGraph(record, session_, out); });
         continue;
       }
     }
@@ -170,7 +172,7 @@ void MethodWorkflow::RunWithStatusWindow(const MethodCommand& method, const std:
   }
   {
     Report report;  // "default.out" in the current directory
-    sumvelta::RunMethod(method.procedure, input_name, report);
+    sumvelta::RunMethod(method.procedure, input_name, report, session_);
   }
   if (status != nullptr) tui::TProgram::desktop->Remove(status);
   services_.open_editor("default.out");

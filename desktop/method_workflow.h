@@ -22,6 +22,7 @@
 #include <string>
 #include <string_view>
 
+#include "expr/session.h"
 #include "methodio/form_records.h"
 #include "methodio/method_run.h"
 #include "graph/graph_output.h"
@@ -94,7 +95,9 @@ struct WorkflowServices {
 
 class MethodWorkflow {
  public:
-  explicit MethodWorkflow(WorkflowServices services);
+  // The forms' Graph buttons and the methods evaluate in session, the
+  // program's formula session.
+  MethodWorkflow(WorkflowServices services, expr::Session& session);
 
   // Takes the road for one method; returns when it ends.
   void Run(const MethodCommand& method);
@@ -110,6 +113,7 @@ class MethodWorkflow {
                            std::string_view title);
 
   WorkflowServices services_;
+  expr::Session& session_;
   FormRecords records_;
 };
 

@@ -1,7 +1,9 @@
 // Parser of the formula language. One function per grammar rule, each
 // opening with its rule. The parser emits postfix operations in the order in
-// which reading the text would perform them; at the first lexical or grammar
-// error, or where the program runs out of room, it emits kFail and stops.
+// which reading the text would perform them, each with the place of the
+// token it stands for; at the first lexical or grammar error, or where the
+// program runs out of room, it emits kFail with what was wrong there and
+// stops.
 
 #include <cctype>
 #include <cerrno>
@@ -44,6 +46,8 @@ char Upper(char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
+using Kind = FormulaError::Kind;
+
 class Parser {
  public:
   Parser(std::string_view text, Program& program) : text_(text), program_(program) {}
@@ -51,10 +55,11 @@ class Parser {
   void CompileStatement() {
     program_.Clear();
     const TokenClass first = Peek();
-    if (first == TokenClass::kTerminator || first == TokenClass::kForeign ||
-        first == TokenClass::kEnd) {
-      return Fail();
+    program_.SetStart(Here());
+    if (first == TokenClass::kTerminator || first == TokenClass::kEnd) {
+      return Fail(Kind::kEmpty, 1);
     }
+    if (first == TokenClass::kForeign) return Fail(Kind::kOperandExpected);
     // The end of the text ends the statement as ";" does, so a formula that
     // fills the buffer and has lost its appended ";" reads as a shorter one.
     Statement();
@@ -125,21 +130,27 @@ class Parser {
     return {word_, word_len_};
   }
 
-  void Fail() {
-    if (!failed_) program_.Emit({OpCode::kFail});
+  // The scan position as a place in the text: 1 for the first character.
+  int Here() const { return static_cast<int>(pos_) + 1; }
+
+  // The text is wrong at position (by default the scan position): what
+  // kind says was found there.
+  void Fail(Kind kind, int position) {
+    if (!failed_) program_.EmitFail({kind, position});
     failed_ = true;
   }
+  void Fail(Kind kind) { Fail(kind, Here()); }
 
   // A program out of room ends in kFail: the parse stops there too.
-  void Emit(OpCode code, std::uint8_t arg = 0) {
+  void Emit(OpCode code, std::uint8_t arg, int position) {
     if (failed_) return;
-    program_.Emit({code, arg});
+    program_.Emit({code, arg}, position);
     failed_ = program_.failed();
   }
 
-  void EmitPush(long double value) {
+  void EmitPush(long double value, int position) {
     if (failed_) return;
-    program_.EmitPush(value);
+    program_.EmitPush(value, position);
     failed_ = program_.failed();
   }
 
@@ -161,21 +172,22 @@ class Parser {
 
   // statement: variable "=" expression | expression
   void Statement() {
-    if (++depth_ > kMaxNesting) return Fail();
+    if (++depth_ > kMaxNesting) return Fail(Kind::kTooDeep);
     if (Peek() == TokenClass::kVariable) {
       const std::size_t start = pos_;
       const int var = ScanVariable();
-      if (var < 0) return Fail();
+      if (var < 0) return Fail(Kind::kVariableExpected);
       SkipSpaces();
       const char next = Current();
       if (next == '=') {
+        const int equals = Here();
         ++pos_;
         Expression();
-        Emit(OpCode::kStore, static_cast<std::uint8_t>(var));
+        Emit(OpCode::kStore, static_cast<std::uint8_t>(var), equals);
         --depth_;
         return;
       }
-      if (var < 3 && (IsDigit(next) || next == '.')) return Fail();
+      if (var < 3 && (IsDigit(next) || next == '.')) return Fail(Kind::kOperatorExpected);
       pos_ = start;
     }
     Expression();
@@ -189,9 +201,10 @@ class Parser {
       Peek();
       const char c = Current();
       if (c != '+' && c != '-') break;
+      const int at = Here();
       ++pos_;
       Term();
-      Emit(c == '+' ? OpCode::kAdd : OpCode::kSub);
+      Emit(c == '+' ? OpCode::kAdd : OpCode::kSub, 0, at);
     }
   }
 
@@ -202,22 +215,24 @@ class Parser {
       Peek();
       const char c = Current();
       if (c != '*' && c != '/') break;
+      const int at = Here();
       ++pos_;
       Power();
-      Emit(c == '*' ? OpCode::kMul : OpCode::kDiv);
+      Emit(c == '*' ? OpCode::kMul : OpCode::kDiv, 0, at);
     }
   }
 
   // power: signed [ "^" power ]
   void Power() {
-    if (++depth_ > kMaxNesting) return Fail();
+    if (++depth_ > kMaxNesting) return Fail(Kind::kTooDeep);
     Signed();
     if (!failed_) {
       Peek();
       if (Current() == '^') {
+        const int at = Here();
         ++pos_;
         Power();
-        Emit(OpCode::kPow);
+        Emit(OpCode::kPow, 0, at);
       }
     }
     --depth_;
@@ -227,9 +242,10 @@ class Parser {
   void Signed() {
     Peek();
     const char c = Current();
+    const int at = Here();
     if (c == '+' || c == '-') ++pos_;
     Primary();
-    if (c == '-') Emit(OpCode::kNeg);
+    if (c == '-') Emit(OpCode::kNeg, 0, at);
   }
 
   // primary: "(" statement ")" | variable | number
@@ -237,7 +253,7 @@ class Parser {
   void Primary() {
     switch (Peek()) {
       case TokenClass::kOperator:
-        if (Current() != '(') return Fail();  // no operand here
+        if (Current() != '(') return Fail(Kind::kOperandExpected);  // no operand here
         ++pos_;
         Statement();
         return ExpectClose();
@@ -248,24 +264,28 @@ class Parser {
       case TokenClass::kName:
         return NameOperand();
       default:
-        return Fail();  // terminator, foreign character or end: no operand
+        // terminator, foreign character or end: no operand
+        return Fail(Kind::kOperandExpected);
     }
   }
 
+  // The ")" that closes a parenthesised statement or a function argument.
   void ExpectClose() {
     if (failed_) return;
     Peek();
-    if (Current() != ')') return Fail();
+    if (Current() != ')') return Fail(Kind::kCloseExpected);
     ++pos_;
   }
 
-  // A variable operand may be followed only by spaces and # ) * + - / ; ^
-  // or the end of the text.
+  // variable: "X" | "Y" | "Z" | "Q" digit, the digit 1 to 9 (spaces may
+  // stand between Q and it); as an operand it may be followed only by
+  // spaces and # ) * + - / ; ^ or the end of the text.
   void VariableOperand() {
+    const int at = Here();
     const int var = ScanVariable();
-    if (var < 0) return Fail();
+    if (var < 0) return Fail(Kind::kVariableExpected);
     SkipSpaces();
-    if (pos_ >= text_.size()) return Emit(OpCode::kLoad, static_cast<std::uint8_t>(var));
+    if (pos_ >= text_.size()) return Emit(OpCode::kLoad, static_cast<std::uint8_t>(var), at);
     switch (Current()) {
       case '#':
       case ')':
@@ -275,21 +295,26 @@ class Parser {
       case '/':
       case ';':
       case '^':
-        return Emit(OpCode::kLoad, static_cast<std::uint8_t>(var));
+        return Emit(OpCode::kLoad, static_cast<std::uint8_t>(var), at);
       default:
-        return Fail();
+        return Fail(Kind::kOperatorExpected);
     }
   }
 
   // number: digits [ "." digits ] [ "E" [ sign ] digits ], "." alone allowed
-  // with digits on either side; a leading "." reads as "0.".
+  // with digits on either side; a leading "." reads as "0.". A word that is
+  // not a number fails at its first character that cannot continue one.
   void Number() {
+    const int start = Here();
     std::string_view w = Word();
-    if (w.size() >= 2 && w[0] == '.' && w[1] == 'E') return Fail();
-    if (word_len_ >= sizeof word_) return Fail();
+    if (w.size() >= 2 && w[0] == '.' && w[1] == 'E') return Fail(Kind::kDigitExpected, start + 1);
+    if (word_len_ >= sizeof word_) return Fail(Kind::kTooLong, start);
     char buf[sizeof word_ + 2];
     std::size_t n = 0;
     if (w[0] == '.') buf[n++] = '0';
+    // The place of buf[i] in the text.
+    const int shift = static_cast<int>(n);
+    auto at = [start, shift](std::size_t i) { return start + static_cast<int>(i) - shift; };
     for (char c : w) buf[n++] = c;
     buf[n] = '\0';
 
@@ -308,16 +333,20 @@ class Parser {
         if (magnitude < 100000) magnitude = magnitude * 10 + (buf[i] - '0');
         ++i;
       }
-      if (i == digits_start || magnitude >= 4999) return Fail();
+      if (i == digits_start) return Fail(Kind::kDigitExpected, at(i));
+      if (magnitude >= 4999) return Fail(Kind::kNumberOutOfRange, start);
     }
-    if (i != n) return Fail();
+    if (i != n) return Fail(Kind::kOperatorExpected, at(i));
     errno = 0;
     const long double value = std::strtold(buf, nullptr);
-    if (std::isinf(value)) return Fail();  // beyond the extended range
-    EmitPush(value);
+    // beyond the extended range
+    if (std::isinf(value)) return Fail(Kind::kNumberOutOfRange, start);
+    EmitPush(value, start);
   }
 
-  // A function name is followed by "(" statement ")"; a constant stands alone.
+  // function "(" statement ")" | constant, with function one of SIN SQR SQRT
+  // COS COT LN LOG10 LOG2 ABS ARCTAN ARCSIN ARCCOS EXP TAN and constant PI
+  // or E; a constant stands alone.
   void NameOperand() {
     struct Entry {
       std::string_view name;
@@ -330,19 +359,20 @@ class Parser {
         {"ARCTAN", Function::kArctan}, {"ARCSIN", Function::kArcsin}, {"ARCCOS", Function::kArccos},
         {"EXP", Function::kExp},       {"TAN", Function::kTan},
     };
+    const int start = Here();
     const std::string_view w = Word();
-    if (w == "PI") return EmitPush(std::numbers::pi_v<long double>);
-    if (w == "E") return EmitPush(std::exp(1.0L));
+    if (w == "PI") return EmitPush(std::numbers::pi_v<long double>, start);
+    if (w == "E") return EmitPush(std::exp(1.0L), start);
     for (const Entry& e : kFunctions) {
       if (w != e.name) continue;
       Peek();
-      if (Current() != '(') return Fail();
+      if (Current() != '(') return Fail(Kind::kOpenExpected);
       ++pos_;
       Statement();
       ExpectClose();
-      return Emit(OpCode::kCall, static_cast<std::uint8_t>(e.fn));
+      return Emit(OpCode::kCall, static_cast<std::uint8_t>(e.fn), start);
     }
-    Fail();
+    Fail(Kind::kUnknownName, start);
   }
 
   std::string_view text_;

@@ -5,68 +5,18 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/decimal.h"
-#include "expr/evaluator.h"
 #include "expr/is_integer.h"
 #include "expr/program.h"
 
 namespace sumvelta {
 
-namespace {
-
-// Assigns the variable the point rounded to 12 decimals and writes the
-// assigned value back into point, exactly as the statement "x = " with the
-// point's 12-decimal text would: the variable takes the value even when it
-// lies beyond the real range, and the point then becomes 0.
-[[gnu::always_inline]] inline void AssignPoint(Variable v, Real& point) {
-  const long double value = RoundTo12Decimals(point.value());
-  SetVariable(v, value);
-  point = InRealRange(value) ? Real(value) : Real();
-}
-
-// The same through the text: the point printed and the statement parsed.
-void AssignPointByText(std::string_view name, Real& point) {
-  char text[96];
-  std::size_t n = name.copy(text, 8);
-  text[n++] = ' ';
-  text[n++] = '=';
-  n += static_cast<std::size_t>(FormatFixedInto(text + n, sizeof text - n - 1, point, 12));
-  text[n++] = ';';
-  EvalText.Set({text, n});
-  bool ok;
-  point = EvaluateParsingAnew(ok);
-}
-
-[[gnu::always_inline]] inline Real EvaluateFormula(std::string_view formula, bool& ok) {
-  EvalText.SetStatement(formula);
-  return Evaluate(ok);
-}
-
-Real EvaluateFormulaByText(std::string_view formula, bool& ok) {
-  EvalText.Set(formula);
-  EvalText.Append(";");
-  return EvaluateParsingAnew(ok);
-}
-
-}  // namespace
-
-Real EvaluateAtX(Real& x, std::string_view formula, bool& ok) {
-  AssignPoint(Variable::kX, x);
-  return EvaluateFormula(formula, ok);
-}
-
-Real EvaluateAtXY(Real& x, Real& y, std::string_view formula, bool& ok) {
-  AssignPoint(Variable::kX, x);
-  AssignPoint(Variable::kY, y);
-  return EvaluateFormula(formula, ok);
-}
-
-MeshFormulas::MeshFormulas(const std::vector<std::string>& formulas) {
+MeshFormulas::MeshFormulas(expr::Session& session, const std::vector<std::string>& formulas)
+    : session_(session) {
   formulas_.reserve(formulas.size());
   const auto program = std::make_unique<expr::Program>();
   for (const std::string& text : formulas) {
-    // The statement as EvaluateAtXY puts it into EvalText.
-    EvalBuffer statement;
+    // The statement as EvaluateAtXY reads it.
+    expr::StatementBuffer statement;
     statement.SetStatement(text);
     expr::Compile(statement.view(), *program);
     formulas_.push_back({text, expr::IsFunctionOfXY(*program), {}, 0});
@@ -80,28 +30,30 @@ void MeshFormulas::StartPass() {
 
 void MeshFormulas::Settle() {
   if (pending_ < 0) return;
+  assert(session_.deferred_by_ == this);
   const Formula& f = formulas_[Index(pending_)];
+  assert(f.next >= 1 && f.next - 1 < f.points.size());
   const Point& p = f.points[f.next - 1];
-  std::memcpy(&detail::g_variables[static_cast<int>(Variable::kX)], p.x_value, 10);
-  std::memcpy(&detail::g_variables[static_cast<int>(Variable::kY)], p.y_value, 10);
-  EvalText.SetStatement(f.text);
+  session_.deferred_by_ = nullptr;
+  session_.LeaveAsEvaluatedAt(p.x, p.y, f.text);
   pending_ = -1;
 }
 
 Real MeshFormulas::Evaluate(Formula& f, Real& x, Real& y, bool& ok) {
-  pending_ = -1;  // the evaluation leaves X, Y and EvalText itself
+  // The evaluation leaves X, Y and the statement itself.
+  assert(session_.deferred_by_ == nullptr || session_.deferred_by_ == this);
+  pending_ = -1;
+  session_.deferred_by_ = nullptr;
   const std::size_t i = f.next - 1;
   const double x_in = x.value(), y_in = y.value();
-  const Real value = EvaluateAtXY(x, y, f.text, ok);
+  const Real value = session_.ValueAtXY(x, y, f.text, ok);
   // A point that the rounding moved is met next time where it was moved to,
   // so only a point written back unchanged is worth keeping.
   const bool unchanged =
       std::bit_cast<std::uint64_t>(x.value()) == std::bit_cast<std::uint64_t>(x_in) &&
       std::bit_cast<std::uint64_t>(y.value()) == std::bit_cast<std::uint64_t>(y_in);
   if (f.reusable && ok && unchanged && i <= f.points.size()) {
-    Point p{x_in, y_in, value, {}, {}};
-    std::memcpy(p.x_value, &detail::g_variables[static_cast<int>(Variable::kX)], 10);
-    std::memcpy(p.y_value, &detail::g_variables[static_cast<int>(Variable::kY)], 10);
+    const Point p{x_in, y_in, value};
     if (i == f.points.size()) {
       f.points.push_back(p);
     } else {
@@ -111,18 +63,7 @@ Real MeshFormulas::Evaluate(Formula& f, Real& x, Real& y, bool& ok) {
   return value;
 }
 
-Real EvaluateAtXByText(Real& x, std::string_view formula, bool& ok) {
-  AssignPointByText("x", x);
-  return EvaluateFormulaByText(formula, ok);
-}
-
-Real EvaluateAtXYByText(Real& x, Real& y, std::string_view formula, bool& ok) {
-  AssignPointByText("x", x);
-  AssignPointByText("y", y);
-  return EvaluateFormulaByText(formula, ok);
-}
-
-Real CheckedPower(Real base, Real exponent, bool& ok) {
+Real detail::CheckedPower(Real base, Real exponent, bool& ok) {
   ok = true;
   if (base == 0) {
     if (exponent > 0) return Real();
@@ -135,11 +76,8 @@ Real CheckedPower(Real base, Real exponent, bool& ok) {
   const long double product = exponent * std::log(std::fabs(static_cast<long double>(base)));
   double t;
   // A product beyond the real range fails like any |t| > 86.
-  if (!TryRoundToReal(product, t) || std::fabs(t) > 86) {
-    ok = false;
-    return Real();
-  }
-  if (exponent / 2 <= -2147483649.0L || exponent / 2 >= 2147483648.0L) {
+  if (!TryRoundToReal(product, t) || std::fabs(t) > 86 || exponent / 2 <= -2147483649.0L ||
+      exponent / 2 >= 2147483648.0L) {
     ok = false;
     return Real();
   }

@@ -1,8 +1,9 @@
 #include "expr/program.h"
 
 #include "core/real.h"
-#include "expr/evaluator.h"
 #include "expr/is_integer.h"
+#include "expr/run.h"
+#include "expr/variables.h"
 
 namespace sumvelta::expr {
 
@@ -42,6 +43,35 @@ bool IsFunctionOfXY(const Program& program) {
     if (op.source == Operand::kVariable && op.operand > kY) return false;
   }
   return true;
+}
+
+std::optional<long double> Run(const Program& program, long double* variables) {
+  bool ok;
+  machine::RunFailure unused;
+  const long double value = machine::RunProgram(program, variables, ok, unused);
+  if (!ok) return std::nullopt;
+  return value;
+}
+
+FormulaError machine::ErrorOf(const Program& program, const RunFailure& failure) {
+  using Kind = FormulaError::Kind;
+  // Compile makes no program that Run refuses; one built by hand that is
+  // refused fails where it begins.
+  if (failure.op < 0) return {Kind::kOperandExpected, program.start()};
+  const Op& op = program[failure.op];
+  const int at = program.position(failure.op);
+  switch (op.code) {
+    case OpCode::kDiv:
+      return {failure.right == 0 ? Kind::kDivisionByZero : Kind::kOutOfRange, at};
+    case OpCode::kPow:
+      return {Kind::kPowerUndefined, at};
+    case OpCode::kCall:
+      return {Kind::kOutsideDomain, at};
+    case OpCode::kFail:
+      return program.failure();
+    default:  // + - *: a result beyond the range
+      return {Kind::kOutOfRange, at};
+  }
 }
 
 }  // namespace sumvelta::expr

@@ -6,7 +6,10 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
+
+#include "expr/formula_error.h"
 
 namespace sumvelta::expr {
 
@@ -87,6 +90,10 @@ ExponentClass ClassifyExponent(long double e);
 // program before it runs any of it. A program that runs out of room ends in
 // kFail where the operation that did not fit would have stood, so a
 // statement too long for its program fails rather than runs in part.
+//
+// Every operation keeps the place in the text it stands for (an operator,
+// a function name, a number), and the kFail that ends a program keeps the
+// error that put it there, so that a failed run can say where it failed.
 class Program {
  public:
   // Every token of a 255-character statement yields at most one operation;
@@ -105,6 +112,17 @@ class Program {
   // True when Run may run the program: well formed, and either ending in
   // kFail or leaving exactly the statement's value on the stack.
   bool runnable() const { return !malformed_ && (failed_ || depth_ == 1); }
+  // The place in the text of operation i (1 for the first character).
+  int position(int i) const { return positions_[static_cast<std::size_t>(i)]; }
+  // The error of the kFail that ends a failed() program.
+  const FormulaError& failure() const { return failure_; }
+  // True when the value a successful run leaves has passed the range test
+  // already: the last operation to change it tests its result (+ - * / ^,
+  // ABS, EXP, SQR, SQRT), and a negation or assignment since then keeps it.
+  bool value_tested() const { return value_tested_; }
+  // Where the statement begins: the place of an error in its value as a whole.
+  int start() const { return start_; }
+  void SetStart(int position) { start_ = Place(position); }
 
   void Clear() {
     size_ = 0;
@@ -112,42 +130,83 @@ class Program {
     depth_ = 0;
     failed_ = false;
     malformed_ = false;
+    failure_ = {};
+    start_ = 1;
+    value_tested_ = false;
   }
-  // Appends op, given as the text reads (its operand on the stack). Nothing
-  // is appended after kFail: a program ends at its first failure. An
-  // operation whose right operand (or argument) is one constant or variable
-  // is fused with its push: the same arithmetic and tests in the same order,
-  // with less work between them.
-  void Emit(Op op) {
+  // Appends op, given as the text reads (its operand on the stack), for the
+  // text at position. Nothing is appended after kFail: a program ends at its
+  // first failure (a kFail given here records an operand expected there).
+  // An operation whose right operand (or argument) is one constant or
+  // variable is fused with its push: the same arithmetic and tests in the
+  // same order, with less work between them.
+  void Emit(Op op, int position = 1) {
     if (failed_ || malformed_) return;
-    if (op.code == OpCode::kFail) return EmitFail();
+    if (op.code == OpCode::kFail) return EmitFail({FormulaError::Kind::kOperandExpected, position});
     if (!Account(op)) {
       malformed_ = true;
       return;
     }
-    if (fuse_ && size_ > 0 && Fuse(ops_[static_cast<std::size_t>(size_ - 1)], op)) return;
+    if (fuse_ && size_ > 0 && Fuse(ops_[static_cast<std::size_t>(size_ - 1)], op)) {
+      positions_[static_cast<std::size_t>(size_ - 1)] = Place(position);
+      // A fused negation is the negated constant or variable, untested.
+      value_tested_ = TestsItsResult(op);
+      return;
+    }
     // The last slot is kept for the kFail that ends a program out of room.
-    if (size_ >= kMaxOps - 1) return EmitFail();
+    if (size_ >= kMaxOps - 1) return EmitFail({FormulaError::Kind::kTooLong, position});
     op.dispatch = DispatchOf(op.code, op.source, op.arg);
+    positions_[static_cast<std::size_t>(size_)] = Place(position);
     ops_[static_cast<std::size_t>(size_++)] = op;
+    if (op.code != OpCode::kNeg && op.code != OpCode::kStore) value_tested_ = TestsItsResult(op);
   }
   // Emits a push of value; a program out of room for constants fails there.
-  void EmitPush(long double value) {
+  void EmitPush(long double value, int position = 1) {
     if (failed_ || malformed_) return;
-    if (constant_count_ >= kMaxConstants) return EmitFail();
+    if (constant_count_ >= kMaxConstants) {
+      return EmitFail({FormulaError::Kind::kTooLong, position});
+    }
     constants_[static_cast<std::size_t>(constant_count_)] = value;
-    Emit({OpCode::kPush, static_cast<std::uint8_t>(constant_count_++)});
+    Emit({OpCode::kPush, static_cast<std::uint8_t>(constant_count_++)}, position);
+  }
+  // Ends the program in kFail for error: the text is wrong there.
+  void EmitFail(FormulaError error) {
+    if (failed_ || malformed_) return;
+    Op fail{OpCode::kFail};
+    fail.dispatch = DispatchOf(OpCode::kFail, Operand::kStack);
+    error.position = Place(error.position);
+    failure_ = error;
+    positions_[static_cast<std::size_t>(size_)] = static_cast<std::uint16_t>(error.position);
+    ops_[static_cast<std::size_t>(size_++)] = fail;
+    failed_ = true;
   }
   // Every operation on its own, as the text reads: the reference that the
   // fused form is tested against.
   void DisableFusion() { fuse_ = false; }
 
  private:
-  void EmitFail() {
-    Op fail{OpCode::kFail};
-    fail.dispatch = DispatchOf(OpCode::kFail, Operand::kStack);
-    ops_[static_cast<std::size_t>(size_++)] = fail;
-    failed_ = true;
+  // A position as kept: from 1 up to what 16 bits hold (texts given to
+  // Compile directly may be longer than any statement).
+  static std::uint16_t Place(int position) {
+    return static_cast<std::uint16_t>(position < 1 ? 1 : position > 65535 ? 65535 : position);
+  }
+
+  static bool TestsItsResult(const Op& op) {
+    switch (op.code) {
+      case OpCode::kAdd:
+      case OpCode::kSub:
+      case OpCode::kMul:
+      case OpCode::kDiv:
+      case OpCode::kPow:
+        return true;
+      case OpCode::kCall:
+        return op.arg == static_cast<std::uint8_t>(Function::kAbs) ||
+               op.arg == static_cast<std::uint8_t>(Function::kExp) ||
+               op.arg == static_cast<std::uint8_t>(Function::kSqr) ||
+               op.arg == static_cast<std::uint8_t>(Function::kSqrt);
+      default:
+        return false;
+    }
   }
 
   // Checks op's indices and its operands on the stack, and records what it
@@ -212,6 +271,10 @@ class Program {
 
   std::array<Op, kMaxOps> ops_;
   std::array<long double, kMaxConstants> constants_;
+  std::array<std::uint16_t, kMaxOps> positions_;  // apart: Run reads them only on failure
+  FormulaError failure_;
+  int start_ = 1;
+  bool value_tested_ = false;
   int size_ = 0;
   int constant_count_ = 0;
   int depth_ = 0;  // stack elements after the operations so far
@@ -230,9 +293,9 @@ bool IsFunctionOfXY(const Program& program);
 void Compile(std::string_view text, Program& program);
 
 // Runs a program on the variable store and returns its value, not yet given
-// the final range test. ok is false at the first error (the value is then
-// 0); assignments made before it stay. A program that is not runnable()
-// fails at once and changes nothing.
-long double Run(const Program& program, long double* variables, bool& ok);
+// the final range test; nothing at the first error (assignments made before
+// it stay). A program that is not runnable() fails at once and changes
+// nothing.
+std::optional<long double> Run(const Program& program, long double* variables);
 
 }  // namespace sumvelta::expr

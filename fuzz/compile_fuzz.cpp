@@ -10,21 +10,22 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/real.h"
-#include "expr/evaluator.h"
 #include "expr/program.h"
+#include "expr/session.h"
 
 namespace {
 
-using sumvelta::EvalBuffer;
 using sumvelta::kVariableCount;
 using sumvelta::expr::Op;
 using sumvelta::expr::OpCode;
 using sumvelta::expr::Operand;
 using sumvelta::expr::Program;
+using sumvelta::expr::StatementBuffer;
 
 using Variables = long double[kVariableCount];
 
@@ -54,7 +55,9 @@ struct Outcome {
 Outcome RunFromStart(const Program& program) {
   Outcome out;
   std::memcpy(out.variables, kStart, sizeof kStart);
-  out.value = sumvelta::expr::Run(program, out.variables, out.ok);
+  const std::optional<long double> value = sumvelta::expr::Run(program, out.variables);
+  out.ok = value.has_value();
+  out.value = value.value_or(0);
   return out;
 }
 
@@ -62,22 +65,24 @@ bool Same(const Outcome& a, const Outcome& b) {
   return a.ok == b.ok && SameBits(a.value, b.value) && SameVariables(a.variables, b.variables);
 }
 
-// The evaluator on text with ";" appended, from the same variables; its
-// value compared as Evaluate finishes a run: the final range test, then real.
+// A session on text (";" appended), from the same variables; its value
+// compared as a session finishes a run: the final range test, then real.
 void CheckEvaluator(std::string_view text, const Outcome& run, bool parse_anew) {
+  sumvelta::expr::Session session;
   for (int v = 0; v < kVariableCount; ++v) {
-    sumvelta::SetVariable(static_cast<sumvelta::Variable>(v), kStart[v]);
+    session.SetVariable(static_cast<sumvelta::Variable>(v), kStart[v]);
   }
-  sumvelta::EvalText.Set(text);
-  sumvelta::EvalText.Append(";");
-  bool ok;
-  const double value =
-      (parse_anew ? sumvelta::EvaluateParsingAnew(ok) : sumvelta::Evaluate(ok)).value();
+  const sumvelta::expr::Evaluation e =
+      parse_anew ? session.EvaluateParsingAnew(text) : session.Evaluate(text);
   const bool expected_ok = run.ok && sumvelta::InRealRange(run.value);
-  Check(ok == expected_ok);
-  Check(value == (expected_ok ? sumvelta::Real(run.value).value() : 0.0));
+  Check(e.ok() == expected_ok);
+  Check(e.value.value() == (expected_ok ? sumvelta::Real(run.value).value() : 0.0));
+  if (e.error) {
+    Check(e.error->position >= 1 &&
+          static_cast<std::size_t>(e.error->position) <= session.statement().size() + 1);
+  }
   for (int v = 0; v < kVariableCount; ++v) {
-    Check(SameBits(sumvelta::VariableValue(static_cast<sumvelta::Variable>(v)), run.variables[v]));
+    Check(SameBits(session.variable(static_cast<sumvelta::Variable>(v)), run.variables[v]));
   }
 }
 
@@ -90,7 +95,7 @@ void CompileText(std::string_view text) {
   const Outcome a = RunFromStart(fused);
   // Separate pushes take more room: compared while they fit.
   if (separate.size() < Program::kMaxOps) Check(Same(a, RunFromStart(separate)));
-  if (text.size() <= EvalBuffer::kCapacity) {
+  if (text.size() <= StatementBuffer::kCapacity) {
     CheckEvaluator(text, a, false);
     CheckEvaluator(text, a, true);
   }

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "expr/evaluator.h"
+#include "expr/session.h"
 #include "methodio/messages.h"
 #include "methodio/method_run.h"
 #include "methodio/readers.h"
@@ -42,13 +42,14 @@ const std::string& ScratchDirectory() {
 
 void RunEveryReader(std::string_view text, Report& report) {
   InputSource in = InputSource::FromText(text);
+  expr::Session session;
   bool ok;
   Real r;
   int n;
   std::string line;
-  ReadRealLine(in, r, ok);
+  ReadRealLine(in, session, r, ok);
   ReadIntegerLine(in, n, ok);
-  ReadTolerance(in, report, r);
+  ReadTolerance(in, session, report, r);
   ReadMaxIterations(in, report, n);
   ReadFormula(in, line);
   Coefficients a;
@@ -89,10 +90,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const MethodInfo* methods = AllMethods(count);
   for (std::size_t i = 0; i < count; ++i) {
     if (methods[i].procedure == nullptr) continue;
-    ClearVariables();
-    EvalText.Set("");
+    expr::Session session;
     Report report(report_path);
-    RunMethod(methods[i].procedure, input, report);
+    RunMethod(methods[i].procedure, input, report, session);
   }
   return 0;
 }

@@ -169,10 +169,9 @@ bool PolynomialValue(const Coefficients& c, int n, Real x, Real& value) {
   try {
     Real sum = 0;
     for (int k = n; k >= 1; --k) {
-      bool ok;
-      const Real power = CheckedPower(x, k, ok);
-      if (!ok) return false;
-      sum = sum + c[k] * power;
+      const expr::MaybeReal power = CheckedPower(x, k);
+      if (!power) return false;
+      sum = sum + c[k] * *power;
     }
     value = sum + c[0];
     return true;
@@ -254,7 +253,8 @@ GraphOutcome DrawDataGraph(Points points, std::string_view title, GraphOutput& o
 
 }  // namespace
 
-GraphOutcome GraphFunction(std::string_view formula, Real a, Real b, GraphOutput& output) {
+GraphOutcome GraphFunction(expr::Session& formulas, std::string_view formula, Real a, Real b,
+                           GraphOutput& output) {
   Session session(output);
   std::string reason;
   if (!session.Open(reason)) return CannotStart(reason);
@@ -272,13 +272,14 @@ GraphOutcome GraphFunction(std::string_view formula, Real a, Real b, GraphOutput
     const int last = std::min(frame.max_x, kSampleCount - 1);
     std::array<Real, kSampleCount> samples{};
     Real x = a;
-    bool ok;
-    samples[0] = EvaluateAtX(x, text, ok);
-    for (int i = 1; ok && i <= last; ++i) {
+    expr::MaybeReal sample = formulas.EvaluateAtX(x, text);
+    samples[0] = sample.value_or(Real());
+    for (int i = 1; sample && i <= last; ++i) {
       x = x + h;
-      samples[static_cast<std::size_t>(i)] = EvaluateAtX(x, text, ok);
+      sample = formulas.EvaluateAtX(x, text);
+      samples[static_cast<std::size_t>(i)] = sample.value_or(Real());
     }
-    if (!ok) return session.Failed(std::string(kParseErrorText) + text);
+    if (!sample) return session.Failed(std::string(kParseErrorText) + text);
 
     Real ymax = 0, ymin = 0;
     for (int i = 0; i <= last; ++i) {

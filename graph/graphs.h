@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "core/real.h"
+#include "expr/session.h"
 #include "graph/graph_output.h"
 
 namespace sumvelta {
@@ -35,8 +36,9 @@ inline constexpr std::string_view kCoordinateErrorText =
     "An error has occurred while converting graph coordinates";
 
 // f(x) on [a, b] (the ends swapped when a > b), sampled once per screen
-// column through EvaluateAtX. Its answer may print it.
-GraphOutcome GraphFunction(std::string_view formula, Real a, Real b, GraphOutput& output);
+// column through the session's EvaluateAtX. Its answer may print it.
+GraphOutcome GraphFunction(expr::Session& session, std::string_view formula, Real a, Real b,
+                           GraphOutput& output);
 
 // The polynomial of degree n whose n + 1 coefficients (highest power first)
 // the list holds, on [a, b]. The Horner form passes a = x0 - 10 and

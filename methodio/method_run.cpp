@@ -5,10 +5,11 @@
 
 namespace sumvelta {
 
-MethodOutcome RunMethod(MethodProcedure procedure, const std::string& input_name, Report& report) {
+MethodOutcome RunMethod(MethodProcedure procedure, const std::string& input_name, Report& report,
+                        expr::Session& session) {
   bool done = false;
   try {
-    procedure(input_name, report, done);
+    procedure(input_name, report, session, done);
   } catch (const NumericOverflow& e) {
     done = false;
     if (report.is_open()) {

@@ -6,13 +6,16 @@
 
 #include <string>
 
+#include "expr/session.h"
 #include "methodio/report.h"
 
 namespace sumvelta {
 
-// Every method: (input-file name, report, completion flag). The flag is true
+// Every method: (input-file name, report, the formula session its value
+// lines and formulas are evaluated in, completion flag). The flag is true
 // when the method closed the report itself, false when it stopped on an error.
-using MethodProcedure = void (*)(const std::string& input_name, Report& report, bool& done);
+using MethodProcedure = void (*)(const std::string& input_name, Report& report,
+                                 expr::Session& session, bool& done);
 
 struct MethodOutcome {
   bool completed = false;        // it ends with the success trailer
@@ -20,7 +23,8 @@ struct MethodOutcome {
   bool write_failed = false;     // the report could not be written completely
 };
 
-MethodOutcome RunMethod(MethodProcedure procedure, const std::string& input_name, Report& report);
+MethodOutcome RunMethod(MethodProcedure procedure, const std::string& input_name, Report& report,
+                        expr::Session& session);
 
 // The report lines for a value that did not fit its type.
 inline constexpr const char* kOverflowLine =

@@ -3,8 +3,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "expr/evaluator.h"
-
 namespace sumvelta {
 
 namespace {
@@ -120,21 +118,22 @@ std::string CleanFormulaLine(std::string_view line) {
   return kept;
 }
 
-void ReadRealLine(InputSource& in, Real& value, bool& ok) {
+void ReadRealLine(InputSource& in, expr::Session& session, Real& value, bool& ok) {
   std::string line;
   if (!in.ReadLine(line, kMaxLineLength)) {
     ok = false;
     value = 0;
     return;
   }
-  EvalText.Set(CleanFormulaLine(line));
-  EvalText.Append(";");
-  value = Evaluate(ok);
+  const expr::Evaluation e = session.Evaluate(CleanFormulaLine(line));
+  value = e.value;
+  ok = e.ok();
 }
 
-bool ReadRequiredRealLine(InputSource& in, Report& report, Real& value, std::string_view message) {
+bool ReadRequiredRealLine(InputSource& in, expr::Session& session, Report& report, Real& value,
+                          std::string_view message) {
   bool ok;
-  ReadRealLine(in, value, ok);
+  ReadRealLine(in, session, value, ok);
   if (!ok) report.WriteLn(message);
   return ok;
 }
@@ -146,9 +145,9 @@ void ReadIntegerLine(InputSource& in, int& value, bool& ok) {
   if (!ok) value = 0;
 }
 
-void ReadTolerance(InputSource& in, Report& report, Real& tolerance) {
+void ReadTolerance(InputSource& in, expr::Session& session, Report& report, Real& tolerance) {
   bool ok;
-  ReadRealLine(in, tolerance, ok);
+  ReadRealLine(in, session, tolerance, ok);
   if (!ok || tolerance <= 0) {
     NoteDefault(report, "An error has occurred in Tolerance value.",
                 "Tolerance set to default of 0.00001");

@@ -7,6 +7,7 @@
 
 #include "core/arrays.h"
 #include "core/real.h"
+#include "expr/session.h"
 #include "methodio/input_source.h"
 #include "methodio/report.h"
 
@@ -25,16 +26,17 @@ using DataArray = IndexedArray<Real, 1, 100>;
 // up to the first "#" or ";": ( ) * + - . / digits letters ^.
 std::string CleanFormulaLine(std::string_view line);
 
-// A value line: a formula of the language, evaluated.
-void ReadRealLine(InputSource& in, Real& value, bool& ok);
+// A value line: a formula of the language, evaluated in the session.
+void ReadRealLine(InputSource& in, expr::Session& session, Real& value, bool& ok);
 // A value line that the method cannot do without: when it fails, message
 // is written as a report line and false is returned.
-bool ReadRequiredRealLine(InputSource& in, Report& report, Real& value, std::string_view message);
+bool ReadRequiredRealLine(InputSource& in, expr::Session& session, Report& report, Real& value,
+                          std::string_view message);
 // One integer (16-bit) and the rest of its line dropped; leading empty lines
 // are passed over.
 void ReadIntegerLine(InputSource& in, int& value, bool& ok);
 // Value line; 0.00001 with two note lines in the report when bad or <= 0.
-void ReadTolerance(InputSource& in, Report& report, Real& tolerance);
+void ReadTolerance(InputSource& in, expr::Session& session, Report& report, Real& tolerance);
 // Integer line; 100 with two note lines in the report when bad or <= 0.
 void ReadMaxIterations(InputSource& in, Report& report, int& count);
 // The cleaned text of a formula line (not evaluated); also stored in line.

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "expr/evaluation_service.h"
+#include "expr/session.h"
 #include "methodio/readers.h"
 #include "methodio/writers.h"
 #include "methods/methods.h"
@@ -17,19 +17,20 @@ void WriteEvaluationError(Report& report, const std::string& f) {
 }
 }  // namespace
 
-void Bisection(const std::string& input_name, Report& report, bool& done) {
+void Bisection(const std::string& input_name, Report& report, expr::Session& session, bool& done) {
   done = false;
   InputSource in;
   if (!OpenMethodFiles(input_name, in, report, "Bisection Method")) return;
 
-  bool ok;
   Real a, b;
-  if (!ReadRequiredRealLine(in, report, a, "An error has occurred in EndPoint A value.")) return;
-  if (!ReadRequiredRealLine(in, report, b, "An error has occurred in EndPoint B value.")) return;
+  if (!ReadRequiredRealLine(in, session, report, a, "An error has occurred in EndPoint A value."))
+    return;
+  if (!ReadRequiredRealLine(in, session, report, b, "An error has occurred in EndPoint B value."))
+    return;
   Real tol;
   int n;
   std::string f;
-  ReadTolerance(in, report, tol);
+  ReadTolerance(in, session, report, tol);
   ReadMaxIterations(in, report, n);
   ReadFormula(in, f);
   in.Close();
@@ -43,10 +44,12 @@ void Bisection(const std::string& input_name, Report& report, bool& done) {
 
   // a, b and later p are rounded to 12 decimals by each evaluation and keep
   // that rounding.
-  Real fp = EvaluateAtX(b, f, ok);
-  if (!ok) return WriteEvaluationError(report, f);
-  Real fa = EvaluateAtX(a, f, ok);
-  if (!ok) return WriteEvaluationError(report, f);
+  const expr::MaybeReal at_b = session.EvaluateAtX(b, f);
+  if (!at_b) return WriteEvaluationError(report, f);
+  Real fp = *at_b;
+  const expr::MaybeReal at_a = session.EvaluateAtX(a, f);
+  if (!at_a) return WriteEvaluationError(report, f);
+  Real fa = *at_a;
 
   if ((fa > 0 && fp > 0) || (fa < 0 && fp < 0)) {
     report.WriteLn(fa > 0 ? "Both f(a) and f(b) are positive. The function must"
@@ -84,12 +87,13 @@ void Bisection(const std::string& input_name, Report& report, bool& done) {
       }
       lambda = std::fabs(p3 - p2) / std::fabs(p2 - p1);
     }
-    fp = EvaluateAtX(p, f, ok);
-    if (!ok) {
+    const expr::MaybeReal at_p = session.EvaluateAtX(p, f);
+    if (!at_p) {
       report.WriteLn();
       report.WriteLn();
       return WriteEvaluationError(report, f);
     }
+    fp = *at_p;
     // Lambda ends the previous row: row k shows the factor of the midpoints
     // of iterations k-1, k and k+1.
     if (i >= 3) WriteNumberLn(report, " ", lambda, "");
@@ -113,12 +117,13 @@ void Bisection(const std::string& input_name, Report& report, bool& done) {
       converged = true;
     } else {
       ++i;
-      fa = EvaluateAtX(a, f, ok);
-      if (!ok) {
+      const expr::MaybeReal at_new_a = session.EvaluateAtX(a, f);
+      if (!at_new_a) {
         report.WriteLn();
         report.WriteLn();
         return WriteEvaluationError(report, f);
       }
+      fa = *at_new_a;
       if (fa * fp > 0) {
         a = p;
       } else {

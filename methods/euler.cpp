@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "expr/evaluation_service.h"
+#include "expr/session.h"
 #include "methodio/readers.h"
 #include "methodio/writers.h"
 #include "methods/methods.h"
@@ -14,15 +14,18 @@ namespace {
 constexpr int kDefaultApproximations = 100;
 }  // namespace
 
-void EulerMethod(const std::string& input_name, Report& report, bool& done) {
+void EulerMethod(const std::string& input_name, Report& report, expr::Session& session,
+                 bool& done) {
   done = false;
   InputSource in;
   if (!OpenMethodFiles(input_name, in, report, "Euler's Method")) return;
 
   bool ok;
   Real a, b;
-  if (!ReadRequiredRealLine(in, report, a, "An Error Has Occurred in EndPoint A value.")) return;
-  if (!ReadRequiredRealLine(in, report, b, "An Error Has Occurred in EndPoint B value.")) return;
+  if (!ReadRequiredRealLine(in, session, report, a, "An Error Has Occurred in EndPoint A value."))
+    return;
+  if (!ReadRequiredRealLine(in, session, report, b, "An Error Has Occurred in EndPoint B value."))
+    return;
   int steps;
   ReadIntegerLine(in, steps, ok);
   if (!ok || steps <= 0) {
@@ -33,7 +36,9 @@ void EulerMethod(const std::string& input_name, Report& report, bool& done) {
   std::string f;
   ReadFormula(in, f);
   Real alpha;
-  if (!ReadRequiredRealLine(in, report, alpha, "An Error Has Occurred in Initial Condition.")) return;
+  if (!ReadRequiredRealLine(in, session, report, alpha,
+                            "An Error Has Occurred in Initial Condition."))
+    return;
   in.Close();
 
   WriteNumberLn(report, "Endpoint A is:                   ", a, "");
@@ -51,12 +56,12 @@ void EulerMethod(const std::string& input_name, Report& report, bool& done) {
   Real t = a;
   Real w = alpha;
   for (int i = 1; i <= steps; ++i) {
-    const Real k = EvaluateAtXY(t, w, f, ok);
-    if (!ok) {
+    const expr::MaybeReal k = session.EvaluateAtXY(t, w, f);
+    if (!k) {
       report.WriteLn("An error has occurred while evaluating the function: " + f);
       return;
     }
-    w = w + h * k;
+    w = w + h * *k;
     t = a + static_cast<long double>(i) * h;
     WriteNumber(report, "     ", t, "");
     WriteNumberLn(report, " ", w, "");

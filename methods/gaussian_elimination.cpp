@@ -35,7 +35,8 @@ bool FindPivotRow(int n, int k, AugmentedMatrix& a) {
 
 }  // namespace
 
-void GaussianElimination(const std::string& input_name, Report& report, bool& done) {
+void GaussianElimination(const std::string& input_name, Report& report, expr::Session& /*session*/,
+                         bool& done) {
   done = false;
   InputSource in;
   if (!OpenMethodFiles(input_name, in, report, "Gaussian Elimination with Backward Substitution")) {

@@ -22,17 +22,19 @@ std::string RightAligned(int value, int width) {
 }
 }  // namespace
 
-void Horner(const std::string& input_name, Report& report, bool& done) {
+void Horner(const std::string& input_name, Report& report, expr::Session& session, bool& done) {
   done = false;
   InputSource in;
   if (!OpenMethodFiles(input_name, in, report, "Horner's Method")) return;
 
   bool ok;
   Real x0;
-  if (!ReadRequiredRealLine(in, report, x0, "An error has occurred in Initial Approximation value.")) return;
+  if (!ReadRequiredRealLine(in, session, report, x0,
+                            "An error has occurred in Initial Approximation value."))
+    return;
   Real tol;
   int max_iterations;
-  ReadTolerance(in, report, tol);
+  ReadTolerance(in, session, report, tol);
   ReadMaxIterations(in, report, max_iterations);
   int n;
   ReadIntegerLine(in, n, ok);

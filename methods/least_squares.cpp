@@ -34,12 +34,9 @@ constexpr const char* kNoUniqueSolution = "This system has no unique solution";
 
 // x^k through the checked power; x^0 is 1 for every x, 0 included, so a data
 // point at x = 0 takes part in the fit.
-Real PowerOf(Real x, int k, bool& ok) {
-  if (k == 0) {
-    ok = true;
-    return Real(1.0L);
-  }
-  return CheckedPower(x, Real(static_cast<long double>(k)), ok);
+inline expr::MaybeReal PowerOf(Real x, int k) {
+  if (k == 0) return Real(1.0L);
+  return CheckedPower(x, Real(static_cast<long double>(k)));
 }
 
 // Exchange sort, ascending in x; equal abscissae are not exchanged.
@@ -55,22 +52,21 @@ void SortPoints(int m, DataArray& x, DataArray& y) {
 }
 
 bool BuildNormalEquations(int m, int n, const DataArray& x, const DataArray& y, NormalMatrix& s) {
-  bool ok;
   for (int j = 0; j <= n; ++j) {
     for (int c = 0; c <= n; ++c) {
       Real sum = 0;
       for (int i = 1; i <= m; ++i) {
-        const Real power = PowerOf(x[i], j + c, ok);
-        if (!ok) return false;
-        sum = sum + power;
+        const expr::MaybeReal power = PowerOf(x[i], j + c);
+        if (!power) return false;
+        sum = sum + *power;
       }
       s(j, c) = sum;
     }
     Real sum = 0;
     for (int i = 1; i <= m; ++i) {
-      const Real power = PowerOf(x[i], j, ok);
-      if (!ok) return false;
-      sum = sum + y[i] * power;
+      const expr::MaybeReal power = PowerOf(x[i], j);
+      if (!power) return false;
+      sum = sum + y[i] * *power;
     }
     s(j, n + 1) = sum;
   }
@@ -109,7 +105,8 @@ void WriteErrorLine(Report& report, const char* label, Real sum, int m) {
 
 }  // namespace
 
-void PolynomialLeastSquares(const std::string& input_name, Report& report, bool& done) {
+void PolynomialLeastSquares(const std::string& input_name, Report& report,
+                            expr::Session& /*session*/, bool& done) {
   done = false;
   InputSource in;
   if (!OpenMethodFiles(input_name, in, report, "Polynomial Least Squares Approximation")) return;
@@ -159,9 +156,9 @@ void PolynomialLeastSquares(const std::string& input_name, Report& report, bool&
   for (int i = 1; i <= m; ++i) {
     Real value = 0;
     for (int j = 0; j <= n; ++j) {
-      const Real power = PowerOf(x[i], j, ok);
-      if (!ok) return report.WriteLn(kPowerError);
-      value = value + a[j] * power;
+      const expr::MaybeReal power = PowerOf(x[i], j);
+      if (!power) return report.WriteLn(kPowerError);
+      value = value + a[j] * *power;
     }
     // A point with y = 0 has no relative error but still counts in the mean.
     if (y[i] != 0) relative = relative + std::fabs(y[i] - value) / std::fabs(y[i]);

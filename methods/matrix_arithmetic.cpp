@@ -84,15 +84,18 @@ void ElementwiseMethod(const std::string& input_name, Report& report, bool& done
 
 }  // namespace
 
-void MatrixAddition(const std::string& input_name, Report& report, bool& done) {
+void MatrixAddition(const std::string& input_name, Report& report, expr::Session& /*session*/,
+                    bool& done) {
   ElementwiseMethod(input_name, report, done, "Matrix Addition", Operation::kAdd);
 }
 
-void MatrixSubtraction(const std::string& input_name, Report& report, bool& done) {
+void MatrixSubtraction(const std::string& input_name, Report& report, expr::Session& /*session*/,
+                       bool& done) {
   ElementwiseMethod(input_name, report, done, "Matrix Subtraction", Operation::kSubtract);
 }
 
-void MatrixMultiplication(const std::string& input_name, Report& report, bool& done) {
+void MatrixMultiplication(const std::string& input_name, Report& report, expr::Session& /*session*/,
+                          bool& done) {
   done = false;
   InputSource in;
   if (!OpenMethodFiles(input_name, in, report, "Matrix Multiplication")) return;

@@ -10,20 +10,30 @@
 
 namespace sumvelta {
 
-void Bisection(const std::string& input_name, Report& report, bool& done);
-void Horner(const std::string& input_name, Report& report, bool& done);
-void NevilleInterpolation(const std::string& input_name, Report& report, bool& done);
-void CompositeSimpson(const std::string& input_name, Report& report, bool& done);
-void EulerMethod(const std::string& input_name, Report& report, bool& done);
-void PolynomialLeastSquares(const std::string& input_name, Report& report, bool& done);
-void PowerMethod(const std::string& input_name, Report& report, bool& done);
-void NewtonSystems(const std::string& input_name, Report& report, bool& done);
-void MatrixAddition(const std::string& input_name, Report& report, bool& done);
-void MatrixSubtraction(const std::string& input_name, Report& report, bool& done);
-void MatrixMultiplication(const std::string& input_name, Report& report, bool& done);
-void GaussianElimination(const std::string& input_name, Report& report, bool& done);
-void LinearShooting(const std::string& input_name, Report& report, bool& done);
-void PoissonFiniteDifference(const std::string& input_name, Report& report, bool& done);
+void Bisection(const std::string& input_name, Report& report, expr::Session& session, bool& done);
+void Horner(const std::string& input_name, Report& report, expr::Session& session, bool& done);
+void NevilleInterpolation(const std::string& input_name, Report& report, expr::Session& session,
+                          bool& done);
+void CompositeSimpson(const std::string& input_name, Report& report, expr::Session& session,
+                      bool& done);
+void EulerMethod(const std::string& input_name, Report& report, expr::Session& session, bool& done);
+void PolynomialLeastSquares(const std::string& input_name, Report& report, expr::Session& session,
+                            bool& done);
+void PowerMethod(const std::string& input_name, Report& report, expr::Session& session, bool& done);
+void NewtonSystems(const std::string& input_name, Report& report, expr::Session& session,
+                   bool& done);
+void MatrixAddition(const std::string& input_name, Report& report, expr::Session& session,
+                    bool& done);
+void MatrixSubtraction(const std::string& input_name, Report& report, expr::Session& session,
+                       bool& done);
+void MatrixMultiplication(const std::string& input_name, Report& report, expr::Session& session,
+                          bool& done);
+void GaussianElimination(const std::string& input_name, Report& report, expr::Session& session,
+                         bool& done);
+void LinearShooting(const std::string& input_name, Report& report, expr::Session& session,
+                    bool& done);
+void PoissonFiniteDifference(const std::string& input_name, Report& report, expr::Session& session,
+                             bool& done);
 
 struct MethodInfo {
   std::string_view batch_name;  // the name the batch command takes

@@ -22,14 +22,17 @@ std::string RightAligned(int value, int width) {
 }
 }  // namespace
 
-void NevilleInterpolation(const std::string& input_name, Report& report, bool& done) {
+void NevilleInterpolation(const std::string& input_name, Report& report, expr::Session& session,
+                          bool& done) {
   done = false;
   InputSource in;
   if (!OpenMethodFiles(input_name, in, report, "Neville's Iterated Interpolation Method")) return;
 
   bool ok;
   Real x;
-  if (!ReadRequiredRealLine(in, report, x, "An Error Has Occurred in the Value to Interpolate.")) return;
+  if (!ReadRequiredRealLine(in, session, report, x,
+                            "An Error Has Occurred in the Value to Interpolate."))
+    return;
   int m;
   ReadIntegerLine(in, m, ok);
   if (!ok || m < 1 || m > kMaxPoints) {

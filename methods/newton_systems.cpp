@@ -16,7 +16,7 @@
 #include <utility>
 
 #include "core/decimal.h"
-#include "expr/evaluator.h"
+#include "expr/session.h"
 #include "methodio/readers.h"
 #include "methodio/writers.h"
 #include "methods/methods.h"
@@ -56,53 +56,47 @@ void ReadDerivativeRow(InputSource& in, int row, NewtonSystem& system) {
   }
 }
 
-bool EvaluateStatement(std::string_view formula, Real& value) {
-  EvalText.Set(formula);
-  EvalText.Append(";");
-  bool ok;
-  value = Evaluate(ok);
-  return ok;
-}
-
 // q1..qn := x rounded to 12 decimals, through the language itself.
-bool AssignVariables(Report& report, int n, const Approximation& x) {
+bool AssignVariables(expr::Session& session, Report& report, int n, const Approximation& x) {
   for (int i = 1; i <= n; ++i) {
     const std::string statement =
         "q" + std::to_string(i) + " =" + FormatFixed(static_cast<long double>(x[i]), 12, 14);
-    Real ignored;
-    if (!EvaluateStatement(statement, ignored)) {
-      report.WriteLn("An error occurred while evaluating variable " + EvalText.str());
+    if (!session.Evaluate(statement).ok()) {
+      report.WriteLn("An error occurred while evaluating variable " +
+                     std::string(session.statement()));
       return false;
     }
   }
   return true;
 }
 
-bool EvaluateFormula(Report& report, const std::string& formula, Double& value) {
-  Real result;
-  if (!EvaluateStatement(formula, result)) {
-    report.WriteLn("An error occurred while evaluating function: " + EvalText.str());
+bool EvaluateFormula(expr::Session& session, Report& report, const std::string& formula,
+                     Double& value) {
+  const expr::Evaluation result = session.Evaluate(formula);
+  if (!result.ok()) {
+    report.WriteLn("An error occurred while evaluating function: " +
+                   std::string(session.statement()));
     return false;
   }
-  value = static_cast<long double>(result);
+  value = static_cast<long double>(result.value);
   return true;
 }
 
-bool EvaluateFunctions(Report& report, const NewtonSystem& system, const Approximation& x,
-                       Approximation& F) {
-  if (!AssignVariables(report, system.n, x)) return false;
+bool EvaluateFunctions(expr::Session& session, Report& report, const NewtonSystem& system,
+                       const Approximation& x, Approximation& F) {
+  if (!AssignVariables(session, report, system.n, x)) return false;
   for (int i = 1; i <= system.n; ++i) {
-    if (!EvaluateFormula(report, system.f[i], F[i])) return false;
+    if (!EvaluateFormula(session, report, system.f[i], F[i])) return false;
   }
   return true;
 }
 
-bool EvaluateJacobian(Report& report, const NewtonSystem& system, const Approximation& x,
-                      AugmentedJacobian& J) {
-  if (!AssignVariables(report, system.n, x)) return false;
+bool EvaluateJacobian(expr::Session& session, Report& report, const NewtonSystem& system,
+                      const Approximation& x, AugmentedJacobian& J) {
+  if (!AssignVariables(session, report, system.n, x)) return false;
   for (int i = 1; i <= system.n; ++i) {
     for (int j = 1; j <= system.n; ++j) {
-      if (!EvaluateFormula(report, system.d(i, j), J(i, j))) return false;
+      if (!EvaluateFormula(session, report, system.d(i, j), J(i, j))) return false;
     }
   }
   return true;
@@ -193,7 +187,8 @@ void WriteSystem(Report& report, const NewtonSystem& system, const Approximation
 
 }  // namespace
 
-void NewtonSystems(const std::string& input_name, Report& report, bool& done) {
+void NewtonSystems(const std::string& input_name, Report& report, expr::Session& session,
+                   bool& done) {
   done = false;
   InputSource in;
   if (!OpenMethodFiles(input_name, in, report, "Newton's Method for Nonlinear Systems")) return;
@@ -218,7 +213,7 @@ void NewtonSystems(const std::string& input_name, Report& report, bool& done) {
   for (int i = 1; i <= n; ++i) x[i] = start[i];
   Real tol;
   int max_iterations;
-  ReadTolerance(in, report, tol);
+  ReadTolerance(in, session, report, tol);
   ReadMaxIterations(in, report, max_iterations);
   in.Close();
   WriteSystem(report, system, x, tol, max_iterations);
@@ -226,8 +221,8 @@ void NewtonSystems(const std::string& input_name, Report& report, bool& done) {
   Approximation F, y;
   AugmentedJacobian J;
   for (int k = 1; k <= max_iterations; ++k) {
-    if (!EvaluateFunctions(report, system, x, F)) return;
-    if (!EvaluateJacobian(report, system, x, J)) return;
+    if (!EvaluateFunctions(session, report, system, x, F)) return;
+    if (!EvaluateJacobian(session, report, system, x, J)) return;
     for (int i = 1; i <= n; ++i) J(i, n + 1) = -F[i];
     if (!SolveLinearSystem(n, J, y)) return report.WriteLn(kNoUniqueSolution);
     for (int i = 1; i <= n; ++i) x[i] = x[i] + y[i];

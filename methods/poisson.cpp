@@ -41,8 +41,8 @@ void ReadMeshSize(InputSource& in, Report& report, const char* what, int& size) 
 // values, digit for digit, without evaluating them anew.
 class Sweeps {
  public:
-  Sweeps(Report& report, const std::string (&formulas)[5])
-      : report_(report), formulas_({std::begin(formulas), std::end(formulas)}) {}
+  Sweeps(expr::Session& session, Report& report, const std::string (&formulas)[5])
+      : report_(report), formulas_(session, {std::begin(formulas), std::end(formulas)}) {}
 
   void StartSweep() { formulas_.StartPass(); }
 
@@ -50,10 +50,13 @@ class Sweeps {
   // keep the rounding the evaluation gives them. False after writing the
   // message when the formula cannot be evaluated there.
   bool At(int which, Real& x, Real& y, Real& value) {
-    bool ok;
-    value = formulas_.At(which, x, y, ok);
-    if (!ok) WriteFailure(which);
-    return ok;
+    const expr::MaybeReal at = formulas_.At(which, x, y);
+    if (!at) {
+      WriteFailure(which);
+      return false;
+    }
+    value = *at;
+    return true;
   }
 
  private:
@@ -71,7 +74,8 @@ enum Formula { kF = 0, kU1 = 1, kU2 = 2, kU3 = 3, kU4 = 4 };
 
 }  // namespace
 
-void PoissonFiniteDifference(const std::string& input_name, Report& report, bool& done) {
+void PoissonFiniteDifference(const std::string& input_name, Report& report, expr::Session& session,
+                             bool& done) {
   done = false;
   InputSource in;
   if (!OpenMethodFiles(input_name, in, report, "Poisson Equation Finite-Difference Method")) {
@@ -89,14 +93,14 @@ void PoissonFiniteDifference(const std::string& input_name, Report& report, bool
       {d, "An error has occurred in EndPoint D value."},
   };
   for (const auto& v : values) {
-    if (!ReadRequiredRealLine(in, report, v.value, v.message)) return;
+    if (!ReadRequiredRealLine(in, session, report, v.value, v.message)) return;
   }
   int m, n;
   ReadMeshSize(in, report, "rows", m);
   ReadMeshSize(in, report, "columns", n);
   Real tol;
   int max_iterations;
-  ReadTolerance(in, report, tol);
+  ReadTolerance(in, session, report, tol);
   ReadMaxIterations(in, report, max_iterations);
   std::string formulas[5];
   for (std::string& f : formulas) ReadFormula(in, f);
@@ -143,7 +147,7 @@ void PoissonFiniteDifference(const std::string& input_name, Report& report, bool
   // One Gauss-Seidel sweep, top row first, each row from left to right. The
   // terms of every update are summed in the order written, and the
   // functions are evaluated in that order too: f first, then the sides.
-  Sweeps functions(report, formulas);
+  Sweeps functions(session, report, formulas);
   const int top = m - 1;
   const int last = n - 1;
   Real norm;

@@ -75,7 +75,8 @@ void WriteIterationLimit(Report& report) {
 
 }  // namespace
 
-void PowerMethod(const std::string& input_name, Report& report, bool& done) {
+void PowerMethod(const std::string& input_name, Report& report, expr::Session& session,
+                 bool& done) {
   done = false;
   InputSource in;
   if (!OpenMethodFiles(input_name, in, report, "Eigenvalue Power Method")) return;
@@ -110,7 +111,7 @@ void PowerMethod(const std::string& input_name, Report& report, bool& done) {
   }
   Real tol;
   int max_iterations;
-  ReadTolerance(in, report, tol);
+  ReadTolerance(in, session, report, tol);
   ReadMaxIterations(in, report, max_iterations);
   in.Close();
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/arrays.h"
-#include "expr/evaluation_service.h"
+#include "expr/session.h"
 #include "methodio/readers.h"
 #include "methodio/writers.h"
 #include "methods/methods.h"
@@ -28,8 +28,9 @@ struct FunctionValues {
 
 class Integration {
  public:
-  Integration(Report& report, const std::string& p, const std::string& q, const std::string& r)
-      : report_(report), p_(p), q_(q), r_(r) {}
+  Integration(expr::Session& session, Report& report, const std::string& p, const std::string& q,
+              const std::string& r)
+      : session_(session), report_(report), p_(p), q_(q), r_(r) {}
 
   // p, q, r at x in this order; x keeps the rounding the evaluation gives
   // it. False after writing the message for the first formula that fails.
@@ -39,12 +40,16 @@ class Integration {
 
  private:
   bool EvaluateOne(Real& x, const std::string& formula, Real& value) {
-    bool ok;
-    value = EvaluateAtX(x, formula, ok);
-    if (!ok) report_.WriteLn("An error has occurred while evaluating the function: " + formula);
-    return ok;
+    const expr::MaybeReal at_x = session_.EvaluateAtX(x, formula);
+    if (!at_x) {
+      report_.WriteLn("An error has occurred while evaluating the function: " + formula);
+      return false;
+    }
+    value = *at_x;
+    return true;
   }
 
+  expr::Session& session_;
   Report& report_;
   const std::string& p_;
   const std::string& q_;
@@ -53,7 +58,8 @@ class Integration {
 
 }  // namespace
 
-void LinearShooting(const std::string& input_name, Report& report, bool& done) {
+void LinearShooting(const std::string& input_name, Report& report, expr::Session& session,
+                    bool& done) {
   done = false;
   InputSource in;
   if (!OpenMethodFiles(input_name, in, report, "Linear Shooting Method")) return;
@@ -70,7 +76,7 @@ void LinearShooting(const std::string& input_name, Report& report, bool& done) {
       {beta, "An error has occurred in Boundary B value."},
   };
   for (const auto& v : values) {
-    if (!ReadRequiredRealLine(in, report, v.value, v.message)) return;
+    if (!ReadRequiredRealLine(in, session, report, v.value, v.message)) return;
   }
   int n;
   ReadIntegerLine(in, n, ok);
@@ -102,7 +108,7 @@ void LinearShooting(const std::string& input_name, Report& report, bool& done) {
   // u solves u'' = p u' + q u + r, u(a) = alpha, u'(a) = 0; z solves
   // z'' = p z' + q z, z(a) = 0, z'(a) = 1. Every increment is stored as a
   // real, so each step rounds exactly where the report expects it to.
-  Integration functions(report, p, q, r);
+  Integration functions(session, report, p, q, r);
   const Real h = (b - a) / n;
   Solution u1, u2, z1, z2;
   u1[0] = alpha;

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "expr/evaluation_service.h"
+#include "expr/session.h"
 #include "methodio/readers.h"
 #include "methodio/writers.h"
 #include "methods/methods.h"
@@ -18,15 +18,18 @@ void WriteEvaluationError(Report& report, const std::string& f) {
 }
 }  // namespace
 
-void CompositeSimpson(const std::string& input_name, Report& report, bool& done) {
+void CompositeSimpson(const std::string& input_name, Report& report, expr::Session& session,
+                      bool& done) {
   done = false;
   InputSource in;
   if (!OpenMethodFiles(input_name, in, report, "Composite Simpson's Rule")) return;
 
   bool ok;
   Real a, b;
-  if (!ReadRequiredRealLine(in, report, a, "An Error Has Occurred in EndPoint A value.")) return;
-  if (!ReadRequiredRealLine(in, report, b, "An Error Has Occurred in EndPoint B value.")) return;
+  if (!ReadRequiredRealLine(in, session, report, a, "An Error Has Occurred in EndPoint A value."))
+    return;
+  if (!ReadRequiredRealLine(in, session, report, b, "An Error Has Occurred in EndPoint B value."))
+    return;
   int n;
   ReadIntegerLine(in, n, ok);
   if (!ok || n <= 0) {
@@ -54,18 +57,19 @@ void CompositeSimpson(const std::string& input_name, Report& report, bool& done)
   // The step comes from the limits as read; the evaluations then round a and
   // b to 12 decimals, and the inner points start from that rounded a.
   const Real h = (b - a) / n;
-  const Real fa = EvaluateAtX(a, f, ok);
-  if (!ok) return WriteEvaluationError(report, f);
-  const Real fb = EvaluateAtX(b, f, ok);
-  if (!ok) return WriteEvaluationError(report, f);
+  const expr::MaybeReal fa = session.EvaluateAtX(a, f);
+  if (!fa) return WriteEvaluationError(report, f);
+  const expr::MaybeReal fb = session.EvaluateAtX(b, f);
+  if (!fb) return WriteEvaluationError(report, f);
 
-  const Real xi0 = fa + fb;
+  const Real xi0 = *fa + *fb;
   Real xi1 = 0;  // odd inner points
   Real xi2 = 0;  // even inner points
   for (int i = 1; i <= n - 1; ++i) {
     Real x = a + static_cast<long double>(i) * h;
-    const Real fx = EvaluateAtX(x, f, ok);
-    if (!ok) return WriteEvaluationError(report, f);
+    const expr::MaybeReal at_x = session.EvaluateAtX(x, f);
+    if (!at_x) return WriteEvaluationError(report, f);
+    const Real fx = *at_x;
     // Stored as a real after every addition, as the sums are defined.
     if (i % 2 == 0) {
       xi2 = xi2 + fx;

@@ -7,7 +7,7 @@
 #include "app/calculator.h"
 #include "app/startup.h"
 #include "app/stream_types.h"
-#include "expr/evaluator.h"
+#include "expr/session.h"
 #include "tests/app/desktop_test_support.h"
 
 namespace sumvelta {
@@ -25,8 +25,6 @@ TCalculatorDialog* FrontCalculator() {
 class CalculatorStream : public ::testing::Test {
  protected:
   void SetUp() override {
-    ClearVariables();
-    PresetEvaluatorVariables();
     tt::Key(t, tui::kbEnter);
     app.RunUntilIdle();
   }
@@ -117,6 +115,23 @@ TEST_F(CalculatorStream, CalculatorsComeBackFromAListOfViews) {
   app2.RunUntilIdle();
   EXPECT_EQ(FrontCalculator(), loaded[1]);
   EXPECT_EQ(loaded[1]->display->model().text(), "3");
+  // A loaded calculator evaluates in the formula session of the desktop it
+  // came onto, not in the one it was saved from.
+  app2.FormulaSession().SetVariable(Variable::kQ5, 7);
+  tt::Type(t2, "\x1bq5\r");
+  app2.RunUntilIdle();
+  EXPECT_EQ(loaded[1]->display->model().text(), "7");
+}
+
+// The calculator and the methods share the program's variables: what a
+// method's statements assign, the calculator shows.
+TEST_F(CalculatorStream, TheCalculatorSeesWhatTheProgramAssigned) {
+  TCalculatorDialog& calc = Open("q5\r");
+  EXPECT_EQ(calc.display->model().text(), "1");  // preset at start
+  ASSERT_TRUE(app.FormulaSession().Evaluate("q5 = 4").ok());
+  tt::Type(t, "\x1bq5\r");
+  app.RunUntilIdle();
+  EXPECT_EQ(calc.display->model().text(), "4");
 }
 
 TEST_F(CalculatorStream, DamagedDisplayRecordsAreRefused) {

@@ -3,25 +3,20 @@
 #include <string>
 
 #include "app/calculator_model.h"
-#include "expr/evaluator.h"
+#include "expr/session.h"
 
 namespace sumvelta {
 namespace {
 
-void Type(CalculatorDisplayModel& calc, std::string_view keys) {
-  for (char ch : keys) calc.HandleChar(ch);
-}
-
 class Calculator : public ::testing::Test {
  protected:
   void SetUp() override {
-    ClearVariables();
-    bool ok;
-    for (const char* s : {"x=1.0;", "q1=1.0;"}) {
-      EvalText.Set(s);
-      Evaluate(ok);
-    }
+    for (const char* s : {"x=1.0", "q1=1.0"}) session.Evaluate(s);
   }
+  void Type(CalculatorDisplayModel& model, std::string_view keys) {
+    for (char ch : keys) model.HandleChar(ch, session);
+  }
+  expr::Session session;
   CalculatorDisplayModel calc;
 };
 

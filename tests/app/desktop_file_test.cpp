@@ -22,7 +22,6 @@
 #include "app/editor_windows.h"
 #include "app/input_file_methods.h"
 #include "app/startup.h"
-#include "expr/evaluator.h"
 #include "platform/tui/controls/scroll_bar.h"
 #include "platform/tui/core/stream_ids.h"
 #include "resources/commands.h"
@@ -111,8 +110,6 @@ Bytes Saved() {
 class DesktopFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    ClearVariables();
-    PresetEvaluatorVariables();
     tui::ClearHistory();
     tui::SetColorDialogPositions({});
     ClearInputFileMethods();

@@ -17,7 +17,7 @@
 #include "app/messages.h"
 #include "app/startup.h"
 #include "app/status_line.h"
-#include "expr/evaluator.h"
+#include "expr/session.h"
 #include "resources/commands.h"
 #include "resources/menu_data.h"
 #include "tests/app/desktop_test_support.h"
@@ -282,8 +282,6 @@ TEST(Desktop, OnlyTheLeftButtonActs) {
 }
 
 TEST(CalculatorWindow, ShowsWhatItEvaluates) {
-  ClearVariables();
-  PresetEvaluatorVariables();
   term::HeadlessTerminal t;
   DesktopApp app(t);
   tt::Key(t, tui::kbEnter);
@@ -763,10 +761,10 @@ TEST(Desktop, DosShellLeavesTheScreenAndComesBack) {
 }
 
 TEST(Startup, PresetsTheFormulaVariablesToOne) {
-  ClearVariables();
-  PresetEvaluatorVariables();
+  term::HeadlessTerminal t;
+  DesktopApp app(t);
   for (int v = 0; v < kVariableCount; ++v) {
-    EXPECT_EQ(VariableValue(static_cast<Variable>(v)), 1.0L) << v;
+    EXPECT_EQ(app.FormulaSession().variable(static_cast<Variable>(v)), 1.0L) << v;
   }
 }
 

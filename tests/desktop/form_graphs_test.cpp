@@ -20,7 +20,8 @@ TEST(FormGraphs, FieldsGiveTheirValues) {
   };
   for (const Case& c : {Case{"2", 2}, Case{"1/4", 0.25L}, Case{"2^3-1", 7}, Case{"", 0},
                         Case{"nonsense(", 0}, Case{"1;2", 1}}) {
-    EXPECT_EQ(static_cast<long double>(FieldValue(c.text)), c.value) << c.text;
+    expr::Session session;
+    EXPECT_EQ(static_cast<long double>(FieldValue(session, c.text)), c.value) << c.text;
   }
   struct Count {
     const char* text;
@@ -43,7 +44,8 @@ struct Drawn {
 template <class Form>
 Drawn Draw(const Form& form) {
   testing::RecordingOutput out;
-  const GraphOutcome outcome = DrawFormGraph(form, out);
+  expr::Session session;
+  const GraphOutcome outcome = DrawFormGraph(form, session, out);
   Drawn drawn{outcome.status, {}, {}};
   if (!out.picture) return drawn;
   for (const gfx::TextItem& text : out.picture->texts) {

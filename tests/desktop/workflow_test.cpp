@@ -102,7 +102,8 @@ class Workflow : public ::testing::Test {
   term::HeadlessTerminal t;
   DesktopApp app{t};
   Script script;
-  MethodWorkflow workflow{script.Services()};
+  expr::Session session;
+  MethodWorkflow workflow{script.Services(), session};
 };
 
 TEST_F(Workflow, EveryCancelEndsTheRoadWithNothingRunWrittenOrOpened) {
@@ -127,7 +128,7 @@ TEST_F(Workflow, EveryCancelEndsTheRoadWithNothingRunWrittenOrOpened) {
   for (const Case& c : cases) {
     script = Script{};
     script.steps.assign(c.steps.begin(), c.steps.end());
-    MethodWorkflow road(script.Services());
+    MethodWorkflow road(script.Services(), session);
     road.Run(Row(2001));
     EXPECT_EQ(script.asked, c.asked) << c.what;
     EXPECT_TRUE(script.opened.empty()) << c.what;
@@ -224,7 +225,7 @@ TEST_F(Workflow, TheStatusWindowShowsTheMethodsTitleWhileItRuns) {
     static std::string seen;
     seen.clear();
     MethodCommand row = Row(command);
-    row.procedure = [](const std::string&, Report&, bool& done) {
+    row.procedure = [](const std::string&, Report&, expr::Session&, bool& done) {
       const std::string screen =
           static_cast<term::HeadlessTerminal&>(tui::TProgram::application->terminal())
               .snapshot()[7];
@@ -269,7 +270,7 @@ TEST_F(Workflow, ALongRunShowsTheStatusWindowAndLosesNoInput) {
   static std::string during;
   terminal = &t;
   MethodCommand row = Row(2071);
-  row.procedure = [](const std::string&, Report&, bool& done) {
+  row.procedure = [](const std::string&, Report&, expr::Session&, bool& done) {
     std::string rows;
     for (int y = 7; y <= 16; ++y) rows += terminal->snapshot()[static_cast<std::size_t>(y)] + "\n";
     during = rows;

@@ -8,62 +8,59 @@
 #include <string>
 #include <vector>
 
-#include "expr/evaluator.h"
-
 namespace sumvelta {
 namespace {
 
 TEST(EvaluateAtX, RoundsThePointTo12DecimalsAndWritesItBack) {
-  bool ok;
+  expr::Session session;
   Real x = 1.0L / 3.0L;
-  const Real fx = EvaluateAtX(x, "x", ok);
-  ASSERT_TRUE(ok);
+  const expr::MaybeReal fx = session.EvaluateAtX(x, "x");
+  ASSERT_TRUE(fx);
   EXPECT_EQ(x.value(), Real(0.333333333333L).value());
-  EXPECT_EQ(fx.value(), x.value());
-  EXPECT_EQ(VariableValue(Variable::kX), 0.333333333333L);
+  EXPECT_EQ(fx->value(), x.value());
+  EXPECT_EQ(session.variable(Variable::kX), 0.333333333333L);
 
   Real tiny = 1E-13L;
-  EvaluateAtX(tiny, "x", ok);
+  session.EvaluateAtX(tiny, "x");
   EXPECT_EQ(tiny.value(), 0.0);
   Real negative = -0.25L;
-  EXPECT_EQ(EvaluateAtX(negative, "x*2", ok).value(), -0.5);
+  EXPECT_EQ(session.EvaluateAtX(negative, "x*2")->value(), -0.5);
 }
 
 TEST(EvaluateAtX, LeavesYAsItWasAndReportsFailures) {
-  bool ok;
+  expr::Session session;
   Real y0 = 7;
   Real x0 = 0;
-  EvaluateAtXY(x0, y0, "0", ok);
+  session.EvaluateAtXY(x0, y0, "0");
   Real x = 2;
-  EXPECT_EQ(EvaluateAtX(x, "y", ok).value(), 7.0);
-  EXPECT_EQ(EvaluateAtX(x, "1/(x-2)", ok).value(), 0.0);
-  EXPECT_FALSE(ok);
-  EXPECT_EQ(EvaluateAtX(x, "", ok).value(), 0.0);
-  EXPECT_FALSE(ok);
+  EXPECT_EQ(session.EvaluateAtX(x, "y")->value(), 7.0);
+  EXPECT_FALSE(session.EvaluateAtX(x, "1/(x-2)"));
+  EXPECT_FALSE(session.EvaluateAtX(x, ""));
+  // The point is rounded and written back even when the formula fails.
+  Real third = 1.0L / 3.0L;
+  EXPECT_FALSE(session.EvaluateAtX(third, "1/0"));
+  EXPECT_EQ(third.value(), Real(0.333333333333L).value());
 }
 
 TEST(EvaluateAtX, AFormulaThatFillsTheBufferEvaluatesInFull) {
+  expr::Session session;
   std::string formula = "x";
-  while (formula.size() < EvalBuffer::kCapacity) formula += "+x";
+  while (formula.size() < expr::StatementBuffer::kCapacity) formula += "+x";
   ASSERT_EQ(formula.size(), 255u);  // 128 terms
-  bool ok;
   Real x = 0.5;
-  EXPECT_EQ(EvaluateAtX(x, formula, ok).value(), 64.0);
-  EXPECT_TRUE(ok);
-  EXPECT_EQ(EvaluateAtXByText(x, formula, ok).value(), 64.0);
-  EXPECT_TRUE(ok);
+  EXPECT_EQ(session.EvaluateAtX(x, formula).value_or(Real()).value(), 64.0);
+  EXPECT_EQ(session.EvaluateAtXByText(x, formula).value_or(Real()).value(), 64.0);
 }
 
 TEST(EvaluateAtXY, AssignsBoth) {
-  bool ok;
+  expr::Session session;
   Real x = 1.5, y = -2;
-  EXPECT_EQ(EvaluateAtXY(x, y, "x*y", ok).value(), -3.0);
-  EXPECT_TRUE(ok);
+  EXPECT_EQ(session.EvaluateAtXY(x, y, "x*y").value_or(Real()).value(), -3.0);
 }
 
 // A mesh's passes through MeshFormulas and through EvaluateAtXY from the
 // same start: every value, ok and written-back point alike, and X, Y, Q1 and
-// EvalText alike once the group has settled (at the end of every pass, and
+// the statement alike once the group has settled (at the end of every pass, and
 // when it is destroyed), for formulas that may be reused and formulas that
 // may not.
 TEST(MeshFormulas, GiveWhatEvaluateAtXYGivesPassAfterPass) {
@@ -84,15 +81,14 @@ TEST(MeshFormulas, GiveWhatEvaluateAtXYGivesPassAfterPass) {
     std::string text;
     bool operator==(const State&) const = default;
   };
-  auto state = [] {
-    return State{VariableValue(Variable::kX), VariableValue(Variable::kY),
-                 VariableValue(Variable::kQ1), EvalText.str()};
+  auto state = [](const expr::Session& session) {
+    return State{session.variable(Variable::kX), session.variable(Variable::kY),
+                 session.variable(Variable::kQ1), std::string(session.statement())};
   };
   auto passes = [&](bool mesh, std::vector<Outcome>& outcomes, std::vector<State>& states) {
-    ClearVariables();
-    EvalText.Set("");
+    expr::Session session;
     {
-      MeshFormulas group(formulas);
+      MeshFormulas group(session, formulas);
       // 12 decimals change 1.23456789012345 once, and then (at or above 1)
       // its 12-decimal text once more; 0.5 is where 1/(x-0.5) fails.
       Real xs[] = {0.25L, 0.5L, 1.23456789012345L, -3.75L, 1E-13L};
@@ -102,21 +98,21 @@ TEST(MeshFormulas, GiveWhatEvaluateAtXYGivesPassAfterPass) {
       // comes from the group's destruction.
       for (int pass = 0; pass < 5; ++pass) {
         if (mesh) group.StartPass();
-        states.push_back(state());
-        SetVariable(Variable::kZ, pass);
+        states.push_back(state(session));
+        session.SetVariable(Variable::kZ, pass);
         if (pass == 2) xs[0] = 0.375L;  // a point that moves between passes
         for (std::size_t i = 0; i < std::size(xs); ++i) {
           for (std::size_t f = 0; f < formulas.size(); ++f) {
             if (pass == 4 && (i > 0 || f != 3)) continue;
-            bool ok;
-            const Real v = mesh ? group.At(static_cast<int>(f), xs[i], ys[i], ok)
-                                : EvaluateAtXY(xs[i], ys[i], formulas[f], ok);
-            outcomes.push_back({v.value(), xs[i].value(), ys[i].value(), ok});
+            const expr::MaybeReal v = mesh ? group.At(static_cast<int>(f), xs[i], ys[i])
+                                           : session.EvaluateAtXY(xs[i], ys[i], formulas[f]);
+            outcomes.push_back(
+                {v.value_or(Real()).value(), xs[i].value(), ys[i].value(), v.has_value()});
           }
         }
       }
     }
-    states.push_back(state());
+    states.push_back(state(session));
   };
   std::vector<Outcome> by_mesh, by_service;
   std::vector<State> mesh_states, service_states;
@@ -138,6 +134,23 @@ TEST(MeshFormulas, GiveWhatEvaluateAtXYGivesPassAfterPass) {
   EXPECT_EQ(service_states.back().X, 0.375L);
 }
 
+// While a remembered value holds back X, Y and the statement, nothing but
+// the group may use the session: builds with assertions stop the run.
+TEST(MeshFormulas, AnyOtherUseOfTheSessionWhileAValueIsHeldBackIsCaught) {
+  expr::Session session;
+  MeshFormulas group(session, {"x*y"});
+  Real x = 0.5, y = 2;
+  for (int pass = 0; pass < 2; ++pass) {
+    group.StartPass();
+    ASSERT_EQ(group.At(0, x, y).value_or(Real()).value(), 1.0);
+  }
+  EXPECT_DEBUG_DEATH(session.variable(Variable::kX), "");
+  EXPECT_DEBUG_DEATH(session.Evaluate("x"), "");
+  group.Settle();
+  EXPECT_EQ(session.variable(Variable::kX), 0.5L);
+  EXPECT_EQ(session.statement(), "x*y;");
+}
+
 TEST(CheckedPower, FollowsTheLanguageDomain) {
   struct C {
     long double base, exponent;
@@ -147,17 +160,16 @@ TEST(CheckedPower, FollowsTheLanguageDomain) {
   for (const C& c :
        {C{0, 0, false, 0}, C{0, 2, true, 0}, C{-8, 1.0L / 3.0L, true, -2}, C{-2, 0.5L, false, 0},
         C{10, 40, false, 0}, C{2, -3, true, 0.125L}, C{5, 0, true, 1}, C{1E30L, 1E30L, false, 0}}) {
-    bool ok = !c.ok;
-    const Real r = CheckedPower(c.base, c.exponent, ok);
-    EXPECT_EQ(ok, c.ok) << c.base << "^" << c.exponent;
-    EXPECT_EQ(r.value(), Real(c.value).value()) << c.base << "^" << c.exponent;
+    const expr::MaybeReal r = CheckedPower(c.base, c.exponent);
+    EXPECT_EQ(r.has_value(), c.ok) << c.base << "^" << c.exponent;
+    EXPECT_EQ(r.value_or(Real()).value(), Real(c.value).value()) << c.base << "^" << c.exponent;
   }
   // A negative base goes through exp(t) with t rounded to real, so integer
   // powers come out within a few real units of the exact value.
-  bool ok;
-  EXPECT_NEAR(CheckedPower(-2, 3, ok).value(), -8.0, 1E-10);
-  EXPECT_NEAR(CheckedPower(-3, 2, ok).value(), 9.0, 1E-10);
-  EXPECT_TRUE(ok);
+  EXPECT_NEAR(CheckedPower(-2, 3).value_or(Real()).value(), -8.0, 1E-10);
+  const expr::MaybeReal nine = CheckedPower(-3, 2);
+  ASSERT_TRUE(nine);
+  EXPECT_NEAR(nine->value(), 9.0, 1E-10);
 }
 
 // CheckedPower as first written, with a logarithm for the domain test and
@@ -213,11 +225,11 @@ TEST(CheckedPower, GivesWhatTwoLogarithmsGave) {
         exponent = unit(random) * 50;
         break;
     }
-    bool ok_new, ok_old;
-    const Real a = CheckedPower(base, exponent, ok_new);
+    bool ok_old;
+    const expr::MaybeReal a = CheckedPower(base, exponent);
     const Real b = CheckedPowerAsWritten(base, exponent, ok_old);
-    ASSERT_EQ(ok_new, ok_old) << base.value() << "^" << exponent.value();
-    ASSERT_EQ(a.value(), b.value()) << base.value() << "^" << exponent.value();
+    ASSERT_EQ(a.has_value(), ok_old) << base.value() << "^" << exponent.value();
+    ASSERT_EQ(a.value_or(Real()).value(), b.value()) << base.value() << "^" << exponent.value();
   }
 }
 

@@ -8,13 +8,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <random>
 #include <string>
 
 #include "core/decimal.h"
-#include "expr/evaluation_service.h"
-#include "expr/evaluator.h"
 #include "expr/program.h"
+#include "expr/session.h"
 
 namespace {
 // Counts every allocation in this test program, so a test can show that a
@@ -100,19 +100,25 @@ class PointSource {
   std::mt19937_64 random_{20240611};
 };
 
+// The value and ok of a formula at a point, as compared between routes.
+double ValueOf(const expr::MaybeReal& value) {
+  return value.value_or(Real()).value();
+}
+
 TEST(FastRoute, RoundsAMillionPointsExactlyAsTheText) {
   PointSource points;
-  bool ok_fast, ok_text;
+  expr::Session session;
   int failures = 0;
   for (int i = 0; i < 1000000 && failures < 10; ++i) {
     const double v = points.Next(i);
     Real fast = v, text = v;
-    const Real f_fast = EvaluateAtX(fast, "x", ok_fast);
-    const long double x_fast = VariableValue(Variable::kX);
-    const Real f_text = EvaluateAtXByText(text, "x", ok_text);
-    const long double x_text = VariableValue(Variable::kX);
+    const expr::MaybeReal f_fast = session.EvaluateAtX(fast, "x");
+    const long double x_fast = session.variable(Variable::kX);
+    const expr::MaybeReal f_text = session.EvaluateAtXByText(text, "x");
+    const long double x_text = session.variable(Variable::kX);
     const bool same = fast.value() == text.value() && SameBits(x_fast, x_text) &&
-                      f_fast.value() == f_text.value() && ok_fast == ok_text;
+                      ValueOf(f_fast) == ValueOf(f_text) &&
+                      f_fast.has_value() == f_text.has_value();
     if (!same) {
       ++failures;
       ADD_FAILURE() << "point " << FormatFixed(v, 20) << ": written back "
@@ -124,17 +130,17 @@ TEST(FastRoute, RoundsAMillionPointsExactlyAsTheText) {
 
 TEST(FastRoute, AssignsBothPointsOfAFormulaInXAndY) {
   PointSource points;
-  bool ok_fast, ok_text;
+  expr::Session session;
   for (int i = 0; i < 20000; ++i) {
     const double u = points.Next(i), v = points.Next(i + 3);
     Real xf = u, yf = v, xt = u, yt = v;
-    const Real ff = EvaluateAtXY(xf, yf, "x-y", ok_fast);
-    const long double fx = VariableValue(Variable::kX), fy = VariableValue(Variable::kY);
-    const Real ft = EvaluateAtXYByText(xt, yt, "x-y", ok_text);
+    const expr::MaybeReal ff = session.EvaluateAtXY(xf, yf, "x-y");
+    const long double fx = session.variable(Variable::kX), fy = session.variable(Variable::kY);
+    const expr::MaybeReal ft = session.EvaluateAtXYByText(xt, yt, "x-y");
     ASSERT_TRUE(xf.value() == xt.value() && yf.value() == yt.value() &&
-                SameBits(fx, VariableValue(Variable::kX)) &&
-                SameBits(fy, VariableValue(Variable::kY)) && ff.value() == ft.value() &&
-                ok_fast == ok_text)
+                SameBits(fx, session.variable(Variable::kX)) &&
+                SameBits(fy, session.variable(Variable::kY)) && ValueOf(ff) == ValueOf(ft) &&
+                ff.has_value() == ft.has_value())
         << FormatFixed(u, 20) << ", " << FormatFixed(v, 20);
   }
 }
@@ -159,42 +165,40 @@ TEST(FastRoute, KnownRoundings) {
   // 0, as the assignment statement's final range test refuses it.
   Real huge = RealNeighbour(Real(1.7E38L).value(), 2);
   const long double huge_value = huge;
-  bool ok;
-  EvaluateAtX(huge, "1", ok);
+  expr::Session session;
+  session.EvaluateAtX(huge, "1");
   EXPECT_EQ(huge.value(), 0.0);
-  EXPECT_EQ(VariableValue(Variable::kX), huge_value);
+  EXPECT_EQ(session.variable(Variable::kX), huge_value);
 }
 
 TEST(ParseCache, GivesWhatParsingAnewGives) {
   // More texts than the cache holds, each evaluated twice, with assignments
-  // whose effect the later statements see.
-  bool ok_cached, ok_anew;
+  // whose effect the later statements see; the errors alike too.
+  expr::Session session;
   for (int round = 0; round < 2; ++round) {
     for (int k = 0; k < 300; ++k) {
       const std::string statements[] = {
           "q1 = " + std::to_string(k) + "/7", "x*q1 - " + std::to_string(k),
           "sqrt(" + std::to_string(k - 150) + ")", "(x=" + std::to_string(k) + ")^0.5*q1"};
       for (const std::string& s : statements) {
-        ClearVariables();
-        EvalText.Set(s + ";");
-        const Real cached = Evaluate(ok_cached);
-        const long double x1 = VariableValue(Variable::kX), q1 = VariableValue(Variable::kQ1);
-        ClearVariables();
-        EvalText.Set(s + ";");
-        const Real anew = EvaluateParsingAnew(ok_anew);
-        ASSERT_EQ(cached.value(), anew.value()) << s;
-        ASSERT_EQ(ok_cached, ok_anew) << s;
-        ASSERT_TRUE(SameBits(x1, VariableValue(Variable::kX)) &&
-                    SameBits(q1, VariableValue(Variable::kQ1)))
+        session.ClearVariables();
+        const expr::Evaluation cached = session.Evaluate(s + ";");
+        const long double x1 = session.variable(Variable::kX);
+        const long double q1 = session.variable(Variable::kQ1);
+        session.ClearVariables();
+        const expr::Evaluation anew = session.EvaluateParsingAnew(s + ";");
+        ASSERT_EQ(cached.value.value(), anew.value.value()) << s;
+        ASSERT_EQ(cached.ok(), anew.ok()) << s;
+        ASSERT_EQ(cached.error, anew.error) << s;
+        ASSERT_TRUE(SameBits(x1, session.variable(Variable::kX)) &&
+                    SameBits(q1, session.variable(Variable::kQ1)))
             << s;
       }
     }
   }
-  // The same buffer with a changed text gives the changed statement's value.
-  EvalText.Set("2+2;");
-  EXPECT_EQ(Evaluate(ok_cached).value(), 4.0);
-  EvalText.Set("2+3;");
-  EXPECT_EQ(Evaluate(ok_cached).value(), 5.0);
+  // The same session with a changed text gives the changed statement's value.
+  EXPECT_EQ(session.Evaluate("2+2;").value.value(), 4.0);
+  EXPECT_EQ(session.Evaluate("2+3;").value.value(), 5.0);
 }
 
 // Random statements of the language: every operator and function, with
@@ -240,23 +244,35 @@ TEST(CompiledProgram, FusedOperandsGiveWhatSeparatePushesGive) {
   expr::Program fused, separate;
   separate.DisableFusion();
   long double vars_fused[kVariableCount], vars_separate[kVariableCount];
+  expr::Session session;
   int succeeded = 0;
   for (int i = 0; i < 50000; ++i) {
     const std::string text = statements.Next() + ";";
     expr::Compile(text, fused);
     expr::Compile(text, separate);
+    long double vars_start[kVariableCount];
     for (int v = 0; v < kVariableCount; ++v) {
-      vars_fused[v] = vars_separate[v] = i % 7 == 0 ? 0 : value(random);
+      vars_start[v] = vars_fused[v] = vars_separate[v] = i % 7 == 0 ? 0 : value(random);
     }
-    bool ok_fused, ok_separate;
-    const long double a = expr::Run(fused, vars_fused, ok_fused);
-    const long double b = expr::Run(separate, vars_separate, ok_separate);
-    ASSERT_EQ(ok_fused, ok_separate) << text;
-    ASSERT_TRUE(SameBits(a, b)) << text;
+    const std::optional<long double> a = expr::Run(fused, vars_fused);
+    const std::optional<long double> b = expr::Run(separate, vars_separate);
+    ASSERT_EQ(a.has_value(), b.has_value()) << text;
+    ASSERT_TRUE(SameBits(a.value_or(0), b.value_or(0))) << text;
     for (int v = 0; v < kVariableCount; ++v) {
       ASSERT_TRUE(SameBits(vars_fused[v], vars_separate[v])) << text;
     }
-    succeeded += ok_fused ? 1 : 0;
+    // The session's statement from the same variables: the machine's value
+    // after the final range test, and an error exactly when it fails.
+    for (int v = 0; v < kVariableCount; ++v) {
+      session.SetVariable(static_cast<Variable>(v), i % 7 == 0 ? 0 : vars_start[v]);
+    }
+    const expr::Evaluation e = session.Evaluate(text);
+    const bool expected_ok = a && InRealRange(*a);
+    ASSERT_EQ(e.ok(), expected_ok) << text;
+    if (expected_ok) {
+      ASSERT_EQ(e.value.value(), Real(*a).value()) << text;
+    }
+    succeeded += a ? 1 : 0;
   }
   // Both endings well represented: the comparison covers failures too.
   EXPECT_GT(succeeded, 10000);
@@ -264,16 +280,16 @@ TEST(CompiledProgram, FusedOperandsGiveWhatSeparatePushesGive) {
 }
 
 TEST(FastRoute, AllocatesNothingPerCall) {
-  bool ok;
+  expr::Session session;
   Real x = 0.5, y = 1.5;
   const std::string f = "sin(x)*exp(-x)+sqrt(abs(x))", g = "(x^2+y^2)*cos(x*y)-1/(1+x)";
-  EvaluateAtX(x, f, ok);  // the first call may set the cache up
-  EvaluateAtXY(x, y, g, ok);
+  session.EvaluateAtX(x, f);  // the first call may set the cache up
+  session.EvaluateAtXY(x, y, g);
   const long before = g_allocations;
   for (int i = 0; i < 1000; ++i) {
     x = i / 100.0L;
-    EvaluateAtX(x, f, ok);
-    EvaluateAtXY(x, y, g, ok);
+    session.EvaluateAtX(x, f);
+    session.EvaluateAtXY(x, y, g);
   }
   EXPECT_EQ(g_allocations, before);
 }

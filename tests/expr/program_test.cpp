@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -16,6 +17,13 @@
 
 namespace sumvelta::expr {
 namespace {
+
+// Run's value, 0 when it fails, and whether it failed.
+long double RunValue(const Program& program, long double* variables, bool& ok) {
+  const std::optional<long double> value = expr::Run(program, variables);
+  ok = value.has_value();
+  return value.value_or(0);
+}
 
 TEST(Compile, AStatementLongerThanItsProgramFails) {
   // Each "+x" takes one fused operation, or two on their own; each "+1" a
@@ -37,11 +45,14 @@ TEST(Compile, AStatementLongerThanItsProgramFails) {
       Compile(text, program);
       long double vars[12] = {1};
       bool ok;
-      const long double value = expr::Run(program, vars, ok);
+      const long double value = RunValue(program, vars, ok);
       EXPECT_EQ(ok, extra == 0) << c.term << " x " << c.fits + extra + 1
                                 << (c.fused ? "" : " unfused");
       EXPECT_EQ(value, extra == 0 ? c.fits + 1 : 0) << c.term;
       EXPECT_EQ(program.failed(), extra != 0);
+      if (extra != 0) {
+        EXPECT_EQ(program.failure().kind, FormulaError::Kind::kTooLong);
+      }
     }
   }
 }
@@ -53,7 +64,7 @@ TEST(Compile, AnAssignmentBeforeTheProgramRunsOutKeepsItsEffect) {
   Compile(text, program);
   long double vars[12] = {};
   bool ok;
-  expr::Run(program, vars, ok);
+  RunValue(program, vars, ok);
   EXPECT_FALSE(ok);
   EXPECT_EQ(vars[1], 3.0L);
 }
@@ -87,7 +98,7 @@ TEST(Run, RefusesAMalformedProgramAndChangesNothing) {
     program.Emit({OpCode::kStore, 0});
     long double vars[12] = {};
     bool ok = true;
-    EXPECT_EQ(expr::Run(program, vars, ok), 0.0L) << c.what;
+    EXPECT_EQ(RunValue(program, vars, ok), 0.0L) << c.what;
     EXPECT_FALSE(ok) << c.what;
     EXPECT_FALSE(program.runnable()) << c.what;
     for (long double v : vars) EXPECT_EQ(v, 0.0L) << c.what;
@@ -106,7 +117,7 @@ TEST(Run, AWellFormedProgramBuiltByHandRuns) {
   ASSERT_TRUE(program.runnable());
   long double vars[12] = {0.5L};
   bool ok;
-  EXPECT_EQ(expr::Run(program, vars, ok), 3.0L);
+  EXPECT_EQ(RunValue(program, vars, ok), 3.0L);
   EXPECT_TRUE(ok);
   EXPECT_EQ(vars[3], 3.0L);
 }
@@ -180,8 +191,8 @@ TEST(Power, ConstantExponentsGiveWhatComputedOnesGive) {
       Compile(text, separate);
       long double vars[12] = {};
       bool ok_fused, ok_separate;
-      const long double a = expr::Run(fused, vars, ok_fused);
-      const long double b = expr::Run(separate, vars, ok_separate);
+      const long double a = RunValue(fused, vars, ok_fused);
+      const long double b = RunValue(separate, vars, ok_separate);
       EXPECT_EQ(ok_fused, ok_separate) << text;
       EXPECT_EQ(std::memcmp(&a, &b, 10), 0) << text;
     }

@@ -76,7 +76,8 @@ TEST_P(GoldenReport, MatchesByteForByte) {
   const fs::path previous = fs::current_path();
   fs::current_path(c.folder);
   Report report(report_path.string());
-  RunMethod(method->procedure, c.name + ".in", report);
+  expr::Session session;
+  RunMethod(method->procedure, c.name + ".in", report, session);
   fs::current_path(previous);
 
   const std::string actual = ReadAll(report_path);
@@ -101,7 +102,8 @@ std::string RunCase(const GoldenCase& c, const std::string& input_text) {
   const fs::path previous = fs::current_path();
   fs::current_path(dir);
   Report report((dir / "report.out").string());
-  RunMethod(method->procedure, c.name + ".in", report);
+  expr::Session session;
+  RunMethod(method->procedure, c.name + ".in", report, session);
   fs::current_path(previous);
   const std::string text = ReadAll(dir / "report.out");
   fs::remove_all(dir);

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "expr/evaluator.h"
+#include "expr/session.h"
 #include "graph/graphs.h"
 #include "graph_test_support.h"
 
@@ -27,7 +27,7 @@ const gfx::TextItem* FindText(const gfx::Picture& p, std::string_view text) {
 
 TEST(FunctionGraph, AxesTicksLabelsTitleAndPromptStandWhereTheyBelong) {
   RecordingOutput out;
-  ASSERT_EQ(GraphFunction("x^3+4*x^2-10", 1, 2, out).status, GraphOutcome::Status::kDrawn);
+  ASSERT_EQ(testing::DrawFunction("x^3+4*x^2-10", 1, 2, out).status, GraphOutcome::Status::kDrawn);
   const gfx::Picture& p = *out.picture;
   const gfx::Framebuffer& f = p.image;
 
@@ -76,17 +76,17 @@ TEST(FunctionGraph, AxesTicksLabelsTitleAndPromptStandWhereTheyBelong) {
 }
 
 TEST(FunctionGraph, EvaluatesOncePerColumn) {
-  ClearVariables();
+  expr::Session session;
   RecordingOutput out;
   // The formula counts its own evaluations in q1.
-  GraphFunction("q1=q1+1", 0, 1, out);
-  EXPECT_EQ(VariableValue(Variable::kQ1), 640.0L);
+  GraphFunction(session, "q1=q1+1", 0, 1, out);
+  EXPECT_EQ(session.variable(Variable::kQ1), 640.0L);
 }
 
 TEST(FunctionGraph, AValueTooSmallForARealScaleStillDraws) {
   // ymag = 1E-38 makes 0.45 * 479 / ymag larger than any real.
   RecordingOutput out;
-  ASSERT_EQ(GraphFunction("1E-38", 0, 1, out).status, GraphOutcome::Status::kDrawn);
+  ASSERT_EQ(testing::DrawFunction("1E-38", 0, 1, out).status, GraphOutcome::Status::kDrawn);
   EXPECT_EQ(out.picture->image.at(320, kMid - 215), gfx::kYellow);
 }
 
@@ -172,7 +172,7 @@ TEST(DataGraphs, PointsLandOnTheirColumns) {
 TEST(Graphs, GraphicsThatCannotStartReturnTheReason) {
   RecordingOutput out;
   out.fail_reason = "no display";
-  const GraphOutcome outcome = GraphFunction("x", 0, 1, out);
+  const GraphOutcome outcome = testing::DrawFunction("x", 0, 1, out);
   EXPECT_EQ(outcome.status, GraphOutcome::Status::kCannotStart);
   EXPECT_EQ(outcome.message, "Graphics init error: no display");
   EXPECT_EQ(out.finishes, 0);

@@ -7,13 +7,22 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "expr/session.h"
 #include "graph/graph_output.h"
+#include "graph/graphs.h"
 #include "platform/gfx/png.h"
 #include "platform/gfx/presenter.h"
 
 namespace sumvelta::testing {
+
+// The function graph of formula, evaluated in a formula session of its own.
+inline GraphOutcome DrawFunction(std::string_view formula, Real a, Real b, GraphOutput& output) {
+  expr::Session session;
+  return GraphFunction(session, formula, a, b, output);
+}
 
 // Keeps the picture each finished graph left on the device.
 class RecordingOutput final : public GraphOutput {

@@ -54,14 +54,14 @@ class InteractiveOutputTest : public ::testing::Test {
 TEST_F(InteractiveOutputTest, PThenReturnPrintsTheFunctionGraphAndReturnAloneDoesNot) {
   {
     InteractiveGraphOutput out = Output({Return()});
-    EXPECT_EQ(GraphFunction("x", 0, 1, out).status, GraphOutcome::Status::kDrawn);
+    EXPECT_EQ(testing::DrawFunction("x", 0, 1, out).status, GraphOutcome::Status::kDrawn);
     EXPECT_TRUE(jobs_.empty());
     EXPECT_TRUE(log_.closed);
   }
   for (char32_t p : {U'p', U'P'}) {
     jobs_.clear();
     InteractiveGraphOutput out = Output({Char(p), Char(U'r'), Return()});
-    GraphFunction("x", 0, 1, out);
+    testing::DrawFunction("x", 0, 1, out);
     ASSERT_EQ(jobs_.size(), 1u);
     EXPECT_EQ(jobs_[0].substr(0, 7), "\x1b*t150R");
     EXPECT_TRUE(out.printed());
@@ -77,7 +77,7 @@ TEST_F(InteractiveOutputTest, OnlyTheFunctionGraphPrints) {
 
 TEST_F(InteractiveOutputTest, AFailedPrintIsShownAndTheGraphStays) {
   InteractiveGraphOutput out = Output({Char(U'p'), Return(), Return()}, false);
-  GraphFunction("x", 0, 1, out);
+  testing::DrawFunction("x", 0, 1, out);
   EXPECT_EQ(jobs_.size(), 1u);
   EXPECT_FALSE(out.printed());
   EXPECT_NE(log_.statuses.back().find("Printing failed: printer off line."), std::string::npos);
@@ -90,8 +90,8 @@ TEST_F(InteractiveOutputTest, SSavesTheNextFreeGraphFileAndSaysSo) {
   InteractiveGraphOutput out =
       Output({Char(U's'), Return(), Char(U'S'), Char(U'x'), Return(), Return()});
   testing::RecordingOutput drawn;
-  GraphFunction("x^2", -1, 1, drawn);
-  GraphFunction("x^2", -1, 1, out);
+  testing::DrawFunction("x^2", -1, 1, drawn);
+  testing::DrawFunction("x^2", -1, 1, out);
 
   EXPECT_EQ(out.saved_files(), (std::vector<std::string>{"graph-2.png", "graph-3.png"}));
   EXPECT_EQ(std::filesystem::file_size(taken), 4u);
@@ -107,7 +107,7 @@ TEST_F(InteractiveOutputTest, SSavesTheNextFreeGraphFileAndSaysSo) {
 TEST_F(InteractiveOutputTest, TheStatusLineEchoesTheTypedLine) {
   InteractiveGraphOutput out =
       Output({Char(U'a'), Char(U'b'), gfx::Key{gfx::Key::Kind::kBackspace, 0}, Return()});
-  GraphFunction("x", 0, 1, out);
+  testing::DrawFunction("x", 0, 1, out);
   ASSERT_GE(log_.statuses.size(), 4u);
   EXPECT_EQ(log_.statuses[0], "Return: close   P Return: print   S Return: save as PNG");
   EXPECT_EQ(log_.statuses[2], log_.statuses[0] + "   > ab");

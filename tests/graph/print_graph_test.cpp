@@ -91,7 +91,7 @@ TEST(PrintGraph, TheViewportAndPositionAreAsBefore) {
 
 TEST(PrintGraph, TheFunctionGraphPrintoutMatchesItsGoldenFile) {
   testing::RecordingOutput recorded;
-  GraphFunction("x^3+4*x^2-10", 1, 2, recorded);
+  testing::DrawFunction("x^3+4*x^2-10", 1, 2, recorded);
   // The printout is made from a device showing the finished picture.
   gfx::Device device;
   device.InitGraph();

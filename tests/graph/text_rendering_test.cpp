@@ -46,7 +46,7 @@ std::string ShowCubic(gfx::TextMode mode, term::HeadlessTerminal& terminal, std:
       },
       nullptr);
   tui::testing::Key(terminal, term::key::kEnter);
-  return GraphFunction("x^3+4*x^2-10", 1, 2, out).message;
+  return testing::DrawFunction("x^3+4*x^2-10", 1, 2, out).message;
 }
 
 TEST(TextRendering, TheCubicInBrailleDots) {
@@ -70,7 +70,7 @@ TEST(TextRendering, TheCubicInHalfBlocks) {
 
 TEST(TextRendering, ColoursAndPlacesOfTheTexts) {
   testing::RecordingOutput out;
-  GraphFunction("x^3+4*x^2-10", 1, 2, out);
+  testing::DrawFunction("x^3+4*x^2-10", 1, 2, out);
   term::CellBuffer cells(80, 24);
   gfx::RenderPictureAsText(*out.picture, gfx::TextMode::kBraille, 80, 24, cells);
   // The title at (10, 1) lands in row 0 from column 1, yellow on black.

@@ -164,7 +164,8 @@ std::string RunMethodIn(const fs::path& folder, const GoldenInput& input) {
   const fs::path previous = fs::current_path();
   fs::current_path(folder);
   Report report((folder / "report.out").string());
-  RunMethod(method->procedure, input.name + ".in", report);
+  expr::Session session;
+  RunMethod(method->procedure, input.name + ".in", report, session);
   fs::current_path(previous);
   return ReadAll(folder / "report.out");
 }

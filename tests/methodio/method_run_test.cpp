@@ -21,7 +21,7 @@ std::string ReadBack(const std::string& path) {
 }
 
 // A method that overflows in the middle of a table row.
-void OverflowingMethod(const std::string& name, Report& report, bool& done) {
+void OverflowingMethod(const std::string& name, Report& report, expr::Session&, bool& done) {
   InputSource in;
   if (!OpenMethodFiles(name, in, report, "Overflow")) return;
   Real big = 1E38L;
@@ -31,7 +31,7 @@ void OverflowingMethod(const std::string& name, Report& report, bool& done) {
   done = true;
 }
 
-void CompletingMethod(const std::string& name, Report& report, bool& done) {
+void CompletingMethod(const std::string& name, Report& report, expr::Session&, bool& done) {
   InputSource in;
   OpenMethodFiles(name, in, report, "Fine");
   WriteCompletion(report);
@@ -45,7 +45,8 @@ TEST(RunMethod, AnOverflowEndsTheMethodWithALineAndTheTrailer) {
       ::testing::TempDir() + "method_run_test-" + std::to_string(::getpid()) + ".in";
   std::fclose(std::fopen(input.c_str(), "wb"));
   Report report(path);
-  const MethodOutcome outcome = RunMethod(OverflowingMethod, input, report);
+  expr::Session session;
+  const MethodOutcome outcome = RunMethod(OverflowingMethod, input, report, session);
   EXPECT_FALSE(outcome.completed);
   EXPECT_TRUE(outcome.terminated);
   EXPECT_EQ(ReadBack(path), "Overflow\n\nInput File: " + input + "\n\nrow\n\n" + kOverflowLine +
@@ -53,7 +54,7 @@ TEST(RunMethod, AnOverflowEndsTheMethodWithALineAndTheTrailer) {
                                 "Procedure terminated.\n");
 
   Report second(path);
-  const MethodOutcome fine = RunMethod(CompletingMethod, input, second);
+  const MethodOutcome fine = RunMethod(CompletingMethod, input, second, session);
   EXPECT_TRUE(fine.completed);
   EXPECT_FALSE(fine.terminated);
   std::remove(path.c_str());

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "expr/evaluator.h"
+#include "expr/session.h"
 #include "methodio/messages.h"
 
 namespace sumvelta {
@@ -40,7 +40,7 @@ class ScratchReport {
 };
 
 TEST(ReadRealLine, CleansAndEvaluatesTheLine) {
-  ClearVariables();
+  expr::Session session;
   const struct {
     const char* line;
     bool ok;
@@ -61,7 +61,7 @@ TEST(ReadRealLine, CleansAndEvaluatesTheLine) {
     InputSource in = InputSource::FromText(std::string(c.line) + "\r\nnext\r\n");
     Real value = 99;
     bool ok = !c.ok;
-    ReadRealLine(in, value, ok);
+    ReadRealLine(in, session, value, ok);
     EXPECT_EQ(ok, c.ok) << c.line;
     EXPECT_EQ(value.value(), Real(c.value).value()) << c.line;
     std::string rest;
@@ -111,7 +111,8 @@ TEST(ReadToleranceAndIterations, FallBackToDefaultsWithNotes) {
   InputSource in = InputSource::FromText("0\n-1\n");
   Real tol;
   int n;
-  ReadTolerance(in, report.get(), tol);
+  expr::Session session;
+  ReadTolerance(in, session, report.get(), tol);
   ReadMaxIterations(in, report.get(), n);
   EXPECT_EQ(tol.value(), Real(0.00001L).value());
   EXPECT_EQ(n, 100);
@@ -215,9 +216,10 @@ TEST(InputSource, LineEndsAndCtrlZ) {
 
 // One item of each kind of reader; true when it was read.
 bool ReadsValueLine(InputSource& in) {
+  expr::Session session;
   Real v;
   bool ok;
-  ReadRealLine(in, v, ok);
+  ReadRealLine(in, session, v, ok);
   return ok;
 }
 bool ReadsIntegerLine(InputSource& in) {

@@ -15,6 +15,12 @@ namespace sumvelta::testing {
 namespace fs = std::filesystem;
 
 MethodRun RunMethodOnText(std::string_view batch_name, std::string_view input) {
+  expr::Session session;
+  return RunMethodOnText(batch_name, input, session);
+}
+
+MethodRun RunMethodOnText(std::string_view batch_name, std::string_view input,
+                          expr::Session& session) {
   const fs::path dir = fs::temp_directory_path() / ("sumvelta-run-" + std::to_string(::getpid()));
   fs::create_directories(dir);
   const fs::path input_path = dir / "input.in";
@@ -24,7 +30,7 @@ MethodRun RunMethodOnText(std::string_view batch_name, std::string_view input) {
   MethodRun run;
   if (method == nullptr || method->procedure == nullptr) return run;
   Report report(report_path.string());
-  run.outcome = RunMethod(method->procedure, input_path.string(), report);
+  run.outcome = RunMethod(method->procedure, input_path.string(), report, session);
   std::ifstream in(report_path, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();

@@ -16,7 +16,10 @@ struct MethodRun {
 };
 
 // Writes input (bytes as given) to a scratch "input.in", runs the method
-// named batch_name on it and reads back the report.
+// named batch_name on it in session (or in a session of its own) and reads
+// back the report.
+MethodRun RunMethodOnText(std::string_view batch_name, std::string_view input,
+                          expr::Session& session);
 MethodRun RunMethodOnText(std::string_view batch_name, std::string_view input);
 
 // True when the report ends with the termination trailer.

@@ -8,7 +8,8 @@ namespace sumvelta::testing {
 namespace {
 
 // A method keeps nothing from one run to the next: a run repeated after a
-// different one, in the same process, writes the same report.
+// different one, in the same process and the same formula session (as the
+// desktop runs them), writes the same report.
 TEST(RepeatedRuns, WriteTheSameReport) {
   const struct {
     const char* method;
@@ -22,9 +23,10 @@ TEST(RepeatedRuns, WriteTheSameReport) {
        "3\nq1-7\nq2+q3\nq3^2-9\n1;0;0\n0;1;1\n0;0;2*q3\n-1 -2 -3\n"},
   };
   for (const auto& c : cases) {
-    const MethodRun first = RunMethodOnText(c.method, c.first);
-    RunMethodOnText(c.method, c.other);
-    const MethodRun again = RunMethodOnText(c.method, c.first);
+    expr::Session session;
+    const MethodRun first = RunMethodOnText(c.method, c.first, session);
+    RunMethodOnText(c.method, c.other, session);
+    const MethodRun again = RunMethodOnText(c.method, c.first, session);
     EXPECT_TRUE(first.outcome.completed) << c.method << "\n" << first.report;
     EXPECT_EQ(first.report, again.report) << c.method;
   }

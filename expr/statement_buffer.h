@@ -1,23 +1,15 @@
 #pragma once
-// The formula language: one statement buffer, twelve extended-precision
-// variables and one evaluator, shared by every caller for the whole run.
-//
-//   EvalText.Set("x = 2;");   Evaluate(ok);   // assigns X
-//   EvalText.Set("x^2 - 1;"); Evaluate(ok);   // 3
-//
-// The evaluator shows no messages: a failed statement returns 0 with ok false
-// and the caller writes its own message (the text is still in EvalText).
+// The text of one statement as the evaluator reads it: at most 255
+// characters, a formula with ";" appended where it fits.
 
 #include <array>
-#include <cmath>
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
 
-#include "core/real.h"
-
-namespace sumvelta {
+namespace sumvelta::expr {
 
 namespace detail {
 // True when the n characters at a and b are the same; eight at a time, as
@@ -55,7 +47,8 @@ inline void CopyChars(char* dst, const char* src, std::size_t n) {
 }  // namespace detail
 
 // A length-limited statement buffer; text beyond 255 characters is cut off.
-class EvalBuffer {
+// Its length never exceeds kCapacity (asserted in builds with assertions).
+class StatementBuffer {
  public:
   static constexpr std::size_t kCapacity = 255;
 
@@ -69,9 +62,10 @@ class EvalBuffer {
     text.copy(chars_.data() + length_, n);
     length_ += n;
     ++version_;
+    assert(length_ <= kCapacity);
   }
-  // Set(text) and Append(";"), as the callers of Evaluate do; a buffer that
-  // holds that text already is left as it is.
+  // Set(text) and Append(";"): the statement of a formula. A buffer that
+  // holds that statement already is left as it is.
   [[gnu::always_inline]] void SetStatement(std::string_view text) {
     const std::size_t n = text.size() < kCapacity ? text.size() : kCapacity;
     const std::size_t total = n < kCapacity ? n + 1 : n;
@@ -83,11 +77,16 @@ class EvalBuffer {
     if (n < kCapacity) chars_[n] = ';';
     length_ = total;
     ++version_;
+    assert(length_ <= kCapacity);
   }
-  std::string_view view() const { return {chars_.data(), length_}; }
+  std::string_view view() const {
+    assert(length_ <= kCapacity);
+    return {chars_.data(), length_};
+  }
   std::string str() const { return std::string(view()); }
-  // Changes with every Set and Append, so that the evaluator can tell the
-  // text it compiled last without reading it again.
+  // Changes with every Set and Append and with every SetStatement that
+  // changes the text, so that the evaluator can tell the text it compiled last without
+  // reading it again.
   std::uint64_t version() const { return version_; }
 
  private:
@@ -96,42 +95,4 @@ class EvalBuffer {
   std::uint64_t version_ = 0;
 };
 
-extern EvalBuffer EvalText;
-
-enum class Variable : std::uint8_t { kX, kY, kZ, kQ1, kQ2, kQ3, kQ4, kQ5, kQ6, kQ7, kQ8, kQ9 };
-inline constexpr int kVariableCount = 12;
-
-// Evaluates the one statement at the start of EvalText. Returns its value
-// rounded to real with ok true, or 0 with ok false. Assignments made before an
-// error keep their effect. A text seen before is not parsed again.
-Real Evaluate(bool& ok);
-
-// Evaluate with the statement parsed anew, whether seen before or not: the
-// reference that the parse cache is measured and tested against.
-Real EvaluateParsingAnew(bool& ok);
-
-// Sets X, Y, Z and Q1 to Q9 to 0.
-void ClearVariables();
-
-namespace detail {
-// The store behind VariableValue and SetVariable.
-extern long double g_variables[kVariableCount];
-}  // namespace detail
-
-inline long double VariableValue(Variable v) {
-  return detail::g_variables[static_cast<int>(v)];
-}
-// Sets one variable, as an assignment statement of that value would.
-inline void SetVariable(Variable v, long double value) {
-  detail::g_variables[static_cast<int>(v)] = value;
-}
-
-// True when v is 0 or its magnitude lies within the real range
-// [2.9E-39, 1.7E38].
-inline bool InRealRange(long double v) {
-  // Ordered for the usual case: one value in range takes two comparisons.
-  const long double a = std::fabs(v);
-  return a <= kRealMax && (a >= kRealMin || a == 0);  // false for NaN
-}
-
-}  // namespace sumvelta
+}  // namespace sumvelta::expr

@@ -1,29 +1,21 @@
-#include "expr/evaluator.h"
+#pragma once
+// The machine that runs a compiled statement, inline for the evaluations
+// that run one on every call: the operations in the program's order with the
+// language's range and domain tests, the top of the stack in a register.
+// Only the formula language's own sources include this.
 
 #include <cmath>
-#include <cstring>
-#include <memory>
 #include <numbers>
 
+#include "core/real.h"
+#include "expr/formula_error.h"
 #include "expr/program.h"
+#include "expr/variables.h"
 
-namespace sumvelta {
+namespace sumvelta::expr::machine {
 
-EvalBuffer EvalText;
-long double detail::g_variables[kVariableCount] = {};
-using detail::g_variables;
-
-namespace {
-constexpr long double kPi = std::numbers::pi_v<long double>;
-constexpr long double kTrigLimit = 1E19L;
-}  // namespace
-
-void ClearVariables() {
-  for (long double& v : g_variables) v = 0;
-}
-
-namespace expr {
-namespace {
+inline constexpr long double kPi = std::numbers::pi_v<long double>;
+inline constexpr long double kTrigLimit = 1E19L;
 
 // The natural logarithm with a memory of its last argument, so that a
 // statement raising one base to several powers (x^3+4*x^2) takes its
@@ -213,62 +205,145 @@ constexpr int CallKey(Function fn, Operand source) {
   return InRealRange(left);
 }
 
-// Run itself, inline so that Evaluate takes no second call.
+// Where a run failed, written only when it fails.
+struct RunFailure {
+  int op = -1;            // the operation that failed; -1: the program was refused
+  long double right = 0;  // the right operand of a two-operand operation that failed
+};
+
+// The error that a failed run of program met, as a place in its text.
+FormulaError ErrorOf(const Program& program, const RunFailure& failure);
+
+// Values of the first variables that the caller has just assigned, given
+// again so that the program's first operation need not read them back: an
+// 80-bit value read back at once after it was written waits for the write
+// to settle, and the whole statement waits for its first operand.
+struct JustAssigned {
+  int count = 0;  // X, then Y
+  long double x = 0, y = 0;
+};
+
+// Run itself, inline so that the session's evaluations take no second call.
+// A caller that never reads failure pays nothing for it. variables[0] (and
+// [1]) hold what assigned gives for them.
 [[gnu::always_inline]] inline long double RunProgram(const Program& program, long double* variables,
-                                                     bool& ok) {
+                                                     bool& ok, RunFailure& failure,
+                                                     JustAssigned assigned = {}) {
   ok = false;
   if (!program.runnable()) return 0;
+  // A variable for the first operation.
+  auto first_variable = [&](std::uint8_t v) {
+    if (v == 0 && assigned.count >= 1) return assigned.x;
+    if (v == 1 && assigned.count >= 2) return assigned.y;
+    return variables[v];
+  };
   // The top of the stack is kept apart in `top`, so that most operations
-  // touch no memory; below it, element k of the stack is below[k + 1]. A
-  // fused operand is never pushed: it stands where top would have.
+  // touch no memory; below it, element k of the stack is below[k + 1]
+  // (below[0] is never used). A fused operand is never pushed: it stands
+  // where top would have.
   long double below[Program::kMaxOps + 1];
   long double top = 0;
-  int depth = 0;  // elements on the stack, top included
+  int depth = 1;  // elements on the stack, top included
   Logarithm ln;
   bool fine;  // the last power or function was allowed
   const Op* const end = program.ops() + program.size();
-  for (const Op* p = program.ops(); p != end; ++p) {
+  const Op* p = program.ops();
+  // A runnable program begins with the operation that puts the first
+  // operand on the empty stack (or with kFail): there is nothing to save
+  // below it, so it is run apart.
+  switch (p->dispatch) {
+    case Key(OpCode::kPush, Operand::kStack):
+      top = program.constant(p->arg);
+      break;
+    case Key(OpCode::kLoad, Operand::kStack):
+      top = first_variable(p->arg);
+      break;
+    case Key(OpCode::kNeg, Operand::kConstant):
+      top = -program.constant(p->operand);
+      break;
+    case Key(OpCode::kNeg, Operand::kVariable):
+      top = -first_variable(p->operand);
+      break;
+#define SUMVELTA_FIRST_CALL(fn)                         \
+  case CallKey(fn, Operand::kConstant):                 \
+    top = Call(fn, program.constant(p->operand), fine); \
+    if (!fine) goto fail;                               \
+    break;                                              \
+  case CallKey(fn, Operand::kVariable):                 \
+    top = Call(fn, first_variable(p->operand), fine);   \
+    if (!fine) goto fail;                               \
+    break;
+      SUMVELTA_FIRST_CALL(Function::kSin)
+      SUMVELTA_FIRST_CALL(Function::kSqr)
+      SUMVELTA_FIRST_CALL(Function::kSqrt)
+      SUMVELTA_FIRST_CALL(Function::kCos)
+      SUMVELTA_FIRST_CALL(Function::kCot)
+      SUMVELTA_FIRST_CALL(Function::kLn)
+      SUMVELTA_FIRST_CALL(Function::kLog10)
+      SUMVELTA_FIRST_CALL(Function::kLog2)
+      SUMVELTA_FIRST_CALL(Function::kAbs)
+      SUMVELTA_FIRST_CALL(Function::kArctan)
+      SUMVELTA_FIRST_CALL(Function::kArcsin)
+      SUMVELTA_FIRST_CALL(Function::kArccos)
+      SUMVELTA_FIRST_CALL(Function::kExp)
+      SUMVELTA_FIRST_CALL(Function::kTan)
+#undef SUMVELTA_FIRST_CALL
+    default:  // kFail: the text is wrong from the start
+      goto fail;
+  }
+  for (++p; p != end; ++p) {
     const Op op = *p;
+    // Puts value on the stack (computed after the push), and takes the top
+    // off the stack, leaving the element under it in top.
+#define SUMVELTA_PUSH(value) \
+  below[depth++] = top;      \
+  top = (value);
+#define SUMVELTA_POP() top = below[--depth];
     // Each two-operand operation three times: its right operand on the
     // stack (the left one below it), a constant or a variable (top is left).
-#define SUMVELTA_BINARY(code, apply)                         \
-  case Key(code, Operand::kStack): {                         \
-    const long double right = top;                           \
-    top = below[--depth];                                    \
-    if (!apply(top, right)) return 0;                        \
-    break;                                                   \
-  }                                                          \
-  case Key(code, Operand::kConstant):                        \
-    if (!apply(top, program.constant(op.operand))) return 0; \
-    break;                                                   \
-  case Key(code, Operand::kVariable):                        \
-    if (!apply(top, variables[op.operand])) return 0;        \
+#define SUMVELTA_BINARY(code, apply)                 \
+  case Key(code, Operand::kStack): {                 \
+    const long double right = top;                   \
+    SUMVELTA_POP()                                   \
+    if (!apply(top, right)) {                        \
+      failure.right = right;                         \
+      goto fail;                                     \
+    }                                                \
+    break;                                           \
+  }                                                  \
+  case Key(code, Operand::kConstant):                \
+    if (!apply(top, program.constant(op.operand))) { \
+      failure.right = program.constant(op.operand);  \
+      goto fail;                                     \
+    }                                                \
+    break;                                           \
+  case Key(code, Operand::kVariable):                \
+    if (!apply(top, variables[op.operand])) {        \
+      failure.right = variables[op.operand];         \
+      goto fail;                                     \
+    }                                                \
     break;
     // Each function three times, for the three sources of its argument: a
     // fused argument is pushed in place of the value below it.
-#define SUMVELTA_CALL(fn)                               \
-  case CallKey(fn, Operand::kStack):                    \
-    top = Call(fn, top, fine);                          \
-    if (!fine) return 0;                                \
-    break;                                              \
-  case CallKey(fn, Operand::kConstant):                 \
-    below[depth++] = top;                               \
-    top = Call(fn, program.constant(op.operand), fine); \
-    if (!fine) return 0;                                \
-    break;                                              \
-  case CallKey(fn, Operand::kVariable):                 \
-    below[depth++] = top;                               \
-    top = Call(fn, variables[op.operand], fine);        \
-    if (!fine) return 0;                                \
+#define SUMVELTA_CALL(fn)                                       \
+  case CallKey(fn, Operand::kStack):                            \
+    top = Call(fn, top, fine);                                  \
+    if (!fine) goto fail;                                       \
+    break;                                                      \
+  case CallKey(fn, Operand::kConstant):                         \
+    SUMVELTA_PUSH(Call(fn, program.constant(op.operand), fine)) \
+    if (!fine) goto fail;                                       \
+    break;                                                      \
+  case CallKey(fn, Operand::kVariable):                         \
+    SUMVELTA_PUSH(Call(fn, variables[op.operand], fine))        \
+    if (!fine) goto fail;                                       \
     break;
     switch (op.dispatch) {
       case Key(OpCode::kPush, Operand::kStack):
-        below[depth++] = top;
-        top = program.constant(op.arg);
+        SUMVELTA_PUSH(program.constant(op.arg))
         break;
       case Key(OpCode::kLoad, Operand::kStack):
-        below[depth++] = top;
-        top = variables[op.arg];
+        SUMVELTA_PUSH(variables[op.arg])
         break;
       case Key(OpCode::kStore, Operand::kStack):
         variables[op.arg] = top;
@@ -277,29 +352,30 @@ constexpr int CallKey(Function fn, Operand source) {
         SUMVELTA_BINARY(OpCode::kSub, Subtract)
         SUMVELTA_BINARY(OpCode::kMul, Multiply)
         SUMVELTA_BINARY(OpCode::kDiv, Divide)
-      case Key(OpCode::kPow, Operand::kStack):
-        top = Power(below[--depth], top, ln, fine);
-        if (!fine) return 0;
+      case Key(OpCode::kPow, Operand::kStack): {
+        const long double exponent = top;
+        SUMVELTA_POP()
+        top = Power(top, exponent, ln, fine);
+        if (!fine) goto fail;
         break;
+      }
       case Key(OpCode::kPow, Operand::kConstant):
         top = PowerOfConstant(top, program.constant(op.operand), static_cast<ExponentClass>(op.arg),
                               ln, fine);
-        if (!fine) return 0;
+        if (!fine) goto fail;
         break;
       case Key(OpCode::kPow, Operand::kVariable):
         top = Power(top, variables[op.operand], ln, fine);
-        if (!fine) return 0;
+        if (!fine) goto fail;
         break;
       case Key(OpCode::kNeg, Operand::kStack):
         top = -top;
         break;
       case Key(OpCode::kNeg, Operand::kConstant):
-        below[depth++] = top;
-        top = -program.constant(op.operand);
+        SUMVELTA_PUSH(-program.constant(op.operand))
         break;
       case Key(OpCode::kNeg, Operand::kVariable):
-        below[depth++] = top;
-        top = -variables[op.operand];
+        SUMVELTA_PUSH(-variables[op.operand])
         break;
         SUMVELTA_CALL(Function::kSin)
         SUMVELTA_CALL(Function::kSqr)
@@ -316,143 +392,19 @@ constexpr int CallKey(Function fn, Operand source) {
         SUMVELTA_CALL(Function::kExp)
         SUMVELTA_CALL(Function::kTan)
       default:  // kFail: the text is wrong here
-        return 0;
+        goto fail;
     }
 #undef SUMVELTA_BINARY
 #undef SUMVELTA_CALL
+#undef SUMVELTA_PUSH
+#undef SUMVELTA_POP
   }
   if (depth != 1) return 0;
   ok = true;
   return top;
+fail:
+  failure.op = static_cast<int>(p - program.ops());
+  return 0;
 }
 
-}  // namespace
-
-long double Run(const Program& program, long double* variables, bool& ok) {
-  return RunProgram(program, variables, ok);
-}
-
-}  // namespace expr
-
-namespace {
-
-// Compiled statements by their text, so that a formula evaluated again and
-// again is parsed once. Compiling is a function of the text alone, so a
-// cached program gives exactly what parsing the text anew gives.
-//
-// 32 sets of 8 entries; a miss replaces the least recently used entry of its
-// set. 256 entries hold every formula of the largest method (a system of 9
-// equations with its 81 derivatives) beside the one-off statements that
-// assign its variables between two uses of each formula. An entry (a few
-// kilobytes) is allocated when its slot is first filled: a run that
-// evaluates a handful of formulas holds a handful of programs.
-class ParseCache {
- public:
-  // The program of the buffer's statement.
-  const expr::Program& Find(const EvalBuffer& buffer) {
-    // Most calls repeat the statement of the call before, often with the
-    // buffer untouched since.
-    if (last_ != nullptr && &buffer == last_buffer_ && buffer.version() == last_version_) {
-      return last_->program;
-    }
-    last_buffer_ = &buffer;
-    last_version_ = buffer.version();
-    return Find(buffer.view());
-  }
-
-  const expr::Program& Find(std::string_view text) {
-    if (last_ != nullptr && Matches(*last_, text)) return last_->program;
-    const std::uint64_t hash = Hash(text);
-    const std::size_t set = static_cast<std::size_t>(hash % kSets) * kWays;
-    ++clock_;
-    Slot* victim = &slots_[set];
-    for (std::size_t i = set; i < set + kWays; ++i) {
-      Slot& slot = slots_[i];
-      if (slot.hash == hash && slot.entry != nullptr && Matches(*slot.entry, text)) {
-        slot.last_use = clock_;
-        last_ = slot.entry.get();
-        return last_->program;
-      }
-      if (slot.last_use < victim->last_use) victim = &slot;
-    }
-    if (victim->entry == nullptr) victim->entry = std::make_unique<Entry>();
-    Entry& e = *victim->entry;
-    text.copy(e.text.data(), text.size());
-    e.length = text.size();
-    victim->hash = hash;
-    victim->last_use = clock_;
-    expr::Compile(text, e.program);
-    last_ = &e;
-    return e.program;
-  }
-
- private:
-  static constexpr std::size_t kSets = 32;
-  static constexpr std::size_t kWays = 8;
-
-  struct Entry {
-    std::array<char, EvalBuffer::kCapacity> text;
-    std::size_t length = 0;
-    expr::Program program;
-  };
-  struct Slot {
-    std::uint64_t last_use = 0;  // 0: never filled
-    std::uint64_t hash = 0;
-    std::unique_ptr<Entry> entry;
-  };
-
-  static bool Matches(const Entry& e, std::string_view text) {
-    return e.length == text.size() && detail::SameChars(e.text.data(), text.data(), text.size());
-  }
-
-  // Eight bytes at a time: formulas are short and this runs on every call.
-  static std::uint64_t Hash(std::string_view text) {
-    constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15u;
-    std::uint64_t h = text.size() * kMultiplier;
-    std::size_t i = 0;
-    for (; i + 8 <= text.size(); i += 8) {
-      std::uint64_t word;
-      std::memcpy(&word, text.data() + i, 8);
-      h = (h ^ word) * kMultiplier;
-      h ^= h >> 29;
-    }
-    std::uint64_t tail = 0;
-    std::memcpy(&tail, text.data() + i, text.size() - i);
-    h = (h ^ tail) * kMultiplier;
-    return h ^ (h >> 32);
-  }
-
-  std::array<Slot, kSets * kWays> slots_{};
-  std::uint64_t clock_ = 0;
-  Entry* last_ = nullptr;
-  const EvalBuffer* last_buffer_ = nullptr;  // the buffer last looked up
-  std::uint64_t last_version_ = 0;           // and its version then
-};
-
-// Constant-initialised, so no call pays for a first-use test.
-constinit ParseCache g_cache;
-
-// Inline: the value stays in a register rather than passing through memory.
-[[gnu::always_inline]] inline Real Finish(bool run_ok, long double value, bool& ok) {
-  ok = run_ok && InRealRange(value);
-  if (!ok) return Real();
-  return Real(value);
-}
-
-}  // namespace
-
-Real Evaluate(bool& ok) {
-  bool run_ok;
-  const long double value = expr::RunProgram(g_cache.Find(EvalText), g_variables, run_ok);
-  return Finish(run_ok, value, ok);
-}
-
-Real EvaluateParsingAnew(bool& ok) {
-  static expr::Program program;  // one evaluator, one caller at a time
-  expr::Compile(EvalText.view(), program);
-  bool run_ok;
-  const long double value = expr::Run(program, g_variables, run_ok);
-  return Finish(run_ok, value, ok);
-}
-
-}  // namespace sumvelta
+}  // namespace sumvelta::expr::machine
