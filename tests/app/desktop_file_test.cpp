@@ -224,8 +224,12 @@ TEST_F(DesktopFile, CalculatorsComeBackInOrderWhereTheyWere) {
   Calculator("2*3\r/4\r", {25, 3});
   Calculator("7-", {31, 5});
   // The status line says so (and keeps saying it: the clock stands still).
-  const std::string screen = During(cmSaveDesktop);
+  std::string screen = During(cmSaveDesktop);
   ASSERT_TRUE(Shows(screen, "\n Saved the desktop in Sumvelta.DSK.")) << screen;
+  // The file keeps the failed display's text, not where its formula failed.
+  const std::string failed = "Error at character 5";
+  ASSERT_TRUE(Shows(screen, failed)) << screen;
+  screen.replace(screen.find(failed), failed.size(), std::string(15, ' ') + "Error");
 
   // Other windows meanwhile: one closed, one opened.
   tt::Key(t, tui::kbAltF3);

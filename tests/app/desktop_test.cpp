@@ -318,7 +318,9 @@ TEST(CalculatorWindow, ShowsWhatItEvaluates) {
     app.RunUntilIdle();
     ASSERT_NE(FrontCalculator(), nullptr);
     EXPECT_EQ(FrontCalculator()->display->model().text(), s.text) << s.keys;
-    EXPECT_EQ(DisplayRow(t), Shown(s.text)) << s.keys;
+    // A formula that fails shows where, after the display's "Error".
+    const std::string row = std::string(s.text) == "Error" ? "Error at character 5" : s.text;
+    EXPECT_EQ(DisplayRow(t), Shown(row)) << s.keys;
   }
   // Esc clears the display rather than closing the window; Alt+F3 closes it.
   tt::Key(t, tui::kbEsc);
