@@ -40,9 +40,10 @@ int HelpCommand(const std::vector<std::string>& args) {
       "       sumvelta --run METHOD INPUT [--report FILE]\n"
       "                                               run a method on an input file; the\n"
       "                                               report goes to default.out or FILE\n"
-      "       sumvelta --plot METHOD INPUT [--png FILE] [--pcl FILE]\n"
-      "                                               draw the graph of an input file (bisection,\n"
-      "                                               simpson, horner, neville, least-squares)\n"
+      "       sumvelta --plot METHOD INPUT [--graph NAME]\n"
+      "                [--png FILE] [--svg FILE] [--pcl FILE]\n"
+      "                                               draw a graph of an input file (the graphs\n"
+      "                                               below; the first is the default)\n"
       "       sumvelta --eval FORMULA                 print the value of a formula\n"
       "       sumvelta --help | --version\n"
       "\n"
@@ -57,6 +58,15 @@ int HelpCommand(const std::vector<std::string>& args) {
                   std::string(methods[i].title).c_str(),
                   methods[i].procedure ? "" : " (not available yet)");
     text += line;
+  }
+  text += "\nGraphs (--graph NAME; form is what the form's Graph button draws):\n";
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::vector<std::string> names = PlotGraphNames(methods[i].batch_name);
+    std::string line = "  " + std::string(methods[i].batch_name);
+    line.resize(18, ' ');
+    if (names.empty()) line += "none";
+    for (std::size_t n = 0; n < names.size(); ++n) line += (n == 0 ? "" : " ") + names[n];
+    text += line + "\n";
   }
   text +=
       "\nExit status: 0 when the method completed successfully (or the formula has a\n"

@@ -1,5 +1,6 @@
 #include "app/plot.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -10,15 +11,19 @@
 #include <optional>
 
 #include "app/arguments.h"
+#include "graph/graphs.h"
+#include "graph/interactive_output.h"
+#include "graph/print_graph.h"
+#include "graph/result_graphs.h"
+#include "graph/show_plots.h"
 #include "methodio/input_source.h"
 #include "methodio/messages.h"
 #include "methodio/readers.h"
 #include "methodio/report.h"
-#include "graph/graphs.h"
-#include "graph/interactive_output.h"
-#include "graph/print_graph.h"
+#include "methods/methods.h"
 #include "platform/gfx/choose_presenter.h"
 #include "platform/gfx/png.h"
+#include "platform/gfx/svg.h"
 #include "platform/gfx/terminal_channel.h"
 #include "platform/host/printer.h"
 #include "platform/terminal/real_terminal.h"
@@ -32,12 +37,13 @@ int Failure(const std::string& message) {
   return 1;
 }
 
-// The graph written to files instead of shown: the PNG and the printout of
-// the finished screen.
+// The graph written to files instead of shown: the PNG, the SVG and the
+// printout of the finished screen.
 class FileGraphOutput final : public GraphOutput {
  public:
-  FileGraphOutput(std::optional<std::string> png, std::optional<std::string> pcl)
-      : png_(std::move(png)), pcl_(std::move(pcl)) {}
+  FileGraphOutput(std::optional<std::string> png, std::optional<std::string> svg,
+                  std::optional<std::string> pcl)
+      : png_(std::move(png)), svg_(std::move(svg)), pcl_(std::move(pcl)) {}
 
   bool Open(gfx::Device& device, std::string&) override {
     device.InitGraph();
@@ -47,6 +53,9 @@ class FileGraphOutput final : public GraphOutput {
     std::string error;
     if (png_ && !gfx::WritePngFile(device.framebuffer(), *png_, /*exclusive=*/false, error)) {
       errors_.push_back("cannot write " + *png_ + ": " + error);
+    }
+    if (svg_ && !gfx::WriteSvgFile(device.picture(), *svg_, error)) {
+      errors_.push_back("cannot write " + *svg_ + ": " + error);
     }
     if (pcl_) {
       // The file holds this printout alone; a device is simply written to.
@@ -61,6 +70,7 @@ class FileGraphOutput final : public GraphOutput {
 
  private:
   std::optional<std::string> png_;
+  std::optional<std::string> svg_;
   std::optional<std::string> pcl_;
   std::vector<std::string> errors_;
 };
@@ -199,44 +209,98 @@ PlotInput ReadPlotInput(const std::string& method, InputSource& in, expr::Sessio
   return plot;
 }
 
+// The methods whose form has a Graph button: their graph is "form".
+bool HasFormGraph(std::string_view method) {
+  return method == "bisection" || method == "simpson" || method == "horner" ||
+         method == "neville" || method == "least-squares";
+}
+
+// The result graphs come from a run's record of its steps; without one
+// there is nothing to draw them from.
+std::optional<RunGraphInput> ReadRunGraphInput(const std::string& method, const std::string& input,
+                                               std::string& failure) {
+  (void)method;
+  (void)input;
+  failure =
+      "the graphs of a run need the run's record of its steps, which this build does not keep yet";
+  return std::nullopt;
+}
+
 }  // namespace
 
+std::vector<std::string> PlotGraphNames(std::string_view method) {
+  std::vector<std::string> names;
+  if (HasFormGraph(method)) names.emplace_back(kFormGraph);
+  for (const ResultGraphInfo& g : ResultGraphsOf(method)) names.emplace_back(g.name);
+  return names;
+}
+
 int RunPlotCommand(const std::vector<std::string>& args) {
-  // --plot METHOD INPUT [--png FILE] [--pcl FILE]
+  // --plot METHOD INPUT [--graph NAME] [--png FILE] [--svg FILE] [--pcl FILE]
   ModeArguments parsed;
   std::string error;
-  if (!SplitArguments(args, {"--png", "--pcl"}, parsed, error)) return UsageError(error);
+  if (!SplitArguments(args, {"--graph", "--png", "--svg", "--pcl"}, parsed, error)) {
+    return UsageError(error);
+  }
   if (parsed.words.size() < 2) return UsageError("--plot needs a method name and an input file");
   if (parsed.words.size() > 2) {
     return UsageError("unexpected argument '" + PrintableName(parsed.words[2]) + "'");
   }
   const std::string& method = parsed.words[0];
   const std::string& input = parsed.words[1];
-  std::optional<std::string> png, pcl;
-  if (auto file = parsed.files.find("--png"); file != parsed.files.end()) png = file->second;
-  if (auto file = parsed.files.find("--pcl"); file != parsed.files.end()) pcl = file->second;
-  if (method != "bisection" && method != "simpson" && method != "horner" && method != "neville" &&
-      method != "least-squares") {
-    return UsageError("--plot draws bisection, simpson, horner, neville or least-squares, not '" +
-                      PrintableName(method) + "'");
+  auto option = [&parsed](const char* name) -> std::optional<std::string> {
+    if (auto file = parsed.files.find(name); file != parsed.files.end()) return file->second;
+    return std::nullopt;
+  };
+  const std::optional<std::string> png = option("--png"), svg = option("--svg"),
+                                   pcl = option("--pcl");
+  const std::vector<std::string> names = PlotGraphNames(method);
+  if (names.empty()) {
+    return UsageError(
+        "--plot draws bisection, horner, neville, simpson, euler, least-squares, power, newton, "
+        "shooting or poisson, not '" +
+        PrintableName(method) + "'" +
+        (FindMethod(method) != nullptr ? ", which has no graph" : ""));
+  }
+  const std::string graph = option("--graph").value_or(names.front());
+  const auto chosen = std::find(names.begin(), names.end(), graph);
+  if (chosen == names.end()) {
+    std::string list;
+    for (const std::string& n : names) list += (list.empty() ? "" : ", ") + n;
+    return UsageError("the graphs of " + method + " are " + list + ", not '" +
+                      PrintableName(graph) + "'");
   }
 
-  InputSource in;
-  int code;
-  if (!in.OpenFile(input, code))
-    return Failure("cannot open " + PrintableName(input) + ": " + IoErrorReason(code));
-  // A formula means the same here as on the desktop: x, y, z and q1..q9 hold 1.
+  // A formula means the same here as on the desktop: x, y, z and q1..q9 hold
+  // 1. The session outlives the drawing, which evaluates in it.
   expr::Session session;
   session.PresetVariables();
-  const PlotInput plot = ReadPlotInput(method, in, session);
-  in.Close();
-  if (!plot.draw) return Failure(PrintableName(input) + ": " + plot.failure);
+  std::function<GraphOutcome(GraphOutput&)> draw;
+  if (graph == kFormGraph) {
+    InputSource in;
+    int code;
+    if (!in.OpenFile(input, code))
+      return Failure("cannot open " + PrintableName(input) + ": " + IoErrorReason(code));
+    const PlotInput plot = ReadPlotInput(method, in, session);
+    in.Close();
+    if (!plot.draw) return Failure(PrintableName(input) + ": " + plot.failure);
+    draw = plot.draw;
+  } else {
+    std::string failure;
+    const std::optional<RunGraphInput> run = ReadRunGraphInput(method, input, failure);
+    if (!run) return Failure(PrintableName(input) + ": " + failure);
+    // The form graph, where there is one, is not among the run's pages.
+    const int page = static_cast<int>(chosen - names.begin()) - (HasFormGraph(method) ? 1 : 0);
+    draw = [plots = ResultPlots(*run, session), page](GraphOutput& out) {
+      return ShowPlots(plots, page, out);
+    };
+  }
 
   GraphOutcome outcome;
-  if (png || pcl) {
-    FileGraphOutput output(png, pcl);
-    outcome = plot.draw(output);
-    for (const std::string& error : output.errors()) Failure(error);
+  if (png || svg || pcl) {
+    FileGraphOutput output(png, svg, pcl);
+    outcome = draw(output);
+    for (const std::string& message : output.errors()) Failure(message);
     if (!output.errors().empty()) return 1;
   } else {
     std::unique_ptr<term::Terminal> terminal;
@@ -253,7 +317,7 @@ int RunPlotCommand(const std::vector<std::string>& args) {
         });
     InteractiveGraphOutput output([&chooser](std::string& reason) { return chooser.Open(reason); },
                                   host::SendPrintJob);
-    outcome = plot.draw(output);
+    outcome = draw(output);
     channel.reset();
     terminal.reset();
     for (const std::string& name : output.saved_files()) std::printf("Saved %s\n", name.c_str());

@@ -1,13 +1,17 @@
 // The function graph from evaluation to finished screen, against its 640
 // EvaluateAtX calls alone (the drawing should cost little beside them), and
-// the bytes each presenter sends to the terminal for one graph.
+// the bytes each presenter sends to the terminal for one graph. Each result
+// graph from its input to a finished screen, and the size of its SVG.
 
 #include <benchmark/benchmark.h>
 
 #include "expr/session.h"
 #include "graph/graphs.h"
+#include "graph/plot.h"
 #include "platform/gfx/image_presenter.h"
+#include "platform/gfx/svg.h"
 #include "platform/gfx/text_presenter.h"
+#include "result_graph_cases.h"
 
 namespace {
 
@@ -106,6 +110,42 @@ void BM_SixelImageBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_SixelImageBytes)->Unit(benchmark::kMicrosecond);
 
+// A result graph from its input (the builder, with its evaluations) to the
+// finished framebuffer; the counter is the size of its SVG in bytes.
+void BM_ResultGraph(benchmark::State& state, const testing::ResultGraphCase& c) {
+  gfx::Device device;
+  for (auto _ : state) {
+    device.InitGraph();
+    plot::DrawPlot(c.build(), device);
+    benchmark::DoNotOptimize(device.framebuffer().pixels().data());
+  }
+  state.counters["svg_bytes"] = static_cast<double>(gfx::EncodeSvg(device.picture()).size());
+}
+
+// The SVG writer alone, on the largest of them.
+void BM_SvgOfPoissonHeatMap(benchmark::State& state) {
+  gfx::Device device;
+  device.InitGraph();
+  plot::DrawPlot(PoissonHeatPlot(testing::FourHundredXY(), testing::GraphSession()), device);
+  for (auto _ : state) {
+    const std::string svg = gfx::EncodeSvg(device.picture());
+    benchmark::DoNotOptimize(svg.data());
+  }
+}
+BENCHMARK(BM_SvgOfPoissonHeatMap)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  static const std::vector<testing::ResultGraphCase> cases = testing::ResultGraphCases();
+  for (const testing::ResultGraphCase& c : cases) {
+    benchmark::RegisterBenchmark(("BM_ResultGraph/" + std::string(c.golden)).c_str(),
+                                 BM_ResultGraph, c)
+        ->Unit(benchmark::kMicrosecond);
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

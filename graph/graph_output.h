@@ -3,6 +3,7 @@
 // until the user answers (the desktop, `--plot` without files), or written
 // to files (`--plot --png/--pcl`). The graphs draw; the output decides.
 
+#include <functional>
 #include <string>
 
 #include "platform/gfx/device.h"
@@ -25,6 +26,20 @@ class GraphOutput {
   virtual void Finish(gfx::Device& device, bool printable) = 0;
   // Leaves graphics mode.
   virtual void Close(gfx::Device& device) = 0;
+
+  // Several graphs of one run, shown one at a time: page `shown` is
+  // complete on the device, and turn(page) draws another in its place.
+  struct Pages {
+    int count = 1;
+    int shown = 0;
+    std::function<void(int page)> turn;
+  };
+  // As Finish, for pages the user may turn; an output that cannot turn them
+  // finishes the page shown. The pages may be printed.
+  virtual void FinishPages(gfx::Device& device, const Pages& pages) {
+    (void)pages;
+    Finish(device, true);
+  }
 
  private:
   gfx::Device device_;

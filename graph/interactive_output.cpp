@@ -20,6 +20,13 @@ std::string KeysHelp(bool printable) {
                    : "Return: close   S Return: save as PNG";
 }
 
+std::string PageHelp(int shown, int count) {
+  std::string text = "Page " + std::to_string(shown + 1) + " of " + std::to_string(count) + ",";
+  if (shown + 1 < count) text += " PgDn: next";
+  if (shown > 0) text += " PgUp: back";
+  return text + "   ";
+}
+
 bool Exists(const std::string& path) {
   struct stat st;
   return ::lstat(path.c_str(), &st) == 0;
@@ -59,12 +66,31 @@ bool InteractiveGraphOutput::Open(gfx::Device& device, std::string& reason) {
 }
 
 void InteractiveGraphOutput::Finish(gfx::Device& device, bool printable) {
+  Answer(device, printable, nullptr);
+}
+
+void InteractiveGraphOutput::FinishPages(gfx::Device& device, const Pages& pages) {
+  Answer(device, true, &pages);
+}
+
+void InteractiveGraphOutput::Answer(gfx::Device& device, bool printable, const Pages* pages) {
   if (!presenter_) return;
   presenter_->Show(device.picture());
   std::string note;  // what the last answer did
   std::string typed;
+  int shown = pages != nullptr ? pages->shown : 0;
+  const bool paged = pages != nullptr && pages->count > 1 && pages->turn;
+  auto turn = [&](int to) {
+    if (!paged || to < 0 || to >= pages->count || to == shown) return;
+    shown = to;
+    note.clear();
+    typed.clear();
+    pages->turn(shown);
+    presenter_->Show(device.picture());
+  };
   for (;;) {
     std::string status = note.empty() ? KeysHelp(printable) : note + "   " + KeysHelp(printable);
+    if (paged) status = PageHelp(shown, pages->count) + status;
     if (!typed.empty()) status += "   > " + typed;
     presenter_->SetStatus(status);
     const std::optional<gfx::Key> key = presenter_->ReadKey(-1);
@@ -80,6 +106,12 @@ void InteractiveGraphOutput::Finish(gfx::Device& device, bool printable) {
         break;
       case gfx::Key::Kind::kEscape:
         typed.clear();
+        break;
+      case gfx::Key::Kind::kPageDown:
+        turn(shown + 1);
+        break;
+      case gfx::Key::Kind::kPageUp:
+        turn(shown - 1);
         break;
       case gfx::Key::Kind::kCharacter:
         if (typed.size() < kMaxTyped && key->ch >= 0x20) term::AppendUtf8(typed, key->ch);

@@ -2,8 +2,9 @@
 // A graph shown on the screen until the user enters a line: Return alone
 // leaves; a line that begins with P (a printable graph) prints it and
 // leaves; a line that begins with S saves it as graph-N.png (the next free
-// N) in the save directory and says so. The presenter's status line names
-// these keys and echoes what is typed.
+// N) in the save directory and says so. Several graphs of one run are
+// pages: PgDn shows the next, PgUp the one before. The presenter's status
+// line names these keys and echoes what is typed.
 
 #include <functional>
 #include <memory>
@@ -26,6 +27,7 @@ class InteractiveGraphOutput final : public GraphOutput {
 
   bool Open(gfx::Device& device, std::string& reason) override;
   void Finish(gfx::Device& device, bool printable) override;
+  void FinishPages(gfx::Device& device, const Pages& pages) override;
   void Close(gfx::Device& device) override;
 
   // The files saved and whether the graph was printed, since construction.
@@ -33,6 +35,9 @@ class InteractiveGraphOutput final : public GraphOutput {
   bool printed() const { return printed_; }
 
  private:
+  // The answer loop; pages null for a single graph.
+  void Answer(gfx::Device& device, bool printable, const Pages* pages);
+
   PresenterFactory open_presenter_;
   PrintJobSink printer_;
   std::string save_directory_;

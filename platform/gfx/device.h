@@ -7,8 +7,10 @@
 // The device only draws; a presenter shows what it drew (presenter.h).
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "platform/gfx/framebuffer.h"
@@ -34,12 +36,46 @@ struct TextItem {
   bool operator==(const TextItem&) const = default;
 };
 
+struct PixelPoint {
+  long long x = 0;
+  long long y = 0;
+  bool operator==(const PixelPoint&) const = default;
+};
+
+// The drawing operations in the order they were made, in screen
+// coordinates, each with the rectangle it was clipped to (the screen, or a
+// clipping viewport): what a vector output (SVG) redraws. Texts are also
+// kept in Picture::texts.
+struct LineOp {
+  PixelPoint from, to;
+  std::uint8_t colour = kWhite;
+  bool operator==(const LineOp&) const = default;
+};
+struct PixelOp {
+  PixelPoint at;
+  std::uint8_t colour = kWhite;
+  bool operator==(const PixelOp&) const = default;
+};
+// A filled polygon: the pixels whose centres lie inside it (even-odd rule).
+struct FillOp {
+  std::vector<PixelPoint> corners;
+  std::uint8_t colour = kWhite;
+  bool operator==(const FillOp&) const = default;
+};
+struct Primitive {
+  std::variant<LineOp, PixelOp, FillOp, TextItem> op;
+  ViewPort clip;  // the rectangle the pixels were clipped to
+  bool operator==(const Primitive&) const = default;
+};
+
 // What the screen shows, in three layers: every pixel; the pixels drawn by
-// lines and points alone (no glyphs); and the texts.
+// lines, points and fills alone (no glyphs); and the texts. Beside them the
+// primitives that drew them.
 struct Picture {
   Framebuffer image;
   Framebuffer strokes;
   std::vector<TextItem> texts;
+  std::vector<Primitive> primitives;
 };
 
 class Device {
@@ -72,6 +108,14 @@ class Device {
   // 0 outside the screen (and outside a clipping viewport).
   int GetPixel(int x, int y) const;
 
+  // Fills the rectangle with corners (left, top) and (right, bottom), both
+  // included, in the current colour.
+  void Bar(int left, int top, int right, int bottom);
+  // Fills the polygon with these corners (viewport coordinates) in the
+  // current colour: every pixel whose centre lies inside it, by the
+  // even-odd rule. Fewer than three corners fill nothing.
+  void FillPoly(std::span<const PixelPoint> corners);
+
   // Writes at the current position and advances it by the text's width.
   void OutText(std::string_view text);
   // Writes with the text's top-left corner at (x, y); the current position
@@ -97,6 +141,10 @@ class Device {
   bool Clip(long long x, long long y, int& sx, int& sy) const;
   void Plot(long long x, long long y, std::uint8_t colour, Layer layer);
   void DrawText(int x, int y, std::string_view text);
+  // The rectangle a primitive drawn now is clipped to, in screen
+  // coordinates.
+  ViewPort ClipRectangle() const;
+  void Record(std::variant<LineOp, PixelOp, FillOp, TextItem> op);
 
   Picture picture_;
   ViewPort viewport_;

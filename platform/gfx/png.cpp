@@ -15,6 +15,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/gfx/image_file.h"
+
 namespace gfx {
 
 namespace {
@@ -126,7 +128,7 @@ std::string EncodePng(const Framebuffer& pixels, std::string& error) {
   return out;
 }
 
-bool DecodePng(std::string_view bytes, Framebuffer& pixels, std::string& error) {
+bool DecodePngRgb(std::string_view bytes, RgbImage& pixels, std::string& error) {
   const PngLibrary* png = LoadPng(error);
   if (png == nullptr) return false;
   png_image image{};
@@ -142,11 +144,22 @@ bool DecodePng(std::string_view bytes, Framebuffer& pixels, std::string& error) 
     png->free(&image);
     return false;
   }
+  pixels.width = static_cast<int>(image.width);
+  pixels.height = static_cast<int>(image.height);
+  pixels.pixels.resize(rgb.size() / 3);
+  for (std::size_t i = 0; i < pixels.pixels.size(); ++i) {
+    pixels.pixels[i] = {rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]};
+  }
+  return true;
+}
+
+bool DecodePng(std::string_view bytes, Framebuffer& pixels, std::string& error) {
+  RgbImage image;
+  if (!DecodePngRgb(bytes, image, error)) return false;
   Framebuffer out(static_cast<int>(image.width), static_cast<int>(image.height));
   for (int y = 0; y < out.height(); ++y) {
     for (int x = 0; x < out.width(); ++x) {
-      const std::size_t at = 3 * (static_cast<std::size_t>(y) * image.width + x);
-      const Rgb colour{rgb[at], rgb[at + 1], rgb[at + 2]};
+      const Rgb colour = image.at(x, y);
       int index = 0;
       while (index < kColourCount && !(Palette()[index] == colour)) ++index;
       if (index == kColourCount) {
@@ -165,30 +178,7 @@ bool WritePngFile(const Framebuffer& pixels, const std::string& path, bool exclu
                   std::string& error) {
   const std::string bytes = EncodePng(pixels, error);
   if (bytes.empty()) return false;
-  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (exclusive ? O_EXCL : O_TRUNC);
-  const int fd = ::open(path.c_str(), flags, 0666);
-  if (fd < 0) {
-    error = std::strerror(errno);
-    return false;
-  }
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      error = std::strerror(n < 0 ? errno : EIO);
-      ::close(fd);
-      ::unlink(path.c_str());
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  if (::close(fd) != 0) {
-    error = std::strerror(errno);
-    ::unlink(path.c_str());
-    return false;
-  }
-  return true;
+  return WriteImageFile(bytes, path, exclusive, error);
 }
 
 bool ReadPngFile(const std::string& path, Framebuffer& pixels, std::string& error) {

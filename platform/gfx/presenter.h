@@ -13,7 +13,16 @@
 namespace gfx {
 
 struct Key {
-  enum class Kind : std::uint8_t { kCharacter, kReturn, kEscape, kBackspace, kClose, kOther };
+  enum class Kind : std::uint8_t {
+    kCharacter,
+    kReturn,
+    kEscape,
+    kBackspace,
+    kPageUp,
+    kPageDown,
+    kClose,
+    kOther
+  };
   Kind kind = Kind::kOther;
   char32_t ch = 0;  // for kCharacter
   bool operator==(const Key&) const = default;

@@ -249,6 +249,10 @@ std::optional<Key> SdlPresenter::ReadKey(int timeout_ms) {
             return Key{Key::Kind::kEscape, 0};
           case SDLK_BACKSPACE:
             return Key{Key::Kind::kBackspace, 0};
+          case SDLK_PAGEUP:
+            return Key{Key::Kind::kPageUp, 0};
+          case SDLK_PAGEDOWN:
+            return Key{Key::Kind::kPageDown, 0};
           default:
             break;
         }

@@ -1,5 +1,6 @@
 #include "platform/gfx/text_presenter.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdlib>
@@ -102,10 +103,21 @@ bool Printable(char ch) {
 }
 
 void PlaceTexts(const std::vector<TextItem>& texts, int cols, int rows, term::CellBuffer& cells) {
+  // Cells already holding a character of an earlier text: texts whose rows
+  // meet at a coarse scale would overwrite each other, so a later one moves
+  // to the nearest row where it finds its cells free (within two rows).
+  std::vector<bool> taken(static_cast<std::size_t>(cols * rows), false);
+  auto free = [&](int row, long long from, long long to) {
+    if (row < 0 || row >= rows) return false;
+    for (long long c = std::max(from, 0LL); c <= std::min(to, cols - 1LL); ++c) {
+      if (taken[static_cast<std::size_t>(row * cols + c)]) return false;
+    }
+    return true;
+  };
   for (const TextItem& t : texts) {
     // The first glyph goes to the cell under its middle; the others follow it
     // one cell each, so a text reads as a word at any terminal width.
-    const int row = (t.y + 4) * rows / kScreenHeight;
+    int row = (t.y + 4) * rows / kScreenHeight;
     if (t.y + 4 < 0 || row >= rows) continue;
     const std::string_view s = t.text;
     const std::size_t first = s.find_first_not_of(std::string_view(" \0", 2));
@@ -117,12 +129,22 @@ void PlaceTexts(const std::vector<TextItem>& texts, int cols, int rows, term::Ce
     const long long start = t.x + 8LL * static_cast<long long>(first) + 4;
     const long long start_col = start < 0 ? -((-start * cols + kScreenWidth - 1) / kScreenWidth)
                                           : start * cols / kScreenWidth;
+    const long long end_col = start_col + static_cast<long long>(last - first);
+    if (!free(row, start_col, end_col)) {
+      for (int offset : {1, -1, 2, -2}) {
+        if (free(row + offset, start_col, end_col)) {
+          row += offset;
+          break;
+        }
+      }
+    }
     for (std::size_t i = first; i <= last; ++i) {
       const long long col = start_col + static_cast<long long>(i - first);
       if (col >= cols) break;
       const char ch = s[i];
       if (col < 0 || (ch != ' ' && !Printable(ch))) continue;
       cells.Put(static_cast<int>(col), row, {static_cast<char32_t>(ch), Attr(t.colour, kBlack)});
+      taken[static_cast<std::size_t>(row * cols + col)] = true;
     }
   }
 }
@@ -158,6 +180,8 @@ std::optional<Key> KeyFromTerminal(const term::KeyEvent& key) {
   if (key.code == k::kEnter || key.code == k::kCtrlEnter) return Key{Key::Kind::kReturn, 0};
   if (key.code == k::kEsc) return Key{Key::Kind::kEscape, 0};
   if (key.code == k::kBackspace) return Key{Key::Kind::kBackspace, 0};
+  if (key.code == k::kPgUp) return Key{Key::Kind::kPageUp, 0};
+  if (key.code == k::kPgDn) return Key{Key::Kind::kPageDown, 0};
   if (key.text != 0) return Key{Key::Kind::kCharacter, key.text};
   return Key{Key::Kind::kOther, 0};
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "expr/session.h"
+#include "graph_session.h"
 #include "graph/graph_output.h"
 #include "graph/graphs.h"
 #include "platform/gfx/png.h"

@@ -11,7 +11,10 @@
 #include <memory>
 
 #include "graph/graphs.h"
+#include "graph/show_plots.h"
 #include "graph_test_support.h"
+#include "platform/gfx/png.h"
+#include "result_graph_cases.h"
 
 namespace sumvelta {
 namespace {
@@ -124,6 +127,43 @@ TEST_F(InteractiveOutputTest, APresenterThatCannotOpenGivesTheReason) {
   const GraphOutcome outcome = GraphLeastSquaresData("1 1\n2 2\n", 2, out);
   EXPECT_EQ(outcome.status, GraphOutcome::Status::kCannotStart);
   EXPECT_EQ(outcome.message, "Graphics init error: no terminal");
+}
+
+TEST_F(InteractiveOutputTest, PgDnAndPgUpTurnTheGraphsOfARunAndSSavesThePageShown) {
+  const PoissonInput run = testing::FourHundredXY();
+  const std::vector<plot::Plot> plots = ResultPlots(run, testing::GraphSession());
+  ASSERT_EQ(plots.size(), 2u);
+  const gfx::Key page_down{gfx::Key::Kind::kPageDown, 0};
+  const gfx::Key page_up{gfx::Key::Kind::kPageUp, 0};
+  // Down to the convergence plot, once more (there is no third page), save
+  // it; back up to the heat map, and up again (there is none before it).
+  InteractiveGraphOutput out =
+      Output({page_down, page_down, Char('s'), Return(), page_up, page_up, Return()});
+  EXPECT_EQ(ShowPlots(plots, 0, out).status, GraphOutcome::Status::kDrawn);
+  EXPECT_EQ(log_.shows, 3) << "the first page, the turn down and the turn back";
+  EXPECT_TRUE(log_.closed);
+  ASSERT_EQ(out.saved_files(), std::vector<std::string>{"graph-1.png"});
+  gfx::Framebuffer saved;
+  std::string error;
+  ASSERT_TRUE(gfx::ReadPngFile((dir_ / "graph-1.png").string(), saved, error)) << error;
+  gfx::Device convergence;
+  convergence.InitGraph();
+  plot::DrawPlot(plots[1], convergence);
+  EXPECT_TRUE(testing::SameImage(saved, convergence.framebuffer()));
+  ASSERT_FALSE(log_.statuses.empty());
+  EXPECT_EQ(log_.statuses.front(),
+            "Page 1 of 2, PgDn: next   Return: close   P Return: print   S Return: save as PNG");
+  EXPECT_NE(std::find(log_.statuses.begin(), log_.statuses.end(),
+                      "Page 2 of 2, PgUp: back   Saved graph-1.png.   Return: close   P Return: "
+                      "print   S Return: save as PNG"),
+            log_.statuses.end());
+}
+
+TEST_F(InteractiveOutputTest, AGraphWithoutPagesIgnoresTheirKeys) {
+  InteractiveGraphOutput out = Output({{gfx::Key::Kind::kPageDown, 0}, Return()});
+  EXPECT_EQ(testing::DrawFunction("x", 0, 1, out).status, GraphOutcome::Status::kDrawn);
+  EXPECT_EQ(log_.shows, 1);
+  EXPECT_EQ(log_.statuses.front(), "Return: close   P Return: print   S Return: save as PNG");
 }
 
 }  // namespace

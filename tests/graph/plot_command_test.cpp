@@ -81,6 +81,70 @@ TEST_F(PlotCommandTest, EachMethodsFileDrawsItsFormsGraph) {
   }
 }
 
+TEST_F(PlotCommandTest, TheFormGraphIsTheDefaultAndAlsoAnSvg) {
+  const std::string input = Input("1\n2\n0.00001\n100\nx^3+4*x^2-10\n");
+  const std::string svg = (dir_ / "out.svg").string();
+  ASSERT_EQ(Plot({"bisection", input, "--graph", "form", "--svg", svg, "--png", Png()}), 0)
+      << stderr_;
+  gfx::Framebuffer actual, expected;
+  std::string error;
+  ASSERT_TRUE(gfx::ReadPngFile(Png(), actual, error)) << error;
+  ASSERT_TRUE(gfx::ReadPngFile(Golden("function_cubic.png"), expected, error)) << error;
+  EXPECT_TRUE(testing::SameImage(actual, expected));
+  const std::string text = ReadAll(svg);
+  EXPECT_EQ(text.rfind("<?xml", 0), 0u);
+  EXPECT_NE(text.find(">Graph of:  x^3+4*x^2-10 vs. X</text>"), std::string::npos);
+  EXPECT_NE(text.find(">Press &lt;Return&gt; to Exit...</text>"), std::string::npos);
+}
+
+TEST_F(PlotCommandTest, AFailedWriteRemovesOnlyAFileItMade) {
+  // A device that is full is written to and reported, and stays a device.
+  const std::string input = Input("1\n2\n0.00001\n100\nx\n");
+  for (const char* option : {"--png", "--svg"}) {
+    EXPECT_EQ(Plot({"bisection", input, option, "/dev/full"}), 1) << option;
+    EXPECT_EQ(stderr_, "sumvelta: cannot write /dev/full: No space left on device\n");
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+  }
+}
+
+TEST_F(PlotCommandTest, EveryMethodWithAPictureTakesItsGraphNames) {
+  struct Case {
+    const char* method;
+    std::vector<std::string> graphs;  // the default first
+  };
+  const Case cases[] = {
+      {"bisection", {"form", "brackets", "convergence"}},
+      {"horner", {"form", "roots", "convergence"}},
+      {"neville", {"form", "interpolant"}},
+      {"simpson", {"form", "panels"}},
+      {"euler", {"solution"}},
+      {"least-squares", {"form", "fit"}},
+      {"power", {"convergence"}},
+      {"newton", {"convergence"}},
+      {"shooting", {"solution"}},
+      {"poisson", {"heat", "convergence"}},
+      {"matrix-add", {}},
+      {"matrix-sub", {}},
+      {"matrix-mul", {}},
+      {"gauss", {}},
+  };
+  const std::string input = Input("1\n2\n0.00001\n100\nx\n");
+  for (const Case& c : cases) {
+    EXPECT_EQ(PlotGraphNames(c.method), c.graphs) << c.method;
+    for (const std::string& graph : c.graphs) {
+      if (graph == "form") continue;
+      // A graph of a run needs the run's record of its steps.
+      EXPECT_EQ(Plot({c.method, input, "--graph", graph, "--png", Png()}), 1) << c.method;
+      EXPECT_EQ(stderr_, "sumvelta: " + input +
+                             ": the graphs of a run need the run's record of its steps, which "
+                             "this build does not keep yet\n");
+    }
+    if (c.graphs.empty()) {
+      EXPECT_EQ(Plot({c.method, input}), 2) << c.method;
+    }
+  }
+}
+
 TEST_F(PlotCommandTest, ThePrintoutGoesToAFile) {
   const std::string pcl = (dir_ / "out.pcl").string();
   { std::ofstream(pcl) << "an older printout"; }
@@ -102,18 +166,31 @@ TEST_F(PlotCommandTest, ErrorsGiveTheirStatusAndAMessage) {
   const std::string bad_degree = Input("0\n0.00001\n100\n25\n1 2\n");
   const Case cases[] = {
       {{}, 2, "sumvelta: --plot needs a method name and an input file (see sumvelta --help)\n"},
-      {{"euler", "x.in"},
+      {{"gauss", "x.in"},
        2,
-       "sumvelta: --plot draws bisection, simpson, horner, neville or least-squares, not "
-       "'euler' (see sumvelta --help)\n"},
+       "sumvelta: --plot draws bisection, horner, neville, simpson, euler, least-squares, power, "
+       "newton, shooting or poisson, not 'gauss', which has no graph (see sumvelta --help)\n"},
+      {{"spline", "x.in"},
+       2,
+       "sumvelta: --plot draws bisection, horner, neville, simpson, euler, least-squares, power, "
+       "newton, shooting or poisson, not 'spline' (see sumvelta --help)\n"},
+      {{"horner", bad_degree, "--graph", "brackets"},
+       2,
+       "sumvelta: the graphs of horner are form, roots, convergence, not 'brackets' (see "
+       "sumvelta --help)\n"},
+      {{"poisson", bad_degree, "--graph", "form"},
+       2,
+       "sumvelta: the graphs of poisson are heat, convergence, not 'form' (see sumvelta "
+       "--help)\n"},
       {{"horner", bad_degree, "--png"},
        2,
        "sumvelta: --png needs a file name (see sumvelta --help)\n"},
-      {{"horner", bad_degree, "--svg", "x"},
+      {{"horner", bad_degree, "--jpg", "x"},
        2,
-       "sumvelta: unknown option '--svg'; a file of that name is given as ./--svg (see sumvelta "
+       "sumvelta: unknown option '--jpg'; a file of that name is given as ./--jpg (see sumvelta "
        "--help)\n"},
-      {{"horner", "--png", Png()}, 2,
+      {{"horner", "--png", Png()},
+       2,
        "sumvelta: --plot needs a method name and an input file (see sumvelta --help)\n"},
       {{"horner", (dir_ / "missing.in").string(), "--png", Png()}, 1, nullptr},
       {{"horner", bad_degree, "--png", Png()}, 1, nullptr},

@@ -90,5 +90,24 @@ TEST(TextRendering, ColoursAndPlacesOfTheTexts) {
   EXPECT_GE(yellow, 1);
 }
 
+TEST(TextRendering, TextsWhoseRowsMeetInTheCellsStayReadable) {
+  // 12 pixels apart on the screen, the same row of 23 cells: the second
+  // text moves to the next free row instead of overwriting the first.
+  gfx::Picture picture;
+  picture.texts = {{8, 4, "Title line", gfx::kYellow},
+                   {8, 16, "Second line", gfx::kLightGray},
+                   {400, 16, "apart", gfx::kWhite}};
+  term::CellBuffer cells(80, 23);
+  gfx::RenderPictureAsText(picture, gfx::TextMode::kBraille, 80, 23, cells);
+  auto row = [&cells](int r) {
+    std::string text;
+    for (int c = 0; c < 80; ++c) text += static_cast<char>(cells.at(c, r).ch);
+    return text;
+  };
+  EXPECT_EQ(row(0).substr(0, 12), " Title line ");
+  EXPECT_EQ(row(1).substr(0, 12), " Second line");
+  EXPECT_EQ(row(0).substr(50, 5), "apart") << "a text with free cells keeps its row";
+}
+
 }  // namespace
 }  // namespace sumvelta

@@ -143,6 +143,8 @@ TEST(KeyFromTerminal, MapsTheKeysTheGraphsAnswerTo) {
   EXPECT_EQ(KeyFromTerminal(KeyEvent{term::key::kEsc, 0, 0}), (Key{Key::Kind::kEscape, 0}));
   EXPECT_EQ(KeyFromTerminal(KeyEvent{term::key::kBackspace, 0, 0}),
             (Key{Key::Kind::kBackspace, 0}));
+  EXPECT_EQ(KeyFromTerminal(KeyEvent{term::key::kPgUp, 0, 0}), (Key{Key::Kind::kPageUp, 0}));
+  EXPECT_EQ(KeyFromTerminal(KeyEvent{term::key::kPgDn, 0, 0}), (Key{Key::Kind::kPageDown, 0}));
   EXPECT_EQ(KeyFromTerminal(term::CharKeyEvent(U'p', 0)), (Key{Key::Kind::kCharacter, U'p'}));
   EXPECT_EQ(KeyFromTerminal(term::CharKeyEvent(U'é', 0)), (Key{Key::Kind::kCharacter, U'é'}));
   EXPECT_EQ(KeyFromTerminal(KeyEvent{term::key::kF1, 0, 0}), (Key{Key::Kind::kOther, 0}));

@@ -147,3 +147,69 @@ TEST(Font, EveryPrintableCharacterHasItsOwnGlyph) {
 
 }  // namespace
 }  // namespace gfx
+
+namespace gfx {
+namespace {
+
+TEST(DeviceFills, BarAndPolygonCoverThePixelsWhoseCentresAreInside) {
+  Device d;
+  d.InitGraph();
+  d.SetColor(kCyan);
+  d.Bar(12, 5, 10, 6);  // corners in any order, both included
+  EXPECT_EQ(SetPixels(d.framebuffer()),
+            (Pixels{{10, 5}, {11, 5}, {12, 5}, {10, 6}, {11, 6}, {12, 6}}));
+  // The triangle (0,0) (4,0) (0,4): the pixels whose centres lie below its
+  // slanted side.
+  d.InitGraph();
+  const PixelPoint triangle[] = {{0, 0}, {4, 0}, {0, 4}};
+  d.FillPoly(triangle);
+  Pixels expected;
+  for (int y = 0; y < 4; ++y) {
+    for (int x = 0; x < 4; ++x) {
+      if (x + 0.5 + y + 0.5 < 4) expected.insert({x, y});
+    }
+  }
+  EXPECT_EQ(SetPixels(d.framebuffer()), expected);
+  EXPECT_EQ(d.picture().strokes, d.framebuffer()) << "fills are strokes, not glyphs";
+}
+
+TEST(DeviceFills, ClipToTheViewportAndCostNothingOffTheScreen) {
+  Device d;
+  d.InitGraph();
+  d.SetViewPort(100, 100, 103, 101, true);
+  d.Bar(-1000000000, -1000000000, 1000000000, 1000000000);
+  Pixels inside;
+  for (int y = 100; y <= 101; ++y) {
+    for (int x = 100; x <= 103; ++x) inside.insert({x, y});
+  }
+  EXPECT_EQ(SetPixels(d.framebuffer()), inside);
+  d.InitGraph();
+  const PixelPoint far[] = {{-2000000000, -5}, {2000000000, -5}, {0, 2000000000}};
+  d.FillPoly(far);  // covers the whole screen
+  EXPECT_EQ(SetPixels(d.framebuffer()).size(), 640u * 480u);
+}
+
+TEST(DeviceRecord, EveryPrimitiveInOrderInScreenCoordinatesWithItsClip) {
+  Device d;
+  d.InitGraph();
+  d.SetColor(kYellow);
+  d.Line(0, 0, 5, 5);
+  d.SetViewPort(10, 20, 30, 40, true);
+  d.PutPixel(1, 2, kRed);
+  d.Bar(0, 0, 1, 1);
+  d.OutTextXY(3, 4, "ab");
+  const ViewPort clip{10, 20, 30, 40, true};
+  const ViewPort screen{};
+  const std::vector<Primitive> expected = {
+      {LineOp{{0, 0}, {5, 5}, kYellow}, screen},
+      {PixelOp{{11, 22}, kRed}, clip},
+      {FillOp{{{10, 20}, {12, 20}, {12, 22}, {10, 22}}, kYellow}, clip},
+      {TextItem{13, 24, "ab", kYellow}, clip},
+  };
+  EXPECT_EQ(d.picture().primitives, expected);
+  d.InitGraph();
+  EXPECT_TRUE(d.picture().primitives.empty());
+}
+
+}  // namespace
+}  // namespace gfx
