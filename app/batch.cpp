@@ -15,7 +15,7 @@
 #include "fileio/signals.h"
 #include "methodio/messages.h"
 #include "methodio/method_run.h"
-#include "methods/methods.h"
+#include "methods/catalogue.h"
 
 namespace sumvelta {
 
@@ -50,19 +50,17 @@ int HelpCommand(const std::vector<std::string>& args) {
       "A file whose name starts with '-' is given as ./-name.\n"
       "\n"
       "Methods:\n";
-  std::size_t count;
-  const MethodInfo* methods = AllMethods(count);
-  for (std::size_t i = 0; i < count; ++i) {
+  for (const MethodInfo& method : AllMethods()) {
     char line[160];
-    std::snprintf(line, sizeof line, "  %-15s %s%s\n", std::string(methods[i].batch_name).c_str(),
-                  std::string(methods[i].title).c_str(),
-                  methods[i].procedure ? "" : " (not available yet)");
+    std::snprintf(line, sizeof line, "  %-15s %s%s\n", std::string(method.batch_name).c_str(),
+                  std::string(method.report_title).c_str(),
+                  method.procedure ? "" : " (not available yet)");
     text += line;
   }
   text += "\nGraphs (--graph NAME; form is what the form's Graph button draws):\n";
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::vector<std::string> names = PlotGraphNames(methods[i].batch_name);
-    std::string line = "  " + std::string(methods[i].batch_name);
+  for (const MethodInfo& method : AllMethods()) {
+    const std::vector<std::string> names = PlotGraphNames(method.batch_name);
+    std::string line = "  " + std::string(method.batch_name);
     line.resize(18, ' ');
     if (names.empty()) line += "none";
     for (std::size_t n = 0; n < names.size(); ++n) line += (n == 0 ? "" : " ") + names[n];

@@ -55,10 +55,15 @@ TMainApp::TMainApp(term::Terminal& terminal, MainAppOptions options) : tui::TApp
   SetMessageSink(ShowFileMessageBox);
   session_.PresetVariables();
   graphScreen_ = std::make_unique<TGraphScreen>(*this, host::SendPrintJob, ShowStatusMessage);
+  statusWindow_ = std::make_unique<StatusWindowOnDesktop>(*this);
   workflow_ = std::make_unique<MethodWorkflow>(
-      WorkflowServices{ExecuteResourceDialog,
-                       [](const std::string& name) { ShowWrittenFile(name); },
-                       [this](const TGraphScreen::Draw& draw) { return graphScreen_->Show(draw); }},
+      WorkflowServices{
+          .execute_dialog = ExecuteResourceDialog,
+          .open_editor = [](const std::string& name) { ShowWrittenFile(name); },
+          .show_graph = [this](const TGraphScreen::Draw& draw) { return graphScreen_->Show(draw); },
+          .show_status = [this](std::string_view title) { statusWindow_->Show(title); },
+          .hide_status = [this] { statusWindow_->Hide(); },
+          .show_file_message = ShowFileMessageBox},
       session_);
   SetMinimumSize({80, 25});
   statusClock_ = options.clock;
@@ -163,7 +168,7 @@ void TMainApp::HandleEvent(tui::TEvent& event) {
     ExecuteResourceDialog("AboutDialog", nullptr);
   } else if (command == cmToggleVideo) {
     ToggleVideo();
-  } else if (const MethodCommand* method = FindMethodCommand(command)) {
+  } else if (const MethodInfo* method = FindMethodByCommand(command)) {
     ClearEvent(event);  // the road is modal from here to its end
     workflow_->Run(*method);
     return;

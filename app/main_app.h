@@ -16,6 +16,7 @@
 #include "app/formula_session_owner.h"
 #include "desktop/graph_screen.h"
 #include "desktop/method_workflow.h"
+#include "desktop/status_window.h"
 #include "expr/session.h"
 #include "platform/tui/core/application.h"
 #include "platform/tui/menus/menu.h"
@@ -70,7 +71,7 @@ class TMainApp : public tui::TApplication, public TFormulaSessionOwner {
 
   TClockIndicator* ClockView = nullptr;  // its own subview
 
-  // The road of the method commands (2001 to 2113); the form records it
+  // The road of the method commands (the catalogue's); the form records it
   // keeps last as long as the application.
   MethodWorkflow& Workflow() { return *workflow_; }
 
@@ -80,6 +81,7 @@ class TMainApp : public tui::TApplication, public TFormulaSessionOwner {
   TClockIndicator::TimeSource statusClock_;
   expr::Session session_;  // before the workflow, which uses it
   std::unique_ptr<TGraphScreen> graphScreen_;
+  std::unique_ptr<StatusWindowOnDesktop> statusWindow_;
   std::unique_ptr<MethodWorkflow> workflow_;
   // The commands of the File, Edit and Options menus that the program
   // carries out itself; false for any other command.

@@ -20,7 +20,7 @@
 #include "methodio/messages.h"
 #include "methodio/readers.h"
 #include "methodio/report.h"
-#include "methods/methods.h"
+#include "methods/catalogue.h"
 #include "platform/gfx/choose_presenter.h"
 #include "platform/gfx/png.h"
 #include "platform/gfx/svg.h"
@@ -112,98 +112,88 @@ struct PlotInput {
 PlotInput ReadPlotInput(const std::string& method, InputSource& in, expr::Session& session) {
   Report ignored;  // the tolerance and iteration notes have no report here
   PlotInput plot;
-  bool ok;
   if (method == "bisection" || method == "simpson") {
     const bool simpson = method == "simpson";
-    Real a, b;
-    ReadRealLine(in, session, a, ok);
-    if (!ok) {
+    const std::optional<Real> read_a = ReadRealLine(in, session);
+    if (!read_a) {
       plot.failure = simpson ? "An Error Has Occurred in EndPoint A value."
                              : "An error has occurred in EndPoint A value.";
       return plot;
     }
-    ReadRealLine(in, session, b, ok);
-    if (!ok) {
+    const std::optional<Real> read_b = ReadRealLine(in, session);
+    if (!read_b) {
       plot.failure = simpson ? "An Error Has Occurred in EndPoint B value."
                              : "An error has occurred in EndPoint B value.";
       return plot;
     }
+    const Real a = *read_a;
+    const Real b = *read_b;
     if (simpson) {
-      int n;
-      ReadIntegerLine(in, n, ok);
+      (void)ReadIntegerLine(in);  // the subintervals: not drawn
     } else {
-      Real tol;
-      int n;
-      ReadTolerance(in, session, ignored, tol);
-      ReadMaxIterations(in, ignored, n);
+      ReadTolerance(in, session, ignored);
+      ReadMaxIterations(in, ignored);
     }
-    std::string f;
-    ReadFormula(in, f);
+    const std::string f = ReadFormula(in);
     plot.draw = [&session, f, a, b](GraphOutput& out) {
       return GraphFunction(session, f, a, b, out);
     };
     return plot;
   }
   if (method == "horner") {
-    Real x0, tol;
-    int iterations, n;
-    ReadRealLine(in, session, x0, ok);
-    if (!ok) {
+    const std::optional<Real> x0 = ReadRealLine(in, session);
+    if (!x0) {
       plot.failure = "An error has occurred in Initial Approximation value.";
       return plot;
     }
-    ReadTolerance(in, session, ignored, tol);
-    ReadMaxIterations(in, ignored, iterations);
-    ReadIntegerLine(in, n, ok);
-    if (!ok || n < 1 || n > 20) {
+    ReadTolerance(in, session, ignored);
+    ReadMaxIterations(in, ignored);
+    const std::optional<int> degree = ReadIntegerLine(in);
+    if (!degree || *degree < 1 || *degree > 20) {
       plot.failure = "An error has occurred in the Polynomial Degree value.";
       return plot;
     }
+    const int n = *degree;
     const std::string list = UpToToken(TextTaken(in,
                                                  [n](InputSource& s) {
                                                    Coefficients c;
-                                                   bool read;
-                                                   ReadCoefficients(s, n, c, read);
+                                                   (void)ReadCoefficients(s, n, c);
                                                  }),
                                        n + 1);
     Real a, b;
-    HornerGraphInterval(x0, a, b);
+    HornerGraphInterval(*x0, a, b);
     plot.draw = [list, a, b, n](GraphOutput& out) { return GraphPolynomial(list, a, b, n, out); };
     return plot;
   }
   if (method == "neville") {
-    Real x;
-    int m;
-    ReadRealLine(in, session, x, ok);
-    if (!ok) {
+    if (!ReadRealLine(in, session)) {
       plot.failure = "An Error Has Occurred in the Value to Interpolate.";
       return plot;
     }
-    ReadIntegerLine(in, m, ok);
-    if (!ok || m < 1 || m > 100) {
+    const std::optional<int> points = ReadIntegerLine(in);
+    if (!points || *points < 1 || *points > 100) {
       plot.failure = "An Error Has Occurred in the Number of Data Points.";
       return plot;
     }
+    const int m = *points;
     const std::string list = TextTaken(in, [m](InputSource& s) {
       PointAbscissas xs;
       PointTable table;
-      bool read;
-      ReadPointTable(s, m - 1, xs, table, read);
+      (void)ReadPointTable(s, m - 1, xs, table);
     });
     plot.draw = [list, m](GraphOutput& out) { return GraphInterpolationData(list, m, out); };
     return plot;
   }
   // least-squares
-  int m;
-  ReadIntegerLine(in, m, ok);
-  if (!ok || m < 1 || m > 100) {
+  const std::optional<int> points = ReadIntegerLine(in);
+  if (!points || *points < 1 || *points > 100) {
     plot.failure = "An Error Has Occurred in Number of Data Points";
     return plot;
   }
+  const int m = *points;
   const std::string list = TextTaken(in, [m](InputSource& s) {
     DataArray xs, ys;
-    bool read = true;
-    ReadDataPoints(s, m, xs, ys, read);
+    (void)ReadDataPoints(s, m, xs, ys);
   });
   plot.draw = [list, m](GraphOutput& out) { return GraphLeastSquaresData(list, m, out); };
   return plot;
@@ -211,8 +201,8 @@ PlotInput ReadPlotInput(const std::string& method, InputSource& in, expr::Sessio
 
 // The methods whose form has a Graph button: their graph is "form".
 bool HasFormGraph(std::string_view method) {
-  return method == "bisection" || method == "simpson" || method == "horner" ||
-         method == "neville" || method == "least-squares";
+  const MethodInfo* row = FindMethod(method);
+  return row != nullptr && row->graph != GraphKind::kNone;
 }
 
 // The result graphs come from a run's record of its steps; without one
@@ -278,9 +268,10 @@ int RunPlotCommand(const std::vector<std::string>& args) {
   std::function<GraphOutcome(GraphOutput&)> draw;
   if (graph == kFormGraph) {
     InputSource in;
-    int code;
-    if (!in.OpenFile(input, code))
-      return Failure("cannot open " + PrintableName(input) + ": " + IoErrorReason(code));
+    if (const OpenResult opened = in.OpenFile(input); !opened) {
+      return Failure("cannot open " + PrintableName(input) + ": " +
+                     IoErrorReason(opened.error_code));
+    }
     const PlotInput plot = ReadPlotInput(method, in, session);
     in.Close();
     if (!plot.draw) return Failure(PrintableName(input) + ": " + plot.failure);

@@ -11,19 +11,7 @@ namespace sumvelta {
 void RegisterStreamTypes() {
   tui::RegisterStreamTypes();
   tui::RegisterType<TInputSelectDialog>(idInputSelectDialog);
-  tui::RegisterType<TBisectionFormDialog>(idBisectionFormDialog);
-  tui::RegisterType<THornerFormDialog>(idHornerFormDialog);
-  tui::RegisterType<TNevilleFormDialog>(idNevilleFormDialog);
-  tui::RegisterType<TSimpsonFormDialog>(idSimpsonFormDialog);
-  tui::RegisterType<TEulerFormDialog>(idEulerFormDialog);
-  tui::RegisterType<TMatrixSumFormDialog>(idMatrixSumFormDialog);
-  tui::RegisterType<TMatrixProductFormDialog>(idMatrixProductFormDialog);
-  tui::RegisterType<TGaussFormDialog>(idGaussFormDialog);
-  tui::RegisterType<TLeastSquaresFormDialog>(idLeastSquaresFormDialog);
-  tui::RegisterType<TPowerFormDialog>(idPowerFormDialog);
-  tui::RegisterType<TNewtonFormDialog>(idNewtonFormDialog);
-  tui::RegisterType<TShootingFormDialog>(idShootingFormDialog);
-  tui::RegisterType<TPoissonFormDialog>(idPoissonFormDialog);
+  RegisterFormDialogTypes();
   tui::RegisterType<TCalculatorDisplay>(idCalculatorDisplay);
   tui::RegisterType<TCalculatorDialog>(idCalculatorDialog);
 }

@@ -24,7 +24,7 @@
 #include "expr/evaluation_service.h"
 #include "methodio/method_run.h"
 #include "methodio/writers.h"
-#include "methods/methods.h"
+#include "methods/catalogue.h"
 
 namespace sumvelta {
 namespace {

@@ -1,5 +1,8 @@
 #include "desktop/form_dialog.h"
 
+#include <array>
+#include <utility>
+
 #include "platform/tui/core/stream.h"
 
 namespace sumvelta {
@@ -42,6 +45,36 @@ void TFormDialog::Load(tui::TStream& s) {
     if (!s.Check(field != nullptr)) return;
     fields_.push_back(field);
   }
+}
+
+namespace {
+
+using FormFactory = std::unique_ptr<TFormDialog> (*)(const tui::TRect&, std::string);
+
+template <std::size_t... I>
+constexpr std::array<FormFactory, kFormKindCount> Factories(std::index_sequence<I...>) {
+  return {+[](const tui::TRect& bounds, std::string title) -> std::unique_ptr<TFormDialog> {
+    return std::make_unique<TMethodForm<static_cast<FormKind>(I)>>(bounds, std::move(title));
+  }...};
+}
+
+template <std::size_t... I>
+void RegisterAll(std::index_sequence<I...>) {
+  (tui::RegisterType<TMethodForm<static_cast<FormKind>(I)>>(
+       FormSpecOf(static_cast<FormKind>(I)).stream_id),
+   ...);
+}
+
+}  // namespace
+
+std::unique_ptr<TFormDialog> MakeFormDialog(FormKind kind, const tui::TRect& bounds,
+                                            std::string title) {
+  static constexpr auto kFactories = Factories(std::make_index_sequence<kFormKindCount>());
+  return kFactories[static_cast<std::size_t>(kind)](bounds, std::move(title));
+}
+
+void RegisterFormDialogTypes() {
+  RegisterAll(std::make_index_sequence<kFormKindCount>());
 }
 
 }  // namespace sumvelta

@@ -5,35 +5,22 @@
 // with a Graph button also end their modal run with kGraphCommand, which,
 // like OK, first validates the fields and copies them back into the record.
 //
-// Each form type is TMethodForm<Record> for its data record and is
-// registered under a stream id of its own (app/stream_types.h);
+// Each form type is TMethodForm<Kind> for its kind of form and is
+// registered under its own stream id (methodio/form_fields.h);
 // "FormM_1Dlg" and "FormM_2Dlg" are two dialogs of one type.
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <tuple>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "desktop/workflow_commands.h"
-#include "methodio/form_records.h"
+#include "methodio/form_fields.h"
+#include "methods/catalogue.h"
 #include "platform/tui/core/dialog.h"
 
 namespace sumvelta {
-
-// The forms that have a Graph button.
-template <class Record>
-inline constexpr bool kFormHasGraph =
-    std::is_same_v<Record, BisectionForm> || std::is_same_v<Record, HornerForm> ||
-    std::is_same_v<Record, NevilleForm> || std::is_same_v<Record, SimpsonForm> ||
-    std::is_same_v<Record, LeastSquaresForm>;
-
-// The number of fields of a data record.
-template <class Record>
-inline constexpr std::size_t kFieldCount =
-    std::tuple_size_v<decltype(std::declval<Record&>().Fields())>;
 
 class TFormDialog : public tui::TDialog {
  public:
@@ -71,34 +58,29 @@ class TFormDialog : public tui::TDialog {
   std::vector<tui::TView*> fields_;
 };
 
-// The form type of one data record.
-template <class Record>
+// The form type of one kind of form: its field count is its table's, and it
+// has a Graph button when its methods have a graph (methods/catalogue.h).
+template <FormKind Kind>
 class TMethodForm final : public TFormDialog {
  public:
-  using RecordType = Record;
-  static constexpr bool kHasGraph = kFormHasGraph<Record>;
+  static constexpr FormKind kKind = Kind;
+  static constexpr bool kHasGraph = FormHasGraph(Kind);
+  static constexpr std::size_t kFieldCount = FormSpecOf(Kind).fields.size();
 
   TMethodForm(const tui::TRect& bounds, std::string title)
-      : TFormDialog(bounds, std::move(title), kFieldCount<Record>) {}
-  explicit TMethodForm(tui::TStreamableInit)
-      : TFormDialog(tui::streamableInit, kFieldCount<Record>) {}
+      : TFormDialog(bounds, std::move(title), kFieldCount) {}
+  explicit TMethodForm(tui::TStreamableInit) : TFormDialog(tui::streamableInit, kFieldCount) {}
 
  protected:
   bool has_graph() const override { return kHasGraph; }
 };
 
-using TBisectionFormDialog = TMethodForm<BisectionForm>;
-using THornerFormDialog = TMethodForm<HornerForm>;
-using TNevilleFormDialog = TMethodForm<NevilleForm>;
-using TSimpsonFormDialog = TMethodForm<SimpsonForm>;
-using TEulerFormDialog = TMethodForm<EulerForm>;
-using TMatrixSumFormDialog = TMethodForm<MatrixSumForm>;
-using TMatrixProductFormDialog = TMethodForm<MatrixProductForm>;
-using TGaussFormDialog = TMethodForm<GaussForm>;
-using TLeastSquaresFormDialog = TMethodForm<LeastSquaresForm>;
-using TPowerFormDialog = TMethodForm<PowerForm>;
-using TNewtonFormDialog = TMethodForm<NewtonForm>;
-using TShootingFormDialog = TMethodForm<ShootingForm>;
-using TPoissonFormDialog = TMethodForm<PoissonForm>;
+// A new, empty form of the kind's type (no fields yet).
+std::unique_ptr<TFormDialog> MakeFormDialog(FormKind kind, const tui::TRect& bounds,
+                                            std::string title);
+
+// Registers every form type for object streams under its stream id
+// (FormSpec::stream_id). Calling it again does nothing.
+void RegisterFormDialogTypes();
 
 }  // namespace sumvelta

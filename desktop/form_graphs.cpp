@@ -17,33 +17,52 @@ int FieldCount(std::string_view text) {
   return value;
 }
 
-GraphOutcome DrawFormGraph(const BisectionForm& form, expr::Session& session, GraphOutput& output) {
-  const Real a = FieldValue(session, form.endpoint_a.text());
-  const Real b = FieldValue(session, form.endpoint_b.text());
-  return GraphFunction(session, form.function.text(), a, b, output);
+namespace {
+
+GraphOutcome FunctionGraph(const FormRecord& form, std::size_t a, std::size_t b,
+                           std::size_t function, expr::Session& session, GraphOutput& output) {
+  // A before B: a field may assign a variable that the other one uses.
+  const Real from = FieldValue(session, form[a].text());
+  const Real to = FieldValue(session, form[b].text());
+  return GraphFunction(session, form[function].text(), from, to, output);
 }
 
-GraphOutcome DrawFormGraph(const SimpsonForm& form, expr::Session& session, GraphOutput& output) {
-  const Real a = FieldValue(session, form.endpoint_a.text());
-  const Real b = FieldValue(session, form.endpoint_b.text());
-  return GraphFunction(session, form.function.text(), a, b, output);
-}
+}  // namespace
 
-GraphOutcome DrawFormGraph(const HornerForm& form, expr::Session& session, GraphOutput& output) {
-  const Real x0 = FieldValue(session, form.initial_approximation.text());
-  Real a, b;
-  HornerGraphInterval(x0, a, b);
-  return GraphPolynomial(form.coefficients.buffer(), a, b, FieldCount(form.degree.text()), output);
-}
-
-GraphOutcome DrawFormGraph(const NevilleForm& form, expr::Session& /*session*/,
+GraphOutcome DrawFormGraph(MethodId method, const FormRecord& form, expr::Session& session,
                            GraphOutput& output) {
-  return GraphInterpolationData(form.points.buffer(), FieldCount(form.point_count.text()), output);
-}
-
-GraphOutcome DrawFormGraph(const LeastSquaresForm& form, expr::Session& /*session*/,
-                           GraphOutput& output) {
-  return GraphLeastSquaresData(form.points.buffer(), FieldCount(form.point_count.text()), output);
+  switch (method) {
+    case MethodId::kBisection:
+      return FunctionGraph(form, BisectionForm::kEndpointA, BisectionForm::kEndpointB,
+                           BisectionForm::kFunction, session, output);
+    case MethodId::kSimpson:
+      return FunctionGraph(form, SimpsonForm::kEndpointA, SimpsonForm::kEndpointB,
+                           SimpsonForm::kFunction, session, output);
+    case MethodId::kHorner: {
+      const Real x0 = FieldValue(session, form[HornerForm::kInitialApproximation].text());
+      Real a, b;
+      HornerGraphInterval(x0, a, b);
+      return GraphPolynomial(form[HornerForm::kCoefficients].buffer(), a, b,
+                             FieldCount(form[HornerForm::kDegree].text()), output);
+    }
+    case MethodId::kNeville:
+      return GraphInterpolationData(form[NevilleForm::kPoints].buffer(),
+                                    FieldCount(form[NevilleForm::kPointCount].text()), output);
+    case MethodId::kLeastSquares:
+      return GraphLeastSquaresData(form[LeastSquaresForm::kPoints].buffer(),
+                                   FieldCount(form[LeastSquaresForm::kPointCount].text()), output);
+    case MethodId::kEuler:
+    case MethodId::kMatrixAddition:
+    case MethodId::kMatrixSubtraction:
+    case MethodId::kMatrixMultiplication:
+    case MethodId::kGaussianElimination:
+    case MethodId::kPowerMethod:
+    case MethodId::kNewtonSystems:
+    case MethodId::kLinearShooting:
+    case MethodId::kPoisson:
+      break;
+  }
+  return {};
 }
 
 }  // namespace sumvelta

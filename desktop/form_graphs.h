@@ -9,20 +9,19 @@
 #include <string_view>
 
 #include "expr/session.h"
-#include "methodio/form_records.h"
 #include "graph/graph_output.h"
 #include "graph/graphs.h"
+#include "methodio/form_records.h"
+#include "methods/catalogue.h"
 
 namespace sumvelta {
 
-// The function over [Endpoint A, Endpoint B].
-GraphOutcome DrawFormGraph(const BisectionForm& form, expr::Session& session, GraphOutput& output);
-GraphOutcome DrawFormGraph(const SimpsonForm& form, expr::Session& session, GraphOutput& output);
-// The polynomial of the coefficient list around the initial approximation.
-GraphOutcome DrawFormGraph(const HornerForm& form, expr::Session& session, GraphOutput& output);
-// The data points.
-GraphOutcome DrawFormGraph(const NevilleForm& form, expr::Session& session, GraphOutput& output);
-GraphOutcome DrawFormGraph(const LeastSquaresForm& form, expr::Session& session,
+// Draws the graph of the method's form from its record, evaluating in
+// session: the function over [Endpoint A, Endpoint B] (bisection, Simpson),
+// the polynomial of the coefficient list around the initial approximation
+// (Horner), the data points (Neville, least squares). A method without a
+// graph (GraphKind::kNone) draws nothing and gives the default outcome.
+GraphOutcome DrawFormGraph(MethodId method, const FormRecord& record, expr::Session& session,
                            GraphOutput& output);
 
 // The value of an interval field: its text evaluated, 0 when that fails.

@@ -1,6 +1,7 @@
 #include "desktop/status_window.h"
 
 #include "platform/tui/controls/static_text.h"
+#include "platform/tui/core/desktop.h"
 
 namespace sumvelta {
 
@@ -16,6 +17,22 @@ std::unique_ptr<tui::TDialog> MakeStatusWindow(std::string title) {
   text->options |= tui::ofCentered;  // centred in the window when inserted
   window->Insert(std::move(text));
   return window;
+}
+
+void StatusWindowOnDesktop::Show(std::string_view title) {
+  Hide();
+  tui::TDesktop* desktop = program_.desktop;
+  if (desktop == nullptr) return;
+  if (auto window = program_.ValidView(MakeStatusWindow(std::string(title)))) {
+    shown_ = &desktop->Insert(std::move(window));
+  }
+  program_.UpdateScreen();
+}
+
+void StatusWindowOnDesktop::Hide() {
+  if (shown_ == nullptr) return;
+  if (program_.desktop != nullptr) program_.desktop->Remove(shown_);
+  shown_ = nullptr;
 }
 
 }  // namespace sumvelta

@@ -36,6 +36,10 @@ void MeshFormulas::Settle() {
   const Point& p = f.points[f.next - 1];
   session_.deferred_by_ = nullptr;
   session_.LeaveAsEvaluatedAt(p.x, p.y, f.text);
+  // As the evaluation at the point left them: X and Y round back to the
+  // point, which the evaluation wrote back unchanged.
+  assert(Real(session_.variable(Variable::kX)).value() == p.x &&
+         Real(session_.variable(Variable::kY)).value() == p.y);
   pending_ = -1;
 }
 

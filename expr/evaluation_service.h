@@ -76,6 +76,8 @@ class MeshFormulas {
     Formula& f = formulas_[Index(which)];
     const std::size_t i = f.next++;
     if (i < f.points.size()) {
+      // Only a formula of the point alone keeps values.
+      assert(f.reusable);
       const Point& p = f.points[i];
       if (std::bit_cast<std::uint64_t>(p.x) == std::bit_cast<std::uint64_t>(x.value()) &&
           std::bit_cast<std::uint64_t>(p.y) == std::bit_cast<std::uint64_t>(y.value())) {

@@ -15,7 +15,7 @@
 #include "methodio/method_run.h"
 #include "methodio/readers.h"
 #include "methodio/writers.h"
-#include "methods/methods.h"
+#include "methods/catalogue.h"
 
 namespace {
 
@@ -43,28 +43,30 @@ const std::string& ScratchDirectory() {
 void RunEveryReader(std::string_view text, Report& report) {
   InputSource in = InputSource::FromText(text);
   expr::Session session;
-  bool ok;
-  Real r;
-  int n;
-  std::string line;
-  ReadRealLine(in, session, r, ok);
-  ReadIntegerLine(in, n, ok);
-  ReadTolerance(in, session, report, r);
-  ReadMaxIterations(in, report, n);
-  ReadFormula(in, line);
+  (void)ReadRealLine(in, session);
+  (void)ReadIntegerLine(in);
+  ReadTolerance(in, session, report);
+  ReadMaxIterations(in, report);
+  ReadFormula(in);
   Coefficients a;
-  ReadCoefficients(in, 20, a, ok);
+  (void)ReadCoefficients(in, 20, a);
   PointAbscissas x;
   PointTable t;
-  ReadPointTable(in, 99, x, t, ok);
+  (void)ReadPointTable(in, 99, x, t);
   DataArray dx, dy;
-  ReadDataPoints(in, 100, dx, dy, ok);
+  (void)ReadDataPoints(in, 100, dx, dy);
   Matrix m;
-  ReadMatrix(in, 40, 40, m, ok);
+  (void)ReadMatrix(in, 40, 40, m);
   AugmentedMatrix am;
-  ReadAugmentedMatrix(in, 40, am, ok);
+  (void)ReadAugmentedMatrix(in, 40, am);
   Vector v;
-  ReadVector(in, 40, v, ok);
+  (void)ReadVector(in, 40, v);
+  // Every method's own reader, on the same text from its start.
+  for (const MethodInfo& method : AllMethods()) {
+    InputSource again = InputSource::FromText(text);
+    expr::Session own;
+    (void)method.read_parameters(again, own, report);
+  }
 }
 
 }  // namespace
@@ -77,8 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   {
     Report report(report_path);
-    int error;
-    report.Create(error);
+    (void)report.Create();
     RunEveryReader(text, report);
     report.Close();
   }
@@ -86,13 +87,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::FILE* f = std::fopen(input.c_str(), "wb");
   if (f == nullptr) std::abort();
   if (std::fwrite(data, 1, size, f) != size || std::fclose(f) != 0) std::abort();
-  std::size_t count;
-  const MethodInfo* methods = AllMethods(count);
-  for (std::size_t i = 0; i < count; ++i) {
-    if (methods[i].procedure == nullptr) continue;
+  for (const MethodInfo& method : AllMethods()) {
+    if (method.procedure == nullptr) continue;
     expr::Session session;
     Report report(report_path);
-    RunMethod(methods[i].procedure, input, report, session);
+    RunMethod(method.procedure, input, report, session);
   }
   return 0;
 }

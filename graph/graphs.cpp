@@ -326,7 +326,7 @@ GraphOutcome GraphPolynomial(std::string_view list, Real a, Real b, int n, Graph
   bool read_ok = n >= 0 && n <= kMaxDegree;
   if (read_ok) {
     InputSource source = InputSource::FromText(list);
-    ReadCoefficients(source, n, c, read_ok);
+    read_ok = ReadCoefficients(source, n, c);
   }
   Session session(output);
   std::string reason;
@@ -388,7 +388,7 @@ GraphOutcome GraphInterpolationData(std::string_view list, int count, GraphOutpu
     PointAbscissas xs;
     PointTable table;
     InputSource source = InputSource::FromText(list);
-    ReadPointTable(source, count - 1, xs, table, points.read_ok);
+    points.read_ok = ReadPointTable(source, count - 1, xs, table);
     for (int i = 0; i < count; ++i) {
       points.x[static_cast<std::size_t>(i)] = xs[i];
       points.y[static_cast<std::size_t>(i)] = table(i, 0);
@@ -406,7 +406,7 @@ GraphOutcome GraphLeastSquaresData(std::string_view list, int count, GraphOutput
     points.count = count;
     DataArray xs, ys;
     InputSource source = InputSource::FromText(list);
-    ReadDataPoints(source, count, xs, ys, points.read_ok);
+    points.read_ok = ReadDataPoints(source, count, xs, ys);
     for (int i = 1; i <= count; ++i) {
       points.x[static_cast<std::size_t>(i - 1)] = xs[i];
       points.y[static_cast<std::size_t>(i - 1)] = ys[i];

@@ -6,13 +6,14 @@
 // The file is text only: no memo brings the NUL characters of its buffer.
 //
 // A single-line field is written as typed, then a TAB, a blank, "#", a blank
-// and the field's label. Data memos are trimmed in the record before they are
-// written (MemoText::TrimForData); the Comments memo is written as typed. Each
-// memo ends with a line end, also the Comments that end the file.
+// and the field's caption. Data memos are trimmed in the record before they
+// are written (FieldText::TrimForData); the Comments memo is written as typed.
+// Each memo ends with a line end, also the Comments that end the file. The
+// form's field table (methodio/form_fields.h) gives the order, the captions
+// and the note titles.
 
 #include <string>
 #include <string_view>
-#include <type_traits>
 
 #include "methodio/backup.h"
 #include "methodio/form_records.h"
@@ -25,19 +26,7 @@ inline constexpr std::string_view kInputFileSeparator =
 
 // The text of a form's input file; trims the record's data memos. line_end
 // is the host's LF; "\r\n" gives the file as a DOS program writes it.
-std::string ComposeInputFile(BisectionForm& form, std::string_view line_end = "\n");
-std::string ComposeInputFile(HornerForm& form, std::string_view line_end = "\n");
-std::string ComposeInputFile(NevilleForm& form, std::string_view line_end = "\n");
-std::string ComposeInputFile(SimpsonForm& form, std::string_view line_end = "\n");
-std::string ComposeInputFile(EulerForm& form, std::string_view line_end = "\n");
-std::string ComposeInputFile(MatrixSumForm& form, std::string_view line_end = "\n");
-std::string ComposeInputFile(MatrixProductForm& form, std::string_view line_end = "\n");
-std::string ComposeInputFile(GaussForm& form, std::string_view line_end = "\n");
-std::string ComposeInputFile(LeastSquaresForm& form, std::string_view line_end = "\n");
-std::string ComposeInputFile(PowerForm& form, std::string_view line_end = "\n");
-std::string ComposeInputFile(NewtonForm& form, std::string_view line_end = "\n");
-std::string ComposeInputFile(ShootingForm& form, std::string_view line_end = "\n");
-std::string ComposeInputFile(PoissonForm& form, std::string_view line_end = "\n");
+std::string ComposeInputFile(FormRecord& record, std::string_view line_end = "\n");
 
 // Writes text as the file called name, all or nothing: the text goes to a
 // new file in the same directory, which replaces name only once it is
@@ -49,12 +38,8 @@ std::string ComposeInputFile(PoissonForm& form, std::string_view line_end = "\n"
 // message, and the method must not run.
 FileOutcome SaveInputFile(const std::string& name, std::string_view text, bool keep_backup);
 
-// A form's writer: its record as the input file called name. Every form
-// keeps the previous file as ".BAK" except the least-squares form.
-template <class Form>
-FileOutcome WriteInputFile(const std::string& name, Form& form) {
-  constexpr bool kKeepBackup = !std::is_same_v<Form, LeastSquaresForm>;
-  return SaveInputFile(name, ComposeInputFile(form), kKeepBackup);
-}
+// A form's writer: its record as the input file called name, keeping the
+// previous file as ".BAK" where the form's type does (FormSpec::keeps_backup).
+FileOutcome WriteInputFile(const std::string& name, FormRecord& record);
 
 }  // namespace sumvelta

@@ -73,44 +73,44 @@ int NotReadableCode(mode_t mode) {
 }
 }  // namespace
 
-bool InputSource::OpenFile(const std::string& path, int& error_code) {
+OpenResult InputSource::OpenFile(const std::string& path) {
   Close();
   if (path.empty()) {
-    error_code = DosErrorCode(ENOENT);
-    return false;
+    return OpenResult::Failure(DosErrorCode(ENOENT));
   }
   // The type is checked before the open, so that no device is opened at all,
   // and again on the open file, in case the name was swapped in between. The
   // open cannot block: a FIFO without a writer is refused, not waited for.
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) {
-    error_code = OpenErrorCode(path, errno);
-    return false;
+    return OpenResult::Failure(OpenErrorCode(path, errno));
   }
-  if ((error_code = NotReadableCode(st.st_mode)) != 0) return false;
+  if (const int code = NotReadableCode(st.st_mode); code != 0) return OpenResult::Failure(code);
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
-    error_code = OpenErrorCode(path, errno);
-    return false;
+    return OpenResult::Failure(OpenErrorCode(path, errno));
   }
-  if (::fstat(fd, &st) != 0 || (error_code = NotReadableCode(st.st_mode)) != 0) {
-    if (error_code == 0) error_code = DosErrorCode(errno);
+  if (::fstat(fd, &st) != 0) {
+    const int code = DosErrorCode(errno);
     ::close(fd);
-    return false;
+    return OpenResult::Failure(code);
+  }
+  if (const int code = NotReadableCode(st.st_mode); code != 0) {
+    ::close(fd);
+    return OpenResult::Failure(code);
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   std::FILE* f = ::fdopen(fd, "rb");
   if (f == nullptr) {
-    error_code = DosErrorCode(errno);
+    const int code = DosErrorCode(errno);
     ::close(fd);
-    return false;
+    return OpenResult::Failure(code);
   }
   file_.reset(f);
   identity_ = FileIdentity{st.st_dev, st.st_ino};
   name_ = path;
   peeked_ = -2;
-  error_code = 0;
-  return true;
+  return {};
 }
 
 void InputSource::Close() {

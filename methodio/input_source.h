@@ -26,6 +26,16 @@ struct FileIdentity {
   bool operator==(const FileIdentity&) const = default;
 };
 
+// How opening or creating a file ended: opened, or not with the DOS-style
+// I/O error code that says why.
+struct [[nodiscard]] OpenResult {
+  bool opened = true;
+  int error_code = 0;  // when not opened
+
+  static OpenResult Failure(int code) { return {false, code}; }
+  explicit operator bool() const { return opened; }
+};
+
 // The longest line an input file may have: far more than any item needs.
 inline constexpr std::size_t kMaxInputLine = 65536;
 
@@ -35,12 +45,12 @@ class InputSource {
   // Reads from a copy of text.
   static InputSource FromText(std::string_view text);
 
-  // Opens a regular file for reading; false with a DOS-style I/O error code
-  // (2 file not found, 3 path not found, 5 access denied or a directory,
-  // kNotRegularFile for a device, pipe or socket, ...) on failure. Opening
+  // Opens a regular file for reading; on failure the DOS-style I/O error
+  // code says why (2 file not found, 3 path not found, 5 access denied or a
+  // directory, kNotRegularFile for a device, pipe or socket, ...). Opening
   // never blocks and never reads from anything but a regular file. The path
   // is used whole, however long.
-  bool OpenFile(const std::string& path, int& error_code);
+  OpenResult OpenFile(const std::string& path);
   void Close();
   bool is_open() const { return file_ != nullptr || in_memory_; }
   // The open file's identity; nothing for text in memory or a closed source.

@@ -9,9 +9,8 @@ MethodOutcome RunMethod(MethodProcedure procedure, const std::string& input_name
                         expr::Session& session) {
   bool done = false;
   try {
-    procedure(input_name, report, session, done);
+    done = procedure(input_name, report, session) == MethodEnding::kFinished;
   } catch (const NumericOverflow& e) {
-    done = false;
     if (report.is_open()) {
       if (!report.at_line_start()) report.WriteLn();
       report.WriteLn();

@@ -4,6 +4,7 @@
 // the termination trailer ends the report. A stored value beyond its type's
 // range ends the method with a report line instead of a printed "inf".
 
+#include <cstdint>
 #include <string>
 
 #include "expr/session.h"
@@ -11,11 +12,22 @@
 
 namespace sumvelta {
 
+// How a method procedure ended. Every function that gives one must have it
+// looked at.
+// clang-format off
+enum class [[nodiscard]] MethodEnding : std::uint8_t {
+  // It wrote its own ending (the success trailer, or closing lines of its
+  // own such as a failure to converge) and closed the report.
+  kFinished,
+  // It stopped on an error; the termination trailer is still to be written.
+  kStopped,
+};
+// clang-format on
+
 // Every method: (input-file name, report, the formula session its value
-// lines and formulas are evaluated in, completion flag). The flag is true
-// when the method closed the report itself, false when it stopped on an error.
-using MethodProcedure = void (*)(const std::string& input_name, Report& report,
-                                 expr::Session& session, bool& done);
+// lines and formulas are evaluated in) and how it ended.
+using MethodProcedure = MethodEnding (*)(const std::string& input_name, Report& report,
+                                         expr::Session& session);
 
 struct MethodOutcome {
   bool completed = false;        // it ends with the success trailer

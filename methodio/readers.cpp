@@ -71,42 +71,39 @@ void NoteDefault(Report& report, const char* what, const char* default_line) {
 
 }  // namespace
 
-bool ReadExtendedToken(InputSource& in, long double& value) {
+std::optional<long double> ReadExtendedToken(InputSource& in) {
   std::string token;
-  value = 0;
-  if (!NextToken(in, token)) return false;
-  if (token.empty()) return true;
-  if (!IsRealToken(token)) return false;
-  value = std::strtold(token.c_str(), nullptr);
-  return std::isfinite(value);
+  if (!NextToken(in, token)) return std::nullopt;
+  if (token.empty()) return 0.0L;
+  if (!IsRealToken(token)) return std::nullopt;
+  const long double value = std::strtold(token.c_str(), nullptr);
+  if (!std::isfinite(value)) return std::nullopt;
+  return value;
 }
 
-bool ReadRealToken(InputSource& in, Real& value) {
-  long double v;
+std::optional<Real> ReadRealToken(InputSource& in) {
+  const std::optional<long double> v = ReadExtendedToken(in);
   double stored = 0;
   // A number beyond the real range is refused like any malformed number.
-  const bool ok = ReadExtendedToken(in, v) && TryRoundToReal(v, stored);
-  value = ok ? Real(stored) : Real();
-  return ok;
+  if (!v || !TryRoundToReal(*v, stored)) return std::nullopt;
+  return Real(stored);
 }
 
-bool ReadIntegerToken(InputSource& in, int& value) {
+std::optional<int> ReadIntegerToken(InputSource& in) {
   std::string token;
-  value = 0;
-  if (!NextToken(in, token)) return false;
-  if (token.empty()) return true;
+  if (!NextToken(in, token)) return std::nullopt;
+  if (token.empty()) return 0;
   std::size_t i = (token[0] == '+' || token[0] == '-') ? 1 : 0;
-  if (i == token.size()) return false;
+  if (i == token.size()) return std::nullopt;
   long v = 0;
   for (; i < token.size(); ++i) {
-    if (!IsDigit(token[i])) return false;
+    if (!IsDigit(token[i])) return std::nullopt;
     v = v * 10 + (token[i] - '0');
-    if (v > 32768) return false;  // beyond a 16-bit integer
+    if (v > 32768) return std::nullopt;  // beyond a 16-bit integer
   }
   if (token[0] == '-') v = -v;
-  if (v > 32767) return false;
-  value = static_cast<int>(v);
-  return true;
+  if (v > 32767) return std::nullopt;
+  return static_cast<int>(v);
 }
 
 std::string CleanFormulaLine(std::string_view line) {
@@ -118,138 +115,119 @@ std::string CleanFormulaLine(std::string_view line) {
   return kept;
 }
 
-void ReadRealLine(InputSource& in, expr::Session& session, Real& value, bool& ok) {
+std::optional<Real> ReadRealLine(InputSource& in, expr::Session& session) {
   std::string line;
-  if (!in.ReadLine(line, kMaxLineLength)) {
-    ok = false;
-    value = 0;
-    return;
-  }
+  if (!in.ReadLine(line, kMaxLineLength)) return std::nullopt;
   const expr::Evaluation e = session.Evaluate(CleanFormulaLine(line));
-  value = e.value;
-  ok = e.ok();
+  if (!e.ok()) return std::nullopt;
+  return e.value;
 }
 
-bool ReadRequiredRealLine(InputSource& in, expr::Session& session, Report& report, Real& value,
-                          std::string_view message) {
-  bool ok;
-  ReadRealLine(in, session, value, ok);
-  if (!ok) report.WriteLn(message);
-  return ok;
+std::optional<Real> ReadRequiredRealLine(InputSource& in, expr::Session& session, Report& report,
+                                         std::string_view message) {
+  const std::optional<Real> value = ReadRealLine(in, session);
+  if (!value) report.WriteLn(message);
+  return value;
 }
 
-void ReadIntegerLine(InputSource& in, int& value, bool& ok) {
-  ok = ReadIntegerToken(in, value);
+std::optional<int> ReadIntegerLine(InputSource& in) {
+  const std::optional<int> value = ReadIntegerToken(in);
   in.SkipLine();
-  if (in.failed()) ok = false;  // the line could not be read to its end
-  if (!ok) value = 0;
+  if (in.failed()) return std::nullopt;  // the line could not be read to its end
+  return value;
 }
 
-void ReadTolerance(InputSource& in, expr::Session& session, Report& report, Real& tolerance) {
-  bool ok;
-  ReadRealLine(in, session, tolerance, ok);
-  if (!ok || tolerance <= 0) {
+Real ReadTolerance(InputSource& in, expr::Session& session, Report& report) {
+  const std::optional<Real> tolerance = ReadRealLine(in, session);
+  if (!tolerance || *tolerance <= 0) {
     NoteDefault(report, "An error has occurred in Tolerance value.",
                 "Tolerance set to default of 0.00001");
-    tolerance = kDefaultTolerance;
+    return kDefaultTolerance;
   }
+  return *tolerance;
 }
 
-void ReadMaxIterations(InputSource& in, Report& report, int& count) {
-  bool ok;
-  ReadIntegerLine(in, count, ok);
-  if (!ok || count <= 0) {
+int ReadMaxIterations(InputSource& in, Report& report) {
+  const std::optional<int> count = ReadIntegerLine(in);
+  if (!count || *count <= 0) {
     NoteDefault(report, "An error has occurred in Iteration value.",
                 "Iteration set to a default of 100");
-    count = kDefaultMaxIterations;
+    return kDefaultMaxIterations;
   }
+  return *count;
 }
 
-std::string ReadFormula(InputSource& in, std::string& line) {
+std::string ReadFormula(InputSource& in) {
+  std::string line;
   in.ReadLine(line, kMaxLineLength);
-  line = CleanFormulaLine(line);
-  return line;
+  return CleanFormulaLine(line);
 }
 
-void ReadCoefficients(InputSource& in, int n, Coefficients& a, bool& ok) {
-  ok = true;
+namespace {
+
+// Reads one real token into slot; false, with slot as it was, when the
+// token is bad.
+bool ReadInto(InputSource& in, Real& slot) {
+  const std::optional<Real> value = ReadRealToken(in);
+  if (value) slot = *value;
+  return value.has_value();
+}
+
+}  // namespace
+
+bool ReadCoefficients(InputSource& in, int n, Coefficients& a) {
   for (int k = n; k >= 1; --k) {
-    if (!ReadRealToken(in, a[k])) {
-      ok = false;
-      return;
-    }
+    if (!ReadInto(in, a[k])) return false;
   }
-  if (!ReadRealToken(in, a[0])) {
-    ok = false;
-    return;
-  }
+  if (!ReadInto(in, a[0])) return false;
   in.SkipLine();
-  ok = !in.failed();
+  return !in.failed();
 }
 
-void ReadPointTable(InputSource& in, int n, PointAbscissas& x, PointTable& table, bool& ok) {
-  ok = true;
+bool ReadPointTable(InputSource& in, int n, PointAbscissas& x, PointTable& table) {
   for (int i = 0; i <= n; ++i) {
-    if (!ReadRealToken(in, x[i]) || !ReadRealToken(in, table(i, 0))) {
-      ok = false;
-      return;
-    }
+    if (!ReadInto(in, x[i]) || !ReadInto(in, table(i, 0))) return false;
     in.SkipLine();
   }
-  ok = !in.failed();
+  return !in.failed();
 }
 
-void ReadDataPoints(InputSource& in, int n, DataArray& x, DataArray& y, bool& ok) {
+bool ReadDataPoints(InputSource& in, int n, DataArray& x, DataArray& y) {
   for (int i = 1; i <= n; ++i) {
-    if (!ReadRealToken(in, x[i]) || !ReadRealToken(in, y[i])) {
-      ok = false;
-      return;
-    }
+    if (!ReadInto(in, x[i]) || !ReadInto(in, y[i])) return false;
     in.SkipLine();
   }
-  if (in.failed()) ok = false;
+  return !in.failed();
 }
 
-void ReadMatrix(InputSource& in, int rows, int cols, Matrix& m, bool& ok) {
-  ok = true;
+bool ReadMatrix(InputSource& in, int rows, int cols, Matrix& m) {
   for (int i = 1; i <= rows; ++i) {
     for (int j = 1; j <= cols; ++j) {
-      if (!ReadRealToken(in, m(i, j))) {
-        ok = false;
-        return;
-      }
+      if (!ReadInto(in, m(i, j))) return false;
     }
     in.SkipLine();
   }
-  ok = !in.failed();
+  return !in.failed();
 }
 
-void ReadAugmentedMatrix(InputSource& in, int n, AugmentedMatrix& m, bool& ok) {
-  ok = true;
+bool ReadAugmentedMatrix(InputSource& in, int n, AugmentedMatrix& m) {
   for (int i = 1; i <= n; ++i) {
     for (int j = 1; j <= n + 1; ++j) {
-      if (!ReadRealToken(in, m(i, j))) {
-        ok = false;
-        return;
-      }
+      if (!ReadInto(in, m(i, j))) return false;
     }
     in.SkipLine();
   }
-  ok = !in.failed();
+  return !in.failed();
 }
 
-void ReadVector(InputSource& in, int n, Vector& v, bool& ok) {
-  ok = true;
+bool ReadVector(InputSource& in, int n, Vector& v) {
   for (int i = 1; i <= n; ++i) {
-    long double value;
-    if (!ReadExtendedToken(in, value) || !std::isfinite(static_cast<double>(value))) {
-      ok = false;
-      return;
-    }
-    v[i] = value;
+    const std::optional<long double> value = ReadExtendedToken(in);
+    if (!value || !std::isfinite(static_cast<double>(*value))) return false;
+    v[i] = *value;
   }
   in.SkipLine();
-  ok = !in.failed();
+  return !in.failed();
 }
 
 }  // namespace sumvelta

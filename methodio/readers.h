@@ -1,9 +1,13 @@
 #pragma once
 // The shared readers of method input files. A method reads its file from the
 // top, item by item, in its own fixed order; nothing in the file names an
-// item. `ok` is true when the item was read and accepted.
+// item. A reader gives its item as a value, or nothing when the item could
+// not be read or was refused; one that fills the caller's container says
+// whether it could.
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/arrays.h"
 #include "core/real.h"
@@ -27,37 +31,39 @@ using DataArray = IndexedArray<Real, 1, 100>;
 std::string CleanFormulaLine(std::string_view line);
 
 // A value line: a formula of the language, evaluated in the session.
-void ReadRealLine(InputSource& in, expr::Session& session, Real& value, bool& ok);
+// Nothing when the line cannot be read or the formula has no value.
+[[nodiscard]] std::optional<Real> ReadRealLine(InputSource& in, expr::Session& session);
 // A value line that the method cannot do without: when it fails, message
-// is written as a report line and false is returned.
-bool ReadRequiredRealLine(InputSource& in, expr::Session& session, Report& report, Real& value,
-                          std::string_view message);
+// is written as a report line and nothing is given.
+[[nodiscard]] std::optional<Real> ReadRequiredRealLine(InputSource& in, expr::Session& session,
+                                                       Report& report, std::string_view message);
 // One integer (16-bit) and the rest of its line dropped; leading empty lines
-// are passed over.
-void ReadIntegerLine(InputSource& in, int& value, bool& ok);
+// are passed over. At the end of the text: 0. Nothing for anything else
+// than a whole number, or a line that cannot be read to its end.
+[[nodiscard]] std::optional<int> ReadIntegerLine(InputSource& in);
 // Value line; 0.00001 with two note lines in the report when bad or <= 0.
-void ReadTolerance(InputSource& in, expr::Session& session, Report& report, Real& tolerance);
+Real ReadTolerance(InputSource& in, expr::Session& session, Report& report);
 // Integer line; 100 with two note lines in the report when bad or <= 0.
-void ReadMaxIterations(InputSource& in, Report& report, int& count);
-// The cleaned text of a formula line (not evaluated); also stored in line.
-std::string ReadFormula(InputSource& in, std::string& line);
+int ReadMaxIterations(InputSource& in, Report& report);
+// The cleaned text of a formula line (not evaluated).
+std::string ReadFormula(InputSource& in);
 
-// Block readers: plain number tokens that may run over several lines; each
-// stops at the first bad token with ok false, skipping nothing.
-void ReadCoefficients(InputSource& in, int n, Coefficients& a, bool& ok);
-void ReadPointTable(InputSource& in, int n, PointAbscissas& x, PointTable& table, bool& ok);
-// Only ever sets ok to false.
-void ReadDataPoints(InputSource& in, int n, DataArray& x, DataArray& y, bool& ok);
-void ReadMatrix(InputSource& in, int rows, int cols, Matrix& m, bool& ok);
-void ReadAugmentedMatrix(InputSource& in, int n, AugmentedMatrix& m, bool& ok);
+// Block readers: plain number tokens that may run over several lines, into
+// the caller's container. Each stops at the first bad token and gives false,
+// skipping nothing; the entries not read keep what they held.
+[[nodiscard]] bool ReadCoefficients(InputSource& in, int n, Coefficients& a);
+[[nodiscard]] bool ReadPointTable(InputSource& in, int n, PointAbscissas& x, PointTable& table);
+[[nodiscard]] bool ReadDataPoints(InputSource& in, int n, DataArray& x, DataArray& y);
+[[nodiscard]] bool ReadMatrix(InputSource& in, int rows, int cols, Matrix& m);
+[[nodiscard]] bool ReadAugmentedMatrix(InputSource& in, int n, AugmentedMatrix& m);
 // n numbers in extended precision, rounded to double; then the rest of the
 // line is dropped.
-void ReadVector(InputSource& in, int n, Vector& v, bool& ok);
+[[nodiscard]] bool ReadVector(InputSource& in, int n, Vector& v);
 
 // One number token as a real (extended conversion, rounded to real; a value
-// beyond the real range fails). At the end of the text: 0, success.
-bool ReadRealToken(InputSource& in, Real& value);
-bool ReadExtendedToken(InputSource& in, long double& value);
-bool ReadIntegerToken(InputSource& in, int& value);
+// beyond the real range is refused). At the end of the text: 0.
+[[nodiscard]] std::optional<Real> ReadRealToken(InputSource& in);
+[[nodiscard]] std::optional<long double> ReadExtendedToken(InputSource& in);
+[[nodiscard]] std::optional<int> ReadIntegerToken(InputSource& in);
 
 }  // namespace sumvelta

@@ -138,39 +138,35 @@ void Report::Discard() {
   text_.clear();
 }
 
-bool Report::Create(int& error_code) {
+OpenResult Report::Create() {
   Discard();
   completed_ = false;
   at_line_start_ = true;
   compose_error_ = 0;
   write_error_ = 0;
   had_report_ = false;
-  error_code = 0;
   if (path_.empty()) {
-    error_code = DosErrorCode(ENOENT);
-    return false;
+    return OpenResult::Failure(DosErrorCode(ENOENT));
   }
   const Destination destination = FollowLinks(path_);
   if (destination.own_descriptor) {
     const int fd = *destination.own_descriptor;
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY) {
-      error_code = DosErrorCode(EBADF);
-      return false;
+      return OpenResult::Failure(DosErrorCode(EBADF));
     }
     route_ = Route::kDirect;
     fd_ = fd;
     owns_fd_ = false;
     open_ = true;
-    return true;
+    return {};
   }
   struct stat link {};
   if (::lstat(path_.c_str(), &link) != 0) {
     if (errno != ENOENT) {
-      error_code = OpenErrorCode(path_, errno);
-      return false;
+      return OpenResult::Failure(OpenErrorCode(path_, errno));
     }
-    return CreateNewFile(path_, kNewFileMode, error_code);
+    return CreateNewFile(path_, kNewFileMode);
   }
   std::string target = path_;
   struct stat st = link;
@@ -180,76 +176,68 @@ bool Report::Create(int& error_code) {
     const bool trusted = link.st_uid == ::geteuid() || link.st_uid == 0;
     if (::stat(path_.c_str(), &st) != 0) {
       if (errno != ENOENT) {
-        error_code = OpenErrorCode(path_, errno);
-        return false;
+        return OpenResult::Failure(OpenErrorCode(path_, errno));
       }
-      return CreateNewFile(path_, kNewFileMode, error_code);  // a link to nothing
+      return CreateNewFile(path_, kNewFileMode);  // a link to nothing
     }
-    if (!trusted && !S_ISDIR(st.st_mode)) return CreateNewFile(path_, kNewFileMode, error_code);
+    if (!trusted && !S_ISDIR(st.st_mode)) return CreateNewFile(path_, kNewFileMode);
     if (S_ISREG(st.st_mode) && !destination.system) {
       char* real = ::realpath(path_.c_str(), nullptr);
       if (real == nullptr) {
-        error_code = OpenErrorCode(path_, errno);
-        return false;
+        return OpenResult::Failure(OpenErrorCode(path_, errno));
       }
       target = real;
       std::free(real);
     }
   }
   if (S_ISDIR(st.st_mode)) {
-    error_code = DosErrorCode(EISDIR);
-    return false;
+    return OpenResult::Failure(DosErrorCode(EISDIR));
   }
-  if (!S_ISREG(st.st_mode) || destination.system) return OpenDirect(target, error_code);
+  if (!S_ISREG(st.st_mode) || destination.system) return OpenDirect(target);
   // An existing report that may not be written is not replaced either.
   if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
-    error_code = DosErrorCode(errno);
-    return false;
+    return OpenResult::Failure(DosErrorCode(errno));
   }
   had_report_ = true;
-  if (CreateNewFile(target, static_cast<int>(st.st_mode & 07777), error_code)) return true;
-  if (error_code != DosErrorCode(EACCES)) return false;
+  const OpenResult created = CreateNewFile(target, static_cast<int>(st.st_mode & 07777));
+  if (created || created.error_code != DosErrorCode(EACCES)) return created;
   // A directory that takes no new file: the report is rewritten in place.
   const int fd = ::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
-    error_code = OpenErrorCode(target, errno);
-    return false;
+    return OpenResult::Failure(OpenErrorCode(target, errno));
   }
-  error_code = 0;
   route_ = Route::kInPlace;
   fd_ = fd;
   owns_fd_ = true;
   open_ = true;
-  return true;
+  return {};
 }
 
-bool Report::CreateNewFile(const std::string& target, int mode, int& error_code) {
+OpenResult Report::CreateNewFile(const std::string& target, int mode) {
   auto file = std::make_unique<fileio::NewFile>();
   if (const int error = file->Create(target, kNewFileMode); error != 0) {
     // The new file's name is ours: a missing entry is the directory.
-    error_code = error == ENOENT ? 3 : DosErrorCode(error);
-    return false;
+    return OpenResult::Failure(error == ENOENT ? 3 : DosErrorCode(error));
   }
   if (mode != kNewFileMode) (void)file->SetMode(static_cast<mode_t>(mode));  // the old permissions
   route_ = Route::kNewFile;
   new_file_ = std::move(file);
   open_ = true;
-  return true;
+  return {};
 }
 
-bool Report::OpenDirect(const std::string& target, int& error_code) {
+OpenResult Report::OpenDirect(const std::string& target) {
   // O_NONBLOCK: a FIFO without a reader is an error, not a wait.
   const int fd = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
-    error_code = OpenErrorCode(target, errno);
-    return false;
+    return OpenResult::Failure(OpenErrorCode(target, errno));
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   route_ = Route::kDirect;
   fd_ = fd;
   owns_fd_ = true;
   open_ = true;
-  return true;
+  return {};
 }
 
 bool Report::WouldOverwrite(const FileIdentity& file) const {

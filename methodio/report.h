@@ -41,11 +41,11 @@ class Report {
   Report(const Report&) = delete;
   Report& operator=(const Report&) = delete;
 
-  // Starts a new report (nothing is written before Close). False with a
-  // DOS-style error code: 3 when the directory is missing, 5 when the report
-  // may not be written or is a directory, 6 for a descriptor of the program
-  // that is not open for writing.
-  bool Create(int& error_code);
+  // Starts a new report (nothing is written before Close). On failure the
+  // DOS-style error code says why: 3 when the directory is missing, 5 when
+  // the report may not be written or is a directory, 6 for a descriptor of
+  // the program that is not open for writing.
+  OpenResult Create();
   bool is_open() const { return open_; }
   // True when writing the report would overwrite that file: the report's
   // name leads to it (by any spelling, hard link or symlink).
@@ -69,8 +69,8 @@ class Report {
 
  private:
   enum class Route : std::uint8_t { kNewFile, kInPlace, kDirect };
-  bool CreateNewFile(const std::string& target, int mode, int& error_code);
-  bool OpenDirect(const std::string& target, int& error_code);
+  OpenResult CreateNewFile(const std::string& target, int mode);
+  OpenResult OpenDirect(const std::string& target);
   // 0, or the errno value of the failed write; unchanged tells whether the
   // old file was left as it was.
   int WriteOut(bool& unchanged);

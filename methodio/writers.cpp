@@ -23,11 +23,10 @@ bool OpenMethodFiles(std::string_view name, InputSource& input, Report& report,
                      std::string_view title) {
   const std::string file_name(name);
   bool result = true;
-  int error = 0;
-  if (!input.OpenFile(file_name, error)) {
+  if (const OpenResult opened = input.OpenFile(file_name); !opened) {
     result = false;
-    ShowFileMessage(
-        {{IoErrorReason(error), "Unable to open input file:", PrintableName(file_name)}});
+    ShowFileMessage({{IoErrorReason(opened.error_code),
+                      "Unable to open input file:", PrintableName(file_name)}});
   }
   // A report written over its own input would leave nothing of it, even an
   // input that could not be read this time.
@@ -39,8 +38,8 @@ bool OpenMethodFiles(std::string_view name, InputSource& input, Report& report,
                       "Unable to open output file: " + PrintableName(report.shown_name())}});
     return false;
   }
-  if (!report.Create(error)) {
-    ShowFileMessage({{IoErrorReason(error),
+  if (const OpenResult created = report.Create(); !created) {
+    ShowFileMessage({{IoErrorReason(created.error_code),
                       "Unable to open output file: " + PrintableName(report.shown_name())}});
     return false;
   }

@@ -7,33 +7,25 @@
 #include "expr/session.h"
 #include "methodio/readers.h"
 #include "methodio/writers.h"
-#include "methods/methods.h"
+#include "methods/parameters.h"
+#include "methods/run_on_input.h"
 
 namespace sumvelta {
 
 namespace {
-void WriteEvaluationError(Report& report, const std::string& f) {
+
+MethodEnding WriteEvaluationError(Report& report, const std::string& f) {
   report.WriteLn("An error has occurred while evaluating the function: " + f);
+  return MethodEnding::kStopped;
 }
-}  // namespace
 
-void Bisection(const std::string& input_name, Report& report, expr::Session& session, bool& done) {
-  done = false;
-  InputSource in;
-  if (!OpenMethodFiles(input_name, in, report, "Bisection Method")) return;
-
-  Real a, b;
-  if (!ReadRequiredRealLine(in, session, report, a, "An error has occurred in EndPoint A value."))
-    return;
-  if (!ReadRequiredRealLine(in, session, report, b, "An error has occurred in EndPoint B value."))
-    return;
-  Real tol;
-  int n;
-  std::string f;
-  ReadTolerance(in, session, report, tol);
-  ReadMaxIterations(in, report, n);
-  ReadFormula(in, f);
-  in.Close();
+MethodEnding Compute(const BisectionParameters& parameters, Report& report,
+                     expr::Session& session) {
+  Real a = parameters.a;
+  Real b = parameters.b;
+  const Real tol = parameters.tolerance;
+  const int n = parameters.max_iterations;
+  const std::string& f = parameters.function;
 
   WriteNumberLn(report, "Endpoint A is:               ", a, "");
   WriteNumberLn(report, "Endpoint B is:               ", b, "");
@@ -56,7 +48,7 @@ void Bisection(const std::string& input_name, Report& report, expr::Session& ses
                           : "Both f(a) and f(b) are negative. The function must");
     report.WriteLn("evaluate to opposite signs at the endpoints for");
     report.WriteLn("this method to be valid.");
-    return;
+    return MethodEnding::kStopped;
   }
 
   report.WriteLn("Iteration no.     Endpoint A     Endpoint B         X            Lambda");
@@ -83,7 +75,7 @@ void Bisection(const std::string& input_name, Report& report, expr::Session& ses
         report.WriteLn();
         report.WriteLn(
             "A divide by zero occurred while calculating the convergence factor (Lambda)");
-        return;
+        return MethodEnding::kStopped;
       }
       lambda = std::fabs(p3 - p2) / std::fabs(p2 - p1);
     }
@@ -143,7 +135,31 @@ void Bisection(const std::string& input_name, Report& report, expr::Session& ses
     report.WriteLn("Procedure terminated.");
     report.Close();
   }
-  done = true;
+  return MethodEnding::kFinished;
+}
+
+}  // namespace
+
+std::optional<BisectionParameters> ReadBisectionParameters(InputSource& in, expr::Session& session,
+                                                           Report& report) {
+  BisectionParameters p;
+  const std::optional<Real> a =
+      ReadRequiredRealLine(in, session, report, "An error has occurred in EndPoint A value.");
+  if (!a) return std::nullopt;
+  const std::optional<Real> b =
+      ReadRequiredRealLine(in, session, report, "An error has occurred in EndPoint B value.");
+  if (!b) return std::nullopt;
+  p.a = *a;
+  p.b = *b;
+  p.tolerance = ReadTolerance(in, session, report);
+  p.max_iterations = ReadMaxIterations(in, report);
+  p.function = ReadFormula(in);
+  return p;
+}
+
+MethodEnding Bisection(const std::string& input_name, Report& report, expr::Session& session) {
+  return RunOnInputFile<BisectionParameters>(MethodId::kBisection, input_name, report, session,
+                                             ReadBisectionParameters, Compute);
 }
 
 }  // namespace sumvelta

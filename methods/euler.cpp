@@ -6,40 +6,20 @@
 #include "expr/session.h"
 #include "methodio/readers.h"
 #include "methodio/writers.h"
-#include "methods/methods.h"
+#include "methods/parameters.h"
+#include "methods/run_on_input.h"
 
 namespace sumvelta {
 
 namespace {
 constexpr int kDefaultApproximations = 100;
-}  // namespace
 
-void EulerMethod(const std::string& input_name, Report& report, expr::Session& session,
-                 bool& done) {
-  done = false;
-  InputSource in;
-  if (!OpenMethodFiles(input_name, in, report, "Euler's Method")) return;
-
-  bool ok;
-  Real a, b;
-  if (!ReadRequiredRealLine(in, session, report, a, "An Error Has Occurred in EndPoint A value."))
-    return;
-  if (!ReadRequiredRealLine(in, session, report, b, "An Error Has Occurred in EndPoint B value."))
-    return;
-  int steps;
-  ReadIntegerLine(in, steps, ok);
-  if (!ok || steps <= 0) {
-    report.WriteLn("An Error Has Occurred in Number of Approximations.");
-    report.WriteLn("Number of Aproximations set to default of 100");
-    steps = kDefaultApproximations;
-  }
-  std::string f;
-  ReadFormula(in, f);
-  Real alpha;
-  if (!ReadRequiredRealLine(in, session, report, alpha,
-                            "An Error Has Occurred in Initial Condition."))
-    return;
-  in.Close();
+MethodEnding Compute(const EulerParameters& parameters, Report& report, expr::Session& session) {
+  const Real a = parameters.a;
+  const Real b = parameters.b;
+  const int steps = parameters.steps;
+  const std::string& f = parameters.function;
+  const Real alpha = parameters.alpha;
 
   WriteNumberLn(report, "Endpoint A is:                   ", a, "");
   WriteNumberLn(report, "Endpoint B is:                   ", b, "");
@@ -59,7 +39,7 @@ void EulerMethod(const std::string& input_name, Report& report, expr::Session& s
     const expr::MaybeReal k = session.EvaluateAtXY(t, w, f);
     if (!k) {
       report.WriteLn("An error has occurred while evaluating the function: " + f);
-      return;
+      return MethodEnding::kStopped;
     }
     w = w + h * *k;
     t = a + static_cast<long double>(i) * h;
@@ -67,7 +47,41 @@ void EulerMethod(const std::string& input_name, Report& report, expr::Session& s
     WriteNumberLn(report, " ", w, "");
   }
   WriteCompletion(report);
-  done = true;
+  return MethodEnding::kFinished;
+}
+
+}  // namespace
+
+std::optional<EulerParameters> ReadEulerParameters(InputSource& in, expr::Session& session,
+                                                   Report& report) {
+  EulerParameters p;
+  const std::optional<Real> a =
+      ReadRequiredRealLine(in, session, report, "An Error Has Occurred in EndPoint A value.");
+  if (!a) return std::nullopt;
+  const std::optional<Real> b =
+      ReadRequiredRealLine(in, session, report, "An Error Has Occurred in EndPoint B value.");
+  if (!b) return std::nullopt;
+  p.a = *a;
+  p.b = *b;
+  const std::optional<int> steps = ReadIntegerLine(in);
+  if (!steps || *steps <= 0) {
+    report.WriteLn("An Error Has Occurred in Number of Approximations.");
+    report.WriteLn("Number of Aproximations set to default of 100");
+    p.steps = kDefaultApproximations;
+  } else {
+    p.steps = *steps;
+  }
+  p.function = ReadFormula(in);
+  const std::optional<Real> alpha =
+      ReadRequiredRealLine(in, session, report, "An Error Has Occurred in Initial Condition.");
+  if (!alpha) return std::nullopt;
+  p.alpha = *alpha;
+  return p;
+}
+
+MethodEnding EulerMethod(const std::string& input_name, Report& report, expr::Session& session) {
+  return RunOnInputFile<EulerParameters>(MethodId::kEuler, input_name, report, session,
+                                         ReadEulerParameters, Compute);
 }
 
 }  // namespace sumvelta

@@ -7,7 +7,8 @@
 
 #include "methodio/readers.h"
 #include "methodio/writers.h"
-#include "methods/methods.h"
+#include "methods/parameters.h"
+#include "methods/run_on_input.h"
 
 namespace sumvelta {
 
@@ -33,31 +34,9 @@ bool FindPivotRow(int n, int k, AugmentedMatrix& a) {
   return true;
 }
 
-}  // namespace
-
-void GaussianElimination(const std::string& input_name, Report& report, expr::Session& /*session*/,
-                         bool& done) {
-  done = false;
-  InputSource in;
-  if (!OpenMethodFiles(input_name, in, report, "Gaussian Elimination with Backward Substitution")) {
-    return;
-  }
-
-  bool ok;
-  int n;
-  ReadIntegerLine(in, n, ok);
-  if (!ok || n < 1 || n > kMaxDimension) {
-    report.WriteLn("An Error Has Occurred in Equation Dimension value.");
-    in.Close();
-    return;
-  }
-  AugmentedMatrix a;
-  ReadAugmentedMatrix(in, n, a, ok);
-  in.Close();
-  if (!ok) {
-    report.WriteLn("An Error Has Occurred while reading in the system of equations.");
-    return;
-  }
+MethodEnding Compute(const GaussParameters& parameters, Report& report, expr::Session&) {
+  const int n = parameters.n;
+  AugmentedMatrix a = parameters.system;
 
   // The echo shows the equations in file order, before any exchange.
   WriteLinearSystem(report, n, a);
@@ -69,7 +48,7 @@ void GaussianElimination(const std::string& input_name, Report& report, expr::Se
   for (int i = 1; i <= n - 1; ++i) {
     if (!FindPivotRow(n, i, a)) {
       report.WriteLn("This system has no unique solution");
-      return;
+      return MethodEnding::kStopped;
     }
     for (int j = i + 1; j <= n; ++j) {
       m(j, i) = a(j, i) / a(i, i);
@@ -80,7 +59,7 @@ void GaussianElimination(const std::string& input_name, Report& report, expr::Se
   }
   if (a(n, n) == 0) {
     report.WriteLn("This system has no unique solution");
-    return;
+    return MethodEnding::kStopped;
   }
 
   Vector x;
@@ -93,7 +72,31 @@ void GaussianElimination(const std::string& input_name, Report& report, expr::Se
 
   WriteVector(report, n, x, "X");
   WriteCompletion(report);
-  done = true;
+  return MethodEnding::kFinished;
+}
+
+}  // namespace
+
+std::optional<GaussParameters> ReadGaussParameters(InputSource& in, expr::Session&,
+                                                   Report& report) {
+  GaussParameters p;
+  const std::optional<int> n = ReadIntegerLine(in);
+  if (!n || *n < 1 || *n > kMaxDimension) {
+    report.WriteLn("An Error Has Occurred in Equation Dimension value.");
+    return std::nullopt;
+  }
+  p.n = *n;
+  if (!ReadAugmentedMatrix(in, p.n, p.system)) {
+    report.WriteLn("An Error Has Occurred while reading in the system of equations.");
+    return std::nullopt;
+  }
+  return p;
+}
+
+MethodEnding GaussianElimination(const std::string& input_name, Report& report,
+                                 expr::Session& session) {
+  return RunOnInputFile<GaussParameters>(MethodId::kGaussianElimination, input_name, report,
+                                         session, ReadGaussParameters, Compute);
 }
 
 }  // namespace sumvelta

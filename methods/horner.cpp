@@ -8,7 +8,8 @@
 
 #include "methodio/readers.h"
 #include "methodio/writers.h"
-#include "methods/methods.h"
+#include "methods/parameters.h"
+#include "methods/run_on_input.h"
 
 namespace sumvelta {
 
@@ -20,35 +21,13 @@ std::string RightAligned(int value, int width) {
   std::snprintf(text, sizeof text, "%*d", width, value);
   return text;
 }
-}  // namespace
 
-void Horner(const std::string& input_name, Report& report, expr::Session& session, bool& done) {
-  done = false;
-  InputSource in;
-  if (!OpenMethodFiles(input_name, in, report, "Horner's Method")) return;
-
-  bool ok;
-  Real x0;
-  if (!ReadRequiredRealLine(in, session, report, x0,
-                            "An error has occurred in Initial Approximation value."))
-    return;
-  Real tol;
-  int max_iterations;
-  ReadTolerance(in, session, report, tol);
-  ReadMaxIterations(in, report, max_iterations);
-  int n;
-  ReadIntegerLine(in, n, ok);
-  if (!ok || n < 1 || n > kMaxDegree) {
-    report.WriteLn("An error has occurred in the Polynomial Degree value.");
-    return;
-  }
-  Coefficients a;
-  ReadCoefficients(in, n, a, ok);
-  if (!ok) {
-    report.WriteLn("An error has occurred while reading in the coefficients.");
-    return;
-  }
-  in.Close();
+MethodEnding Compute(const HornerParameters& parameters, Report& report, expr::Session&) {
+  Real x0 = parameters.x0;
+  const Real tol = parameters.tolerance;
+  const int max_iterations = parameters.max_iterations;
+  int n = parameters.degree;
+  Coefficients a = parameters.coefficients;
 
   WriteNumberLn(report, "Initial Approximation is:    ", x0, "");
   WriteNumberLn(report, "The Tolerance is:            ", tol, "");
@@ -82,7 +61,7 @@ void Horner(const std::string& input_name, Report& report, expr::Session& sessio
         report.WriteLn("A divide by zero error has occurred while calculating the root.");
         report.WriteLn("The function may be incorrect or the initial approximations may require");
         report.WriteLn("modification.");
-        return;
+        return MethodEnding::kStopped;
       }
       const Real x = x0 - y / z;
       converged = std::fabs(x - x0) < tol;
@@ -98,7 +77,7 @@ void Horner(const std::string& input_name, Report& report, expr::Session& sessio
                      " iterations.");
       report.WriteLn("The Polynomial Coefficients may be incorrect or the initial approximations");
       report.WriteLn("may require modification.");
-      return;
+      return MethodEnding::kStopped;
     }
     // Synthetic division by x - x0; the remainder is dropped and the next
     // root is sought from this one.
@@ -111,7 +90,36 @@ void Horner(const std::string& input_name, Report& report, expr::Session& sessio
     --n;
   }
   WriteCompletion(report);
-  done = true;
+  return MethodEnding::kFinished;
+}
+
+}  // namespace
+
+std::optional<HornerParameters> ReadHornerParameters(InputSource& in, expr::Session& session,
+                                                     Report& report) {
+  HornerParameters p;
+  const std::optional<Real> x0 = ReadRequiredRealLine(
+      in, session, report, "An error has occurred in Initial Approximation value.");
+  if (!x0) return std::nullopt;
+  p.x0 = *x0;
+  p.tolerance = ReadTolerance(in, session, report);
+  p.max_iterations = ReadMaxIterations(in, report);
+  const std::optional<int> n = ReadIntegerLine(in);
+  if (!n || *n < 1 || *n > kMaxDegree) {
+    report.WriteLn("An error has occurred in the Polynomial Degree value.");
+    return std::nullopt;
+  }
+  p.degree = *n;
+  if (!ReadCoefficients(in, p.degree, p.coefficients)) {
+    report.WriteLn("An error has occurred while reading in the coefficients.");
+    return std::nullopt;
+  }
+  return p;
+}
+
+MethodEnding Horner(const std::string& input_name, Report& report, expr::Session& session) {
+  return RunOnInputFile<HornerParameters>(MethodId::kHorner, input_name, report, session,
+                                          ReadHornerParameters, Compute);
 }
 
 }  // namespace sumvelta

@@ -13,7 +13,8 @@
 #include "expr/evaluation_service.h"
 #include "methodio/readers.h"
 #include "methodio/writers.h"
-#include "methods/methods.h"
+#include "methods/parameters.h"
+#include "methods/run_on_input.h"
 
 namespace sumvelta {
 
@@ -103,35 +104,11 @@ void WriteErrorLine(Report& report, const char* label, Real sum, int m) {
   WriteNumberLn(report, " mean = ", sum / m, "");
 }
 
-}  // namespace
-
-void PolynomialLeastSquares(const std::string& input_name, Report& report,
-                            expr::Session& /*session*/, bool& done) {
-  done = false;
-  InputSource in;
-  if (!OpenMethodFiles(input_name, in, report, "Polynomial Least Squares Approximation")) return;
-
-  bool ok;
-  int m;
-  ReadIntegerLine(in, m, ok);
-  if (!ok || m < 1 || m > kMaxPoints) {
-    report.WriteLn("An Error Has Occurred in Number of Data Points");
-    return;
-  }
-  DataArray x, y;
-  ReadDataPoints(in, m, x, y, ok);
-  if (!ok) {
-    report.WriteLn("An error has occurred while reading in the data values");
-    return;
-  }
-  int n;
-  ReadIntegerLine(in, n, ok);
-  if (!ok || n < 1 || n > kMaxDegree || n >= m) {
-    report.WriteLn("An Error Has Occurred in Polynomial Degree");
-    report.WriteLn("Polynomial degree set to default of 2");
-    n = kFallbackDegree;
-  }
-  in.Close();
+MethodEnding Compute(const LeastSquaresParameters& parameters, Report& report, expr::Session&) {
+  const int m = parameters.points;
+  DataArray x = parameters.x;
+  DataArray y = parameters.y;
+  const int n = parameters.degree;
 
   SortPoints(m, x, y);
   report.WriteLn("The Number of Data Points is: " + std::to_string(m));
@@ -147,9 +124,9 @@ void PolynomialLeastSquares(const std::string& input_name, Report& report,
   report.WriteLn();
 
   NormalMatrix s;
-  if (!BuildNormalEquations(m, n, x, y, s)) return report.WriteLn(kPowerError);
+  if (!BuildNormalEquations(m, n, x, y, s)) return StopWith(report, kPowerError);
   PolynomialCoefficients a;
-  if (!SolveNormalEquations(n, s, a)) return report.WriteLn(kNoUniqueSolution);
+  if (!SolveNormalEquations(n, s, a)) return StopWith(report, kNoUniqueSolution);
 
   Real relative = 0;
   Real hard = 0;
@@ -157,7 +134,7 @@ void PolynomialLeastSquares(const std::string& input_name, Report& report,
     Real value = 0;
     for (int j = 0; j <= n; ++j) {
       const expr::MaybeReal power = PowerOf(x[i], j);
-      if (!power) return report.WriteLn(kPowerError);
+      if (!power) return StopWith(report, kPowerError);
       value = value + a[j] * *power;
     }
     // A point with y = 0 has no relative error but still counts in the mean.
@@ -181,7 +158,39 @@ void PolynomialLeastSquares(const std::string& input_name, Report& report,
   report.WriteLn(" y = a0 + a1*x + a2*x^2 + a3*x^3 + ... ");
   report.WriteLn();
   WriteCompletion(report);
-  done = true;
+  return MethodEnding::kFinished;
+}
+
+}  // namespace
+
+std::optional<LeastSquaresParameters> ReadLeastSquaresParameters(InputSource& in, expr::Session&,
+                                                                 Report& report) {
+  LeastSquaresParameters p;
+  const std::optional<int> m = ReadIntegerLine(in);
+  if (!m || *m < 1 || *m > kMaxPoints) {
+    report.WriteLn("An Error Has Occurred in Number of Data Points");
+    return std::nullopt;
+  }
+  p.points = *m;
+  if (!ReadDataPoints(in, p.points, p.x, p.y)) {
+    report.WriteLn("An error has occurred while reading in the data values");
+    return std::nullopt;
+  }
+  const std::optional<int> n = ReadIntegerLine(in);
+  if (!n || *n < 1 || *n > kMaxDegree || *n >= p.points) {
+    report.WriteLn("An Error Has Occurred in Polynomial Degree");
+    report.WriteLn("Polynomial degree set to default of 2");
+    p.degree = kFallbackDegree;
+  } else {
+    p.degree = *n;
+  }
+  return p;
+}
+
+MethodEnding PolynomialLeastSquares(const std::string& input_name, Report& report,
+                                    expr::Session& session) {
+  return RunOnInputFile<LeastSquaresParameters>(MethodId::kLeastSquares, input_name, report,
+                                                session, ReadLeastSquaresParameters, Compute);
 }
 
 }  // namespace sumvelta

@@ -8,46 +8,25 @@
 
 #include "methodio/readers.h"
 #include "methodio/writers.h"
-#include "methods/methods.h"
+#include "methods/parameters.h"
+#include "methods/run_on_input.h"
 
 namespace sumvelta {
 
 namespace {
-constexpr int kMaxPoints = PointAbscissas::kHigh + 1;
-
 std::string RightAligned(int value, int width) {
   char text[16];
   std::snprintf(text, sizeof text, "%*d", width, value);
   return text;
 }
-}  // namespace
 
-void NevilleInterpolation(const std::string& input_name, Report& report, expr::Session& session,
-                          bool& done) {
-  done = false;
-  InputSource in;
-  if (!OpenMethodFiles(input_name, in, report, "Neville's Iterated Interpolation Method")) return;
-
-  bool ok;
-  Real x;
-  if (!ReadRequiredRealLine(in, session, report, x,
-                            "An Error Has Occurred in the Value to Interpolate."))
-    return;
-  int m;
-  ReadIntegerLine(in, m, ok);
-  if (!ok || m < 1 || m > kMaxPoints) {
-    report.WriteLn("An Error Has Occurred in the Number of Data Points.");
-    return;
-  }
+MethodEnding Compute(const NevilleParameters& parameters, Report& report, expr::Session&) {
+  const Real x = parameters.x;
+  const int m = parameters.points;
   const int n = m - 1;
-  PointAbscissas xs;
+  PointAbscissas xs = parameters.xs;
   PointTable q;  // q(i, j): the polynomial through points i-j..i, at x
-  ReadPointTable(in, n, xs, q, ok);
-  if (!ok) {
-    report.WriteLn("An error has occurred while reading in the data values.");
-    return;
-  }
-  in.Close();
+  for (int i = 0; i <= n; ++i) q(i, 0) = parameters.values[i];
 
   // Exchange sort on the abscissas; the strict comparison leaves a point in
   // place against an equal one.
@@ -81,7 +60,7 @@ void NevilleInterpolation(const std::string& input_name, Report& report, expr::S
         report.WriteLn("A divide by zero error has occurred while calculating the interpolating");
         report.WriteLn("Polynomial. The data entry may be incorrect or this method may be");
         report.WriteLn("incompatible with the selected data points.");
-        return;
+        return MethodEnding::kStopped;
       }
       q(i, j) =
           ((x - xs[i - j]) * q(i, j - 1) - (x - xs[i]) * q(i - 1, j - 1)) / (xs[i] - xs[i - j]);
@@ -99,7 +78,37 @@ void NevilleInterpolation(const std::string& input_name, Report& report, expr::S
   WriteNumber(report, "The value of f(x) at x = ", x, "");
   WriteNumberLn(report, "  is:  ", q(n, n), "");
   WriteCompletion(report);
-  done = true;
+  return MethodEnding::kFinished;
+}
+
+}  // namespace
+
+std::optional<NevilleParameters> ReadNevilleParameters(InputSource& in, expr::Session& session,
+                                                       Report& report) {
+  NevilleParameters p;
+  const std::optional<Real> x = ReadRequiredRealLine(
+      in, session, report, "An Error Has Occurred in the Value to Interpolate.");
+  if (!x) return std::nullopt;
+  p.x = *x;
+  const std::optional<int> m = ReadIntegerLine(in);
+  if (!m || *m < 1 || *m > kMaxNevillePoints) {
+    report.WriteLn("An Error Has Occurred in the Number of Data Points.");
+    return std::nullopt;
+  }
+  p.points = *m;
+  PointTable table;
+  if (!ReadPointTable(in, p.points - 1, p.xs, table)) {
+    report.WriteLn("An error has occurred while reading in the data values.");
+    return std::nullopt;
+  }
+  for (int i = 0; i < p.points; ++i) p.values[i] = table(i, 0);
+  return p;
+}
+
+MethodEnding NevilleInterpolation(const std::string& input_name, Report& report,
+                                  expr::Session& session) {
+  return RunOnInputFile<NevilleParameters>(MethodId::kNeville, input_name, report, session,
+                                           ReadNevilleParameters, Compute);
 }
 
 }  // namespace sumvelta

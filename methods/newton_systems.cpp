@@ -19,16 +19,15 @@
 #include "expr/session.h"
 #include "methodio/readers.h"
 #include "methodio/writers.h"
-#include "methods/methods.h"
+#include "methods/parameters.h"
+#include "methods/run_on_input.h"
 
 namespace sumvelta {
 
 namespace {
 
-constexpr int kMaxEquations = 9;  // one per variable q1..q9
+constexpr int kMaxEquations = kMaxNewtonEquations;
 
-using Formulas = IndexedArray<std::string, 1, kMaxEquations>;
-using DerivativeFormulas = Grid<std::string, 1, kMaxEquations, 1, kMaxEquations>;
 using Approximation = IndexedArray<Double, 1, kMaxEquations>;
 using RowOrder = IndexedArray<int, 1, kMaxEquations>;
 // Column n + 1 holds -F.
@@ -36,21 +35,15 @@ using AugmentedJacobian = Grid<Double, 1, kMaxEquations, 1, kMaxEquations + 1>;
 
 constexpr const char* kNoUniqueSolution = "This system has no unique solution";
 
-struct NewtonSystem {
-  int n = 0;
-  Formulas f;
-  DerivativeFormulas d;
-};
-
 // One row of partial derivatives: formulas separated by ";" or "#", each
 // keeping only the characters the language uses. Formulas the line does not
 // hold stay empty (and fail when they are evaluated).
-void ReadDerivativeRow(InputSource& in, int row, NewtonSystem& system) {
+void ReadDerivativeRow(InputSource& in, int row, NewtonParameters& system) {
   std::string line;
   in.ReadLine(line, kMaxLineLength);
   std::string_view rest = line;
   for (int j = 1; j <= system.n && !rest.empty(); ++j) {
-    system.d(row, j) = CleanFormulaLine(rest);
+    system.derivatives(row, j) = CleanFormulaLine(rest);
     const std::size_t separator = rest.find_first_of(";#");
     rest = separator == std::string_view::npos ? std::string_view() : rest.substr(separator + 1);
   }
@@ -82,21 +75,21 @@ bool EvaluateFormula(expr::Session& session, Report& report, const std::string& 
   return true;
 }
 
-bool EvaluateFunctions(expr::Session& session, Report& report, const NewtonSystem& system,
+bool EvaluateFunctions(expr::Session& session, Report& report, const NewtonParameters& system,
                        const Approximation& x, Approximation& F) {
   if (!AssignVariables(session, report, system.n, x)) return false;
   for (int i = 1; i <= system.n; ++i) {
-    if (!EvaluateFormula(session, report, system.f[i], F[i])) return false;
+    if (!EvaluateFormula(session, report, system.functions[i], F[i])) return false;
   }
   return true;
 }
 
-bool EvaluateJacobian(expr::Session& session, Report& report, const NewtonSystem& system,
+bool EvaluateJacobian(expr::Session& session, Report& report, const NewtonParameters& system,
                       const Approximation& x, AugmentedJacobian& J) {
   if (!AssignVariables(session, report, system.n, x)) return false;
   for (int i = 1; i <= system.n; ++i) {
     for (int j = 1; j <= system.n; ++j) {
-      if (!EvaluateFormula(session, report, system.d(i, j), J(i, j))) return false;
+      if (!EvaluateFormula(session, report, system.derivatives(i, j), J(i, j))) return false;
     }
   }
   return true;
@@ -147,14 +140,15 @@ bool SolveLinearSystem(int n, AugmentedJacobian& J, Approximation& y) {
   return true;
 }
 
-void WriteSystem(Report& report, const NewtonSystem& system, const Approximation& x, Real tol,
+void WriteSystem(Report& report, const NewtonParameters& system, const Approximation& x, Real tol,
                  int max_iterations) {
   const int n = system.n;
   WriteDimensions(report, n, n);
   report.WriteLn();
   report.WriteLn(" The System Equations are:");
   report.WriteLn();
-  for (int i = 1; i <= n; ++i) report.WriteLn(" f" + std::to_string(i) + "(q) = " + system.f[i]);
+  for (int i = 1; i <= n; ++i)
+    report.WriteLn(" f" + std::to_string(i) + "(q) = " + system.functions[i]);
   report.WriteLn();
   report.WriteLn();
   report.WriteLn(" The System Partial Derivative array is:");
@@ -162,12 +156,12 @@ void WriteSystem(Report& report, const NewtonSystem& system, const Approximation
   // Every column is as wide as the longest derivative plus 7.
   std::size_t widest = 0;
   for (int i = 1; i <= n; ++i) {
-    for (int j = 1; j <= n; ++j) widest = std::max(widest, system.d(i, j).size());
+    for (int j = 1; j <= n; ++j) widest = std::max(widest, system.derivatives(i, j).size());
   }
   for (int i = 1; i <= n; ++i) {
     std::string line;
     for (int j = 1; j <= n; ++j) {
-      const std::string& formula = system.d(i, j);
+      const std::string& formula = system.derivatives(i, j);
       line += ' ';
       line += formula;
       line.append(widest - formula.size() + 6, ' ');
@@ -185,46 +179,21 @@ void WriteSystem(Report& report, const NewtonSystem& system, const Approximation
   report.WriteLn();
 }
 
-}  // namespace
-
-void NewtonSystems(const std::string& input_name, Report& report, expr::Session& session,
-                   bool& done) {
-  done = false;
-  InputSource in;
-  if (!OpenMethodFiles(input_name, in, report, "Newton's Method for Nonlinear Systems")) return;
-
-  bool ok;
-  NewtonSystem system;
-  ReadIntegerLine(in, system.n, ok);
+MethodEnding Compute(const NewtonParameters& system, Report& report, expr::Session& session) {
   const int n = system.n;
-  if (!ok || n < 1 || n > kMaxEquations) {
-    report.WriteLn("An Error Has Occurred in Dimension.");
-    return;
-  }
-  for (int i = 1; i <= n; ++i) ReadFormula(in, system.f[i]);
-  for (int i = 1; i <= n; ++i) ReadDerivativeRow(in, i, system);
-  Vector start;
-  ReadVector(in, n, start, ok);
-  if (!ok) {
-    report.WriteLn("An error has occurred while reading in the Initial Approximation Vector.");
-    return;
-  }
   Approximation x;
-  for (int i = 1; i <= n; ++i) x[i] = start[i];
-  Real tol;
-  int max_iterations;
-  ReadTolerance(in, session, report, tol);
-  ReadMaxIterations(in, report, max_iterations);
-  in.Close();
+  for (int i = 1; i <= n; ++i) x[i] = system.start[i];
+  const Real tol = system.tolerance;
+  const int max_iterations = system.max_iterations;
   WriteSystem(report, system, x, tol, max_iterations);
 
   Approximation F, y;
   AugmentedJacobian J;
   for (int k = 1; k <= max_iterations; ++k) {
-    if (!EvaluateFunctions(session, report, system, x, F)) return;
-    if (!EvaluateJacobian(session, report, system, x, J)) return;
+    if (!EvaluateFunctions(session, report, system, x, F)) return MethodEnding::kStopped;
+    if (!EvaluateJacobian(session, report, system, x, J)) return MethodEnding::kStopped;
     for (int i = 1; i <= n; ++i) J(i, n + 1) = -F[i];
-    if (!SolveLinearSystem(n, J, y)) return report.WriteLn(kNoUniqueSolution);
+    if (!SolveLinearSystem(n, J, y)) return StopWith(report, kNoUniqueSolution);
     for (int i = 1; i <= n; ++i) x[i] = x[i] + y[i];
 
     Real measure = 0;
@@ -238,15 +207,41 @@ void NewtonSystems(const std::string& input_name, Report& report, expr::Session&
       report.WriteLn();
       report.WriteLn("This solution converged in " + std::to_string(k) + " iterations.");
       WriteCompletion(report);
-      done = true;
-      return;
+      return MethodEnding::kFinished;
     }
   }
   report.WriteLn(" The maximumn number of iterations has been exceeded");
   report.WriteLn();
   report.WriteLn(" Procedure terminated.");
   report.Close();
-  done = true;
+  return MethodEnding::kFinished;
+}
+
+}  // namespace
+
+std::optional<NewtonParameters> ReadNewtonParameters(InputSource& in, expr::Session& session,
+                                                     Report& report) {
+  NewtonParameters p;
+  const std::optional<int> n = ReadIntegerLine(in);
+  if (!n || *n < 1 || *n > kMaxEquations) {
+    report.WriteLn("An Error Has Occurred in Dimension.");
+    return std::nullopt;
+  }
+  p.n = *n;
+  for (int i = 1; i <= p.n; ++i) p.functions[i] = ReadFormula(in);
+  for (int i = 1; i <= p.n; ++i) ReadDerivativeRow(in, i, p);
+  if (!ReadVector(in, p.n, p.start)) {
+    report.WriteLn("An error has occurred while reading in the Initial Approximation Vector.");
+    return std::nullopt;
+  }
+  p.tolerance = ReadTolerance(in, session, report);
+  p.max_iterations = ReadMaxIterations(in, report);
+  return p;
+}
+
+MethodEnding NewtonSystems(const std::string& input_name, Report& report, expr::Session& session) {
+  return RunOnInputFile<NewtonParameters>(MethodId::kNewtonSystems, input_name, report, session,
+                                          ReadNewtonParameters, Compute);
 }
 
 }  // namespace sumvelta

@@ -10,7 +10,8 @@
 #include "expr/evaluation_service.h"
 #include "methodio/readers.h"
 #include "methodio/writers.h"
-#include "methods/methods.h"
+#include "methods/parameters.h"
+#include "methods/run_on_input.h"
 
 namespace sumvelta {
 
@@ -24,15 +25,15 @@ using Coordinates = IndexedArray<Real, 1, kMaxMesh>;
 using MeshValues = Grid<Real, 1, kMaxMesh, 1, kMaxMesh>;
 
 // m rows, or n columns: unreadable or outside 3..40 falls back to 5.
-void ReadMeshSize(InputSource& in, Report& report, const char* what, int& size) {
-  bool ok;
-  ReadIntegerLine(in, size, ok);
-  if (!ok || size < kMinMesh || size > kMaxMesh) {
+int ReadMeshSize(InputSource& in, Report& report, const char* what) {
+  const std::optional<int> size = ReadIntegerLine(in);
+  if (!size || *size < kMinMesh || *size > kMaxMesh) {
     report.WriteLn(std::string("An Error Has Occurred in number of mesh ") + what + " value.");
     report.WriteLn(std::string("Number of mesh ") + what + " set to a default of " +
                    std::to_string(kDefaultMesh));
-    size = kDefaultMesh;
+    return kDefaultMesh;
   }
+  return *size;
 }
 
 // The five formulas at the mesh points, sweep after sweep. Every sweep meets
@@ -72,39 +73,18 @@ class Sweeps {
 
 enum Formula { kF = 0, kU1 = 1, kU2 = 2, kU3 = 3, kU4 = 4 };
 
-}  // namespace
-
-void PoissonFiniteDifference(const std::string& input_name, Report& report, expr::Session& session,
-                             bool& done) {
-  done = false;
-  InputSource in;
-  if (!OpenMethodFiles(input_name, in, report, "Poisson Equation Finite-Difference Method")) {
-    return;
-  }
-
-  Real a, b, c, d;
-  const struct {
-    Real& value;
-    const char* message;
-  } values[] = {
-      {a, "An error has occurred in EndPoint A value."},
-      {b, "An error has occurred in EndPoint B value."},
-      {c, "An error has occurred in EndPoint C value."},
-      {d, "An error has occurred in EndPoint D value."},
-  };
-  for (const auto& v : values) {
-    if (!ReadRequiredRealLine(in, session, report, v.value, v.message)) return;
-  }
-  int m, n;
-  ReadMeshSize(in, report, "rows", m);
-  ReadMeshSize(in, report, "columns", n);
-  Real tol;
-  int max_iterations;
-  ReadTolerance(in, session, report, tol);
-  ReadMaxIterations(in, report, max_iterations);
-  std::string formulas[5];
-  for (std::string& f : formulas) ReadFormula(in, f);
-  in.Close();
+MethodEnding Compute(const PoissonParameters& parameters, Report& report, expr::Session& session) {
+  // The sides' formulas are evaluated at a, b, c and d themselves, which
+  // then keep the rounding the evaluation gives them.
+  Real a = parameters.a;
+  Real b = parameters.b;
+  Real c = parameters.c;
+  Real d = parameters.d;
+  const int m = parameters.rows;
+  const int n = parameters.columns;
+  const Real tol = parameters.tolerance;
+  const int max_iterations = parameters.max_iterations;
+  const std::string(&formulas)[5] = parameters.formulas;
 
   WriteNumberLn(report, "Endpoint A is:                 ", a, "");
   WriteNumberLn(report, "Endpoint B is:                 ", b, "");
@@ -138,7 +118,7 @@ void PoissonFiniteDifference(const std::string& input_name, Report& report, expr
   MeshValues w;  // all 0
   if (k * k == 0) {
     report.WriteLn("A divide by zero error has occurred during method execution.");
-    return;
+    return MethodEnding::kStopped;
   }
   const Real lambda = h * h / (k * k);
   const Real mu = (lambda + 1) * 2;
@@ -166,33 +146,36 @@ void PoissonFiniteDifference(const std::string& input_name, Report& report, expr
     // Top row: the side y = d above it.
     if (!functions.At(kF, x[1], y[top], fv) || !functions.At(kU1, a, y[top], u) ||
         !functions.At(kU4, x[1], d, v)) {
-      return;
+      return MethodEnding::kStopped;
     }
     update(1, top, (-h2 * fv + u + lambda * v + lambda * w(1, top - 1) + w(2, top)) / mu);
     for (int i = 2; i <= last - 1; ++i) {
-      if (!functions.At(kF, x[i], y[top], fv) || !functions.At(kU4, x[i], d, v)) return;
+      if (!functions.At(kF, x[i], y[top], fv) || !functions.At(kU4, x[i], d, v))
+        return MethodEnding::kStopped;
       update(i, top,
              (-h2 * fv + lambda * v + w(i - 1, top) + w(i + 1, top) + lambda * w(i, top - 1)) / mu);
     }
     if (!functions.At(kF, x[last], y[top], fv) || !functions.At(kU2, b, y[top], u) ||
         !functions.At(kU4, x[last], d, v)) {
-      return;
+      return MethodEnding::kStopped;
     }
     update(last, top,
            (-h2 * fv + u + lambda * v + w(last - 1, top) + lambda * w(last, top - 1)) / mu);
 
     // Middle rows, downwards.
     for (int j = top - 1; j >= 2; --j) {
-      if (!functions.At(kF, x[1], y[j], fv) || !functions.At(kU1, a, y[j], u)) return;
+      if (!functions.At(kF, x[1], y[j], fv) || !functions.At(kU1, a, y[j], u))
+        return MethodEnding::kStopped;
       update(1, j, (-h2 * fv + u + lambda * w(1, j + 1) + lambda * w(1, j - 1) + w(2, j)) / mu);
       for (int i = 2; i <= last - 1; ++i) {
-        if (!functions.At(kF, x[i], y[j], fv)) return;
+        if (!functions.At(kF, x[i], y[j], fv)) return MethodEnding::kStopped;
         update(
             i, j,
             (-h2 * fv + w(i - 1, j) + lambda * w(i, j + 1) + w(i + 1, j) + lambda * w(i, j - 1)) /
                 mu);
       }
-      if (!functions.At(kF, x[last], y[j], fv) || !functions.At(kU2, b, y[j], u)) return;
+      if (!functions.At(kF, x[last], y[j], fv) || !functions.At(kU2, b, y[j], u))
+        return MethodEnding::kStopped;
       update(
           last, j,
           (-h2 * fv + u + w(last - 1, j) + lambda * w(last, j + 1) + lambda * w(last, j - 1)) / mu);
@@ -201,16 +184,17 @@ void PoissonFiniteDifference(const std::string& input_name, Report& report, expr
     // Bottom row: the side y = c below it.
     if (!functions.At(kF, x[1], y[1], fv) || !functions.At(kU1, a, y[1], u) ||
         !functions.At(kU3, x[1], c, v)) {
-      return;
+      return MethodEnding::kStopped;
     }
     update(1, 1, (-h2 * fv + u + lambda * v + lambda * w(1, 2) + w(2, 1)) / mu);
     for (int i = 2; i <= last - 1; ++i) {
-      if (!functions.At(kF, x[i], y[1], fv) || !functions.At(kU3, x[i], c, v)) return;
+      if (!functions.At(kF, x[i], y[1], fv) || !functions.At(kU3, x[i], c, v))
+        return MethodEnding::kStopped;
       update(i, 1, (-h2 * fv + lambda * v + w(i - 1, 1) + lambda * w(i, 2) + w(i + 1, 1)) / mu);
     }
     if (!functions.At(kF, x[last], y[1], fv) || !functions.At(kU2, b, y[1], u) ||
         !functions.At(kU3, x[last], c, v)) {
-      return;
+      return MethodEnding::kStopped;
     }
     update(last, 1, (-h2 * fv + u + lambda * v + w(last - 1, 1) + lambda * w(last, 2)) / mu);
 
@@ -225,15 +209,47 @@ void PoissonFiniteDifference(const std::string& input_name, Report& report, expr
       report.WriteLn();
       report.WriteLn("This sequence converged in " + std::to_string(l) + " iterations.");
       WriteCompletion(report);
-      done = true;
-      return;
+      return MethodEnding::kFinished;
     }
   }
   report.WriteLn(" The maximum number of iterations has been exceeded.");
   report.WriteLn();
   report.WriteLn(" Procedure terminated.");
   report.Close();
-  done = true;
+  return MethodEnding::kFinished;
+}
+
+}  // namespace
+
+std::optional<PoissonParameters> ReadPoissonParameters(InputSource& in, expr::Session& session,
+                                                       Report& report) {
+  PoissonParameters p;
+  const struct {
+    Real& value;
+    const char* message;
+  } values[] = {
+      {p.a, "An error has occurred in EndPoint A value."},
+      {p.b, "An error has occurred in EndPoint B value."},
+      {p.c, "An error has occurred in EndPoint C value."},
+      {p.d, "An error has occurred in EndPoint D value."},
+  };
+  for (const auto& v : values) {
+    const std::optional<Real> value = ReadRequiredRealLine(in, session, report, v.message);
+    if (!value) return std::nullopt;
+    v.value = *value;
+  }
+  p.rows = ReadMeshSize(in, report, "rows");
+  p.columns = ReadMeshSize(in, report, "columns");
+  p.tolerance = ReadTolerance(in, session, report);
+  p.max_iterations = ReadMaxIterations(in, report);
+  for (std::string& f : p.formulas) f = ReadFormula(in);
+  return p;
+}
+
+MethodEnding PoissonFiniteDifference(const std::string& input_name, Report& report,
+                                     expr::Session& session) {
+  return RunOnInputFile<PoissonParameters>(MethodId::kPoisson, input_name, report, session,
+                                           ReadPoissonParameters, Compute);
 }
 
 }  // namespace sumvelta

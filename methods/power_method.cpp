@@ -13,7 +13,8 @@
 #include "expr/evaluation_service.h"
 #include "methodio/readers.h"
 #include "methodio/writers.h"
-#include "methods/methods.h"
+#include "methods/parameters.h"
+#include "methods/run_on_input.h"
 
 namespace sumvelta {
 
@@ -73,47 +74,12 @@ void WriteIterationLimit(Report& report) {
   report.Close();
 }
 
-}  // namespace
-
-void PowerMethod(const std::string& input_name, Report& report, expr::Session& session,
-                 bool& done) {
-  done = false;
-  InputSource in;
-  if (!OpenMethodFiles(input_name, in, report, "Eigenvalue Power Method")) return;
-
-  bool ok;
-  int n;
-  ReadIntegerLine(in, n, ok);
-  if (!ok || n < 1 || n > kMaxDimension) {
-    report.WriteLn("An Error Has Occurred in dimension value.");
-    return;
-  }
-  Matrix a;
-  ReadMatrix(in, n, n, a, ok);
-  if (!ok) {
-    report.WriteLn("An Error Has Occurred in Array A values.");
-    return;
-  }
-  Vector x;
-  ReadVector(in, n, x, ok);
-  if (!ok) {
-    report.WriteLn("An Error Has Occurred in Initial guess vector x values.");
-    return;
-  }
-  Real magnitude_sum = 0;
-  for (int i = 1; i <= n; ++i) {
-    magnitude_sum = magnitude_sum + std::fabs(static_cast<long double>(x[i]));
-  }
-  if (magnitude_sum == 0) {
-    report.WriteLn("An Error Has Occurred in initial guess vector x values.");
-    report.WriteLn("This must be a non-zero vector");
-    return;
-  }
-  Real tol;
-  int max_iterations;
-  ReadTolerance(in, session, report, tol);
-  ReadMaxIterations(in, report, max_iterations);
-  in.Close();
+MethodEnding Compute(const PowerParameters& parameters, Report& report, expr::Session&) {
+  const int n = parameters.n;
+  const Matrix& a = parameters.a;
+  Vector x = parameters.guess;
+  const Real tol = parameters.tolerance;
+  const int max_iterations = parameters.max_iterations;
 
   WriteDimensions(report, n, n);
   WriteMatrix(report, n, n, a, "Matrix A");
@@ -134,8 +100,7 @@ void PowerMethod(const std::string& input_name, Report& report, expr::Session& s
     p = LargestComponent(n, y);
     if (y[p] == 0) {
       WriteZeroEigenvalue(report, n, x);
-      done = true;
-      return;
+      return MethodEnding::kFinished;
     }
     Real err = 0;
     for (int i = 1; i <= n; ++i) {
@@ -145,12 +110,49 @@ void PowerMethod(const std::string& input_name, Report& report, expr::Session& s
     for (int i = 1; i <= n; ++i) x[i] = y[i] / y[p];
     if (err < tol) {
       WriteSuccess(report, n, a, x, mu, k);
-      done = true;
-      return;
+      return MethodEnding::kFinished;
     }
   }
   WriteIterationLimit(report);
-  done = true;
+  return MethodEnding::kFinished;
+}
+
+}  // namespace
+
+std::optional<PowerParameters> ReadPowerParameters(InputSource& in, expr::Session& session,
+                                                   Report& report) {
+  PowerParameters p;
+  const std::optional<int> n = ReadIntegerLine(in);
+  if (!n || *n < 1 || *n > kMaxDimension) {
+    report.WriteLn("An Error Has Occurred in dimension value.");
+    return std::nullopt;
+  }
+  p.n = *n;
+  if (!ReadMatrix(in, p.n, p.n, p.a)) {
+    report.WriteLn("An Error Has Occurred in Array A values.");
+    return std::nullopt;
+  }
+  if (!ReadVector(in, p.n, p.guess)) {
+    report.WriteLn("An Error Has Occurred in Initial guess vector x values.");
+    return std::nullopt;
+  }
+  Real magnitude_sum = 0;
+  for (int i = 1; i <= p.n; ++i) {
+    magnitude_sum = magnitude_sum + std::fabs(static_cast<long double>(p.guess[i]));
+  }
+  if (magnitude_sum == 0) {
+    report.WriteLn("An Error Has Occurred in initial guess vector x values.");
+    report.WriteLn("This must be a non-zero vector");
+    return std::nullopt;
+  }
+  p.tolerance = ReadTolerance(in, session, report);
+  p.max_iterations = ReadMaxIterations(in, report);
+  return p;
+}
+
+MethodEnding PowerMethod(const std::string& input_name, Report& report, expr::Session& session) {
+  return RunOnInputFile<PowerParameters>(MethodId::kPowerMethod, input_name, report, session,
+                                         ReadPowerParameters, Compute);
 }
 
 }  // namespace sumvelta

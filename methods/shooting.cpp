@@ -8,7 +8,8 @@
 #include "expr/session.h"
 #include "methodio/readers.h"
 #include "methodio/writers.h"
-#include "methods/methods.h"
+#include "methods/parameters.h"
+#include "methods/run_on_input.h"
 
 namespace sumvelta {
 
@@ -56,40 +57,15 @@ class Integration {
   const std::string& r_;
 };
 
-}  // namespace
-
-void LinearShooting(const std::string& input_name, Report& report, expr::Session& session,
-                    bool& done) {
-  done = false;
-  InputSource in;
-  if (!OpenMethodFiles(input_name, in, report, "Linear Shooting Method")) return;
-
-  bool ok;
-  Real a, b, alpha, beta;
-  const struct {
-    Real& value;
-    const char* message;
-  } values[] = {
-      {a, "An error has occurred in EndPoint A value."},
-      {b, "An error has occurred in EndPoint B value."},
-      {alpha, "An error has occurred in Boundary A value."},
-      {beta, "An error has occurred in Boundary B value."},
-  };
-  for (const auto& v : values) {
-    if (!ReadRequiredRealLine(in, session, report, v.value, v.message)) return;
-  }
-  int n;
-  ReadIntegerLine(in, n, ok);
-  if (!ok || n < 1 || n > kMaxSubintervals) {
-    report.WriteLn("An error has occurred in SubIntervals value.");
-    report.WriteLn("SubIntervals set to a default of " + std::to_string(kDefaultSubintervals));
-    n = kDefaultSubintervals;
-  }
-  std::string p, q, r;
-  ReadFormula(in, p);
-  ReadFormula(in, q);
-  ReadFormula(in, r);
-  in.Close();
+MethodEnding Compute(const ShootingParameters& parameters, Report& report, expr::Session& session) {
+  const Real a = parameters.a;
+  const Real b = parameters.b;
+  const Real alpha = parameters.alpha;
+  const Real beta = parameters.beta;
+  const int n = parameters.subintervals;
+  const std::string& p = parameters.p;
+  const std::string& q = parameters.q;
+  const std::string& r = parameters.r;
 
   WriteNumberLn(report, "Endpoint A is:                 ", a, "");
   WriteNumberLn(report, "Endpoint B is:                 ", b, "");
@@ -119,12 +95,12 @@ void LinearShooting(const std::string& input_name, Report& report, expr::Session
     Real x = a + i * h;
     FunctionValues at_x, at_mid, at_end;
     const Real k11 = h * u2[i];
-    if (!functions.Evaluate(x, at_x)) return;
+    if (!functions.Evaluate(x, at_x)) return MethodEnding::kStopped;
     const Real k12 = h * (at_x.p * u2[i] + at_x.q * u1[i] + at_x.r);
     const Real k21 = h * (u2[i] + 0.5L * k12);
     // Formed from x as the evaluations at x left it.
     Real mid = x + h / 2;
-    if (!functions.Evaluate(mid, at_mid)) return;
+    if (!functions.Evaluate(mid, at_mid)) return MethodEnding::kStopped;
     const Real k22 =
         h * (at_mid.p * (u2[i] + 0.5L * k12) + at_mid.q * (u1[i] + 0.5L * k11) + at_mid.r);
     const Real k31 = h * (u2[i] + 0.5L * k22);
@@ -132,7 +108,7 @@ void LinearShooting(const std::string& input_name, Report& report, expr::Session
         h * (at_mid.p * (u2[i] + 0.5L * k22) + at_mid.q * (u1[i] + 0.5L * k21) + at_mid.r);
     const Real k41 = h * (u2[i] + k32);
     Real end = x + h;
-    if (!functions.Evaluate(end, at_end)) return;
+    if (!functions.Evaluate(end, at_end)) return MethodEnding::kStopped;
     const Real k42 = h * (at_end.p * (u2[i] + k32) + at_end.q * (u1[i] + k31) + at_end.r);
     u1[i + 1] = u1[i] + (k11 + 2 * k21 + 2 * k31 + k41) * kSixth;
     u2[i + 1] = u2[i] + (k12 + 2 * k22 + 2 * k32 + k42) * kSixth;
@@ -151,7 +127,7 @@ void LinearShooting(const std::string& input_name, Report& report, expr::Session
 
   if (z1[n] == 0) {
     report.WriteLn("A divide by zero error has occurred during execution");
-    return;
+    return MethodEnding::kStopped;
   }
   const Real w = (beta - u1[n]) / z1[n];
 
@@ -167,7 +143,45 @@ void LinearShooting(const std::string& input_name, Report& report, expr::Session
     WriteNumberLn(report, " ", dy, "");
   }
   WriteCompletion(report);
-  done = true;
+  return MethodEnding::kFinished;
+}
+
+}  // namespace
+
+std::optional<ShootingParameters> ReadShootingParameters(InputSource& in, expr::Session& session,
+                                                         Report& report) {
+  ShootingParameters p;
+  const struct {
+    Real& value;
+    const char* message;
+  } values[] = {
+      {p.a, "An error has occurred in EndPoint A value."},
+      {p.b, "An error has occurred in EndPoint B value."},
+      {p.alpha, "An error has occurred in Boundary A value."},
+      {p.beta, "An error has occurred in Boundary B value."},
+  };
+  for (const auto& v : values) {
+    const std::optional<Real> value = ReadRequiredRealLine(in, session, report, v.message);
+    if (!value) return std::nullopt;
+    v.value = *value;
+  }
+  const std::optional<int> n = ReadIntegerLine(in);
+  if (!n || *n < 1 || *n > kMaxSubintervals) {
+    report.WriteLn("An error has occurred in SubIntervals value.");
+    report.WriteLn("SubIntervals set to a default of " + std::to_string(kDefaultSubintervals));
+    p.subintervals = kDefaultSubintervals;
+  } else {
+    p.subintervals = *n;
+  }
+  p.p = ReadFormula(in);
+  p.q = ReadFormula(in);
+  p.r = ReadFormula(in);
+  return p;
+}
+
+MethodEnding LinearShooting(const std::string& input_name, Report& report, expr::Session& session) {
+  return RunOnInputFile<ShootingParameters>(MethodId::kLinearShooting, input_name, report, session,
+                                            ReadShootingParameters, Compute);
 }
 
 }  // namespace sumvelta

@@ -6,47 +6,24 @@
 #include "expr/session.h"
 #include "methodio/readers.h"
 #include "methodio/writers.h"
-#include "methods/methods.h"
+#include "methods/parameters.h"
+#include "methods/run_on_input.h"
 
 namespace sumvelta {
 
 namespace {
 constexpr int kDefaultSubintervals = 10;
 
-void WriteEvaluationError(Report& report, const std::string& f) {
+MethodEnding WriteEvaluationError(Report& report, const std::string& f) {
   report.WriteLn("An error has occurred while evaluating the function: " + f);
+  return MethodEnding::kStopped;
 }
-}  // namespace
 
-void CompositeSimpson(const std::string& input_name, Report& report, expr::Session& session,
-                      bool& done) {
-  done = false;
-  InputSource in;
-  if (!OpenMethodFiles(input_name, in, report, "Composite Simpson's Rule")) return;
-
-  bool ok;
-  Real a, b;
-  if (!ReadRequiredRealLine(in, session, report, a, "An Error Has Occurred in EndPoint A value."))
-    return;
-  if (!ReadRequiredRealLine(in, session, report, b, "An Error Has Occurred in EndPoint B value."))
-    return;
-  int n;
-  ReadIntegerLine(in, n, ok);
-  if (!ok || n <= 0) {
-    report.WriteLn("An Error Has Occurred in Number of SubIntervals value.");
-    report.WriteLn("Subintervals set to a default of 10,");
-    n = kDefaultSubintervals;
-  } else if (n % 2 != 0) {
-    // The rule pairs the subintervals; an odd count would weight the last
-    // one as if it had a partner and give a value that is no Simpson's rule.
-    report.WriteLn("Simpson's rule needs an even Number of SubIntervals.");
-    report.WriteLn("Subintervals set to " + std::to_string(n + 1) + ", one more than the " +
-                   std::to_string(n) + " given.");
-    ++n;
-  }
-  std::string f;
-  ReadFormula(in, f);
-  in.Close();
+MethodEnding Compute(const SimpsonParameters& parameters, Report& report, expr::Session& session) {
+  Real a = parameters.a;
+  Real b = parameters.b;
+  const int n = parameters.subintervals;
+  const std::string& f = parameters.function;
 
   WriteNumberLn(report, "Endpoint A is:                 ", a, "");
   WriteNumberLn(report, "Endpoint B is:                 ", b, "");
@@ -86,7 +63,45 @@ void CompositeSimpson(const std::string& input_name, Report& report, expr::Sessi
   WriteNumber(report, " to ", b, "");
   WriteNumberLn(report, " is = ", xi, "");
   WriteCompletion(report);
-  done = true;
+  return MethodEnding::kFinished;
+}
+
+}  // namespace
+
+std::optional<SimpsonParameters> ReadSimpsonParameters(InputSource& in, expr::Session& session,
+                                                       Report& report) {
+  SimpsonParameters p;
+  const std::optional<Real> a =
+      ReadRequiredRealLine(in, session, report, "An Error Has Occurred in EndPoint A value.");
+  if (!a) return std::nullopt;
+  const std::optional<Real> b =
+      ReadRequiredRealLine(in, session, report, "An Error Has Occurred in EndPoint B value.");
+  if (!b) return std::nullopt;
+  p.a = *a;
+  p.b = *b;
+  const std::optional<int> n = ReadIntegerLine(in);
+  if (!n || *n <= 0) {
+    report.WriteLn("An Error Has Occurred in Number of SubIntervals value.");
+    report.WriteLn("Subintervals set to a default of 10,");
+    p.subintervals = kDefaultSubintervals;
+  } else if (*n % 2 != 0) {
+    // The rule pairs the subintervals; an odd count would weight the last
+    // one as if it had a partner and give a value that is no Simpson's rule.
+    report.WriteLn("Simpson's rule needs an even Number of SubIntervals.");
+    report.WriteLn("Subintervals set to " + std::to_string(*n + 1) + ", one more than the " +
+                   std::to_string(*n) + " given.");
+    p.subintervals = *n + 1;
+  } else {
+    p.subintervals = *n;
+  }
+  p.function = ReadFormula(in);
+  return p;
+}
+
+MethodEnding CompositeSimpson(const std::string& input_name, Report& report,
+                              expr::Session& session) {
+  return RunOnInputFile<SimpsonParameters>(MethodId::kSimpson, input_name, report, session,
+                                           ReadSimpsonParameters, Compute);
 }
 
 }  // namespace sumvelta

@@ -1,10 +1,15 @@
 #pragma once
 // The program's own command numbers, carried by the menu bar, the status
-// line and the dialogs. The windowing layer's commands (quit 1 to search
-// again 84) and keyboard words are its own and only named here.
+// line and the dialogs. The method commands are the catalogue's
+// (methods/catalogue.h) and the workflow's dialog commands the workflow's
+// (desktop/workflow_commands.h); they are only named here. The windowing
+// layer's commands (quit 1 to search again 84) and keyboard words are its
+// own and only named here too.
 
 #include <cstdint>
 
+#include "desktop/workflow_commands.h"
+#include "methods/catalogue.h"
 #include "platform/tui/core/commands.h"
 #include "platform/tui/core/keys.h"
 
@@ -20,28 +25,32 @@ enum Command : std::uint16_t {
   cmRetrieveDesktop = 1011,
   cmShowClipboard = 1012,
   cmPrintFile = 1013,
-  cmBisection = 2001,
-  cmHorner = 2008,
-  cmNeville = 2011,
-  cmCompositeSimpson = 2021,
-  cmEuler = 2031,
-  cmGaussianElimination = 2041,
-  cmPolynomialLeastSquares = 2061,
-  cmPowerMethod = 2071,
-  cmNewtonSystems = 2081,
-  cmLinearShooting = 2091,
-  cmPoissonFiniteDifference = 2101,
-  cmMatrixAddition = 2111,
-  cmMatrixSubtraction = 2112,
-  cmMatrixMultiplication = 2113,
   // Commands of the dialogs.
-  cmFileButton = 101,
-  cmTemplateButton = 102,
-  cmGraphButton = 1020,
-  cmExecuteButton = 809,
+  cmFileButton = kFileCommand,
+  cmTemplateButton = kTemplateCommand,
+  cmGraphButton = kGraphCommand,
+  cmExecuteButton = kExecuteCommand,
   // The Print dialog's default button; the dialog ends with it.
   cmFilePrintButton = 808,
 };
+
+// The method commands, as the menus and the tests name them.
+inline constexpr std::uint16_t cmBisection = Method(MethodId::kBisection).command;
+inline constexpr std::uint16_t cmHorner = Method(MethodId::kHorner).command;
+inline constexpr std::uint16_t cmNeville = Method(MethodId::kNeville).command;
+inline constexpr std::uint16_t cmCompositeSimpson = Method(MethodId::kSimpson).command;
+inline constexpr std::uint16_t cmEuler = Method(MethodId::kEuler).command;
+inline constexpr std::uint16_t cmMatrixAddition = Method(MethodId::kMatrixAddition).command;
+inline constexpr std::uint16_t cmMatrixSubtraction = Method(MethodId::kMatrixSubtraction).command;
+inline constexpr std::uint16_t cmMatrixMultiplication =
+    Method(MethodId::kMatrixMultiplication).command;
+inline constexpr std::uint16_t cmGaussianElimination =
+    Method(MethodId::kGaussianElimination).command;
+inline constexpr std::uint16_t cmPolynomialLeastSquares = Method(MethodId::kLeastSquares).command;
+inline constexpr std::uint16_t cmPowerMethod = Method(MethodId::kPowerMethod).command;
+inline constexpr std::uint16_t cmNewtonSystems = Method(MethodId::kNewtonSystems).command;
+inline constexpr std::uint16_t cmLinearShooting = Method(MethodId::kLinearShooting).command;
+inline constexpr std::uint16_t cmPoissonFiniteDifference = Method(MethodId::kPoisson).command;
 
 // The windowing layer's commands and keyboard words, as the menus use them.
 using tui::cmQuit, tui::cmMenu, tui::cmClose, tui::cmZoom, tui::cmResize, tui::cmNext, tui::cmPrev,

@@ -11,6 +11,11 @@ MenuEntry Item(std::string_view title, std::uint16_t command, std::uint16_t help
                std::uint16_t key = 0, std::string_view key_text = {}, bool disabled = false) {
   return {K::kCommand, title, command, key, key_text, help, disabled, {}};
 }
+// A method's item: its title, command and help from the catalogue.
+MenuEntry MethodItem(MethodId id) {
+  const MethodInfo& method = Method(id);
+  return Item(method.menu_title, method.command, method.help.menu_item);
+}
 MenuEntry Separator() { return {K::kSeparator, {}, 0, 0, {}, 0, false, {}}; }
 MenuEntry Submenu(std::string_view title, std::uint16_t help, std::vector<MenuEntry> items) {
   return {K::kSubmenu, title, 0, 0, {}, help, false, std::move(items)};
@@ -29,31 +34,20 @@ const std::vector<MenuEntry>& MenuBarData() {
       Submenu(
           "~A~pplications", 50,
           {Submenu("~S~ingle Variable Equations", 51,
-                   {Item("~B~isection Method", cmBisection, 52), Separator(),
-                    Item("~H~orner Method", cmHorner, 81)}),
-           Submenu("~I~nterpolation Methods", 88,
-                   {Item("N~e~ville Iterated Interpolation", cmNeville, 90)}),
-           Submenu("~N~umerical Integration", 113,
-                   {Item("~C~omposite Simpson's Rule", cmCompositeSimpson, 115)}),
-           Submenu("~O~.D.E. Initial Value Problems", 139, {Item("~E~uler Method", cmEuler, 140)}),
+                   {MethodItem(MethodId::kBisection), Separator(), MethodItem(MethodId::kHorner)}),
+           Submenu("~I~nterpolation Methods", 88, {MethodItem(MethodId::kNeville)}),
+           Submenu("~N~umerical Integration", 113, {MethodItem(MethodId::kSimpson)}),
+           Submenu("~O~.D.E. Initial Value Problems", 139, {MethodItem(MethodId::kEuler)}),
            Submenu("Matri~x~ Algebra", 164,
-                   {Item("Matrix ~A~ddition", cmMatrixAddition, 166),
-                    Item("Matrix ~S~ubtraction", cmMatrixSubtraction, 169),
-                    Item("Matrix ~M~ultiplication", cmMatrixMultiplication, 173)}),
+                   {MethodItem(MethodId::kMatrixAddition), MethodItem(MethodId::kMatrixSubtraction),
+                    MethodItem(MethodId::kMatrixMultiplication)}),
            Submenu("~L~inear System Direct Methods", 190,
-                   {Item("Gaussian Elimination with ~B~ackward Substitution",
-                         cmGaussianElimination, 192)}),
-           Submenu("~A~pproximation Theory", 225,
-                   {Item("~P~olynomial Least Squares Approximation", cmPolynomialLeastSquares,
-                         227)}),
-           Submenu("~E~igenValue Approximation", 241, {Item("~P~ower Method", cmPowerMethod, 243)}),
-           Submenu("NonLinear S~y~stem Solution", 269,
-                   {Item("~N~ewton Method for Systems", cmNewtonSystems, 271)}),
-           Submenu("O.D.E. ~B~oundary Value Methods", 284,
-                   {Item("~L~inear Shooting Method", cmLinearShooting, 286)}),
-           Submenu("P.D.E. N~u~merical Solutions", 302,
-                   {Item("~P~oisson Equation Finite-Difference Method",
-                         cmPoissonFiniteDifference, 304)})}),
+                   {MethodItem(MethodId::kGaussianElimination)}),
+           Submenu("~A~pproximation Theory", 225, {MethodItem(MethodId::kLeastSquares)}),
+           Submenu("~E~igenValue Approximation", 241, {MethodItem(MethodId::kPowerMethod)}),
+           Submenu("NonLinear S~y~stem Solution", 269, {MethodItem(MethodId::kNewtonSystems)}),
+           Submenu("O.D.E. ~B~oundary Value Methods", 284, {MethodItem(MethodId::kLinearShooting)}),
+           Submenu("P.D.E. N~u~merical Solutions", 302, {MethodItem(MethodId::kPoisson)})}),
       Submenu("~E~dit", 7,
               {Item("~U~ndo", cmUndo, 65296, kbAltBack), Separator(),
                Item("Cu~t~", cmCut, 65297, kbShiftDel, "Shift+Del"),

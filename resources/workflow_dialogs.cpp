@@ -1,7 +1,7 @@
 #include "resources/workflow_dialogs.h"
 
 #include "desktop/input_select_dialog.h"
-#include "desktop/workflow_commands.h"
+#include "methods/catalogue.h"
 #include "platform/tui/controls/button.h"
 #include "platform/tui/controls/static_text.h"
 #include "platform/tui/dialogs/file_dialog.h"
@@ -9,9 +9,6 @@
 #include "resources/forms.h"
 
 namespace sumvelta {
-
-static_assert(cmFileButton == kFileCommand && cmTemplateButton == kTemplateCommand &&
-              cmGraphButton == kGraphCommand && cmExecuteButton == kExecuteCommand);
 
 namespace {
 
@@ -21,35 +18,14 @@ constexpr std::uint16_t kInputSelectHelp = 370;
 // The file names typed into the Open dialog and the method file dialogs.
 constexpr std::uint8_t kOpenHistory = 100;
 
-// The method file dialogs: the Open dialog's layout with the method's title
+// A method's file dialog: the Open dialog's layout with the method's title
 // and help, and "~E~xecute" as the default button.
-struct MethodFileDialog {
-  std::string_view key;
-  const char* title;
-  std::uint16_t help;
-};
-constexpr MethodFileDialog kMethodFileDialogs[] = {
-    {"Alg2_1Dialog", "Bisection Method", 53},
-    {"Alg2_6Dialog", "Horner's Method", 82},
-    {"Alg3_1Dialog", "Neville Iterated Interpolation", 91},
-    {"Alg4_1Dialog", "Composite Simpson's Rule", 116},
-    {"Alg5_1Dialog", "Euler Method", 141},
-    {"AlgM_1Dialog", "Matrix Addition", 167},
-    {"AlgM_2Dialog", "Matrix Subtraction", 170},
-    {"AlgM_3Dialog", "Matrix Multiplication", 174},
-    {"Alg6_1Dialog", "Gaussian Elimination with Backward Substitution", 193},
-    {"Alg8_1Dialog", "Polynomial Least Squares Approximation", 228},
-    {"Alg9_1Dialog", "Power Method", 244},
-    {"Alg10_1Dialog", "Newton Method for Systems", 272},
-    {"Alg11_1Dialog", "Linear Shooting Method", 287},
-    {"Alg12_1Dialog", "Poisson Equation Finite-Difference Method", 305},
-};
-
-std::unique_ptr<tui::TDialog> MethodFileDialogFor(const MethodFileDialog& entry) {
+std::unique_ptr<tui::TDialog> MethodFileDialog(const MethodInfo& method) {
   // Like the Open dialog, it takes only a file that exists.
-  auto dialog = std::make_unique<tui::TFileDialog>("*.*", entry.title, "~N~ame", "~E~xecute",
-                                                   cmExecuteButton, kOpenHistory, tui::fdMustExist);
-  dialog->helpCtx = entry.help;
+  auto dialog = std::make_unique<tui::TFileDialog>("*.*", std::string(method.file_dialog_title),
+                                                   "~N~ame", "~E~xecute", cmExecuteButton,
+                                                   kOpenHistory, tui::fdMustExist);
+  dialog->helpCtx = method.help.file_dialog;
   return dialog;
 }
 
@@ -76,8 +52,8 @@ std::unique_ptr<tui::TDialog> InputSelectDialog() {
 std::unique_ptr<tui::TDialog> LoadWorkflowDialog(std::string_view key) {
   if (key == "InputSelectDialog") return InputSelectDialog();
   if (key.starts_with("Form")) return LoadForm(key);
-  for (const MethodFileDialog& entry : kMethodFileDialogs) {
-    if (entry.key == key) return MethodFileDialogFor(entry);
+  for (const MethodInfo& method : AllMethods()) {
+    if (method.file_dialog_key == key) return MethodFileDialog(method);
   }
   return nullptr;
 }

@@ -33,8 +33,9 @@ const std::map<std::string, std::set<std::string>>& Layers() {
       {"platform/terminal", {"fileio", "platform/host"}},
       {"platform/gfx", {"fileio", "platform/terminal", "platform/host"}},
       {"platform/tui", {"fileio", "platform/terminal", "platform/host"}},
+      // The graphs draw what the methods computed: a floor above them.
       {"graph",
-       {"fileio", "core", "expr", "methodio", "platform/gfx", "platform/terminal",
+       {"fileio", "core", "expr", "methodio", "methods", "platform/gfx", "platform/terminal",
         "platform/host"}},
       {"desktop",
        {"fileio", "core", "expr", "methodio", "methods", "graph", "platform/gfx",

@@ -16,7 +16,7 @@
 #include "app/main_app.h"
 #include "app/startup.h"
 #include "desktop/method_workflow.h"
-#include "methods/methods.h"
+#include "methods/catalogue.h"
 #include "tests/platform/tui/tui_test_support.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/snapshot.h"
@@ -68,16 +68,8 @@ inline void PrintTo(const NamedMethodCommand& method, std::ostream* out) {
 
 // Every method command, in menu order.
 inline std::vector<NamedMethodCommand> NamedMethodCommands() {
-  std::size_t count = 0;
-  const MethodInfo* methods = AllMethods(count);
   std::vector<NamedMethodCommand> named;
-  for (const MethodCommand& m : MethodCommands()) {
-    for (std::size_t i = 0; i < count; ++i) {
-      if (methods[i].procedure == m.procedure) {
-        named.push_back({m.command, std::string(methods[i].batch_name)});
-      }
-    }
-  }
+  for (const MethodInfo& m : AllMethods()) named.push_back({m.command, std::string(m.batch_name)});
   return named;
 }
 

@@ -284,7 +284,7 @@ TEST_F(MethodDesktop, AFormFilledByKeysWritesTheGoldenInputFile) {
   app.PutEvent(tui::TEvent::Command(cmBisection));
   app.RunUntilIdle();
   EXPECT_FALSE(app.StepsLeft());
-  BisectionForm& record = app.Workflow().records().bisection;
+  FormRecord& record = app.Workflow().records()[FormKind::kBisection];
   EXPECT_EQ(ComposeInputFile(record, "\r\n"), ReadAll(kGoldenRoot / "bisection" / "sqrt2.in"));
   EXPECT_EQ(ReadAll("DEFAULT.IN"), ComposeInputFile(record));
   EXPECT_TRUE(ReadAll("default.out").starts_with("Bisection Method\n"));
@@ -313,7 +313,7 @@ TEST_F(MethodDesktop, AnEmptyIterationsFieldBlocksOKButNotCancel) {
   EXPECT_FALSE(Shows("Bisection Method")) << app.Screen();
   EXPECT_TRUE(fs::is_empty(dir.path()));
   // Cancelled: the record kept nothing of it.
-  EXPECT_EQ(app.Workflow().records().bisection, BisectionForm{});
+  EXPECT_EQ(app.Workflow().records()[FormKind::kBisection], FormRecord(FormKind::kBisection));
 }
 
 // Help is the default button: Enter in a field asks for help (here there is
@@ -375,7 +375,7 @@ TEST(MethodGraph, TheHornerGraphShowsInTheTerminalAndTheFormComesBack) {
   app.PutEvent(tui::TEvent::Command(cmHorner));
   app.RunUntilIdle();
   EXPECT_FALSE(app.StepsLeft());
-  EXPECT_EQ(app.Workflow().records().horner.degree.text(), "3");
+  EXPECT_EQ(app.Workflow().records()[FormKind::kHorner][HornerForm::kDegree].text(), "3");
 }
 
 // A graph saved with S says so on the status line once the desktop is back.

@@ -29,10 +29,10 @@ class DesktopApp : public tt::ScriptedApp {
 
 // A form of the record's type with one input line per field; the first
 // takes whole numbers from 1 to 9 only.
-template <class Record>
-std::unique_ptr<TMethodForm<Record>> SmallForm() {
-  auto form = std::make_unique<TMethodForm<Record>>(tui::TRect(0, 0, 40, 20), "Form");
-  for (std::size_t i = 0; i < kFieldCount<Record>; ++i) {
+template <FormKind Kind>
+std::unique_ptr<TMethodForm<Kind>> SmallForm() {
+  auto form = std::make_unique<TMethodForm<Kind>>(tui::TRect(0, 0, 40, 20), "Form");
+  for (std::size_t i = 0; i < TMethodForm<Kind>::kFieldCount; ++i) {
     const int y = 1 + static_cast<int>(i);
     auto& line = form->AddField(std::make_unique<tui::TInputLine>(
         tui::TRect(12, y, 30, y + 1), 20,
@@ -45,22 +45,22 @@ std::unique_ptr<TMethodForm<Record>> SmallForm() {
   return form;
 }
 
-template <class Record>
+template <FormKind Kind>
 std::uint16_t RunWithCommand(DesktopApp& app, std::uint16_t command, tui::TDataRecord& data) {
   app.Then([&app, command] { app.PutEvent(tui::TEvent::Command(command)); });
-  return app.ExecuteDialog(SmallForm<Record>(), &data);
+  return app.ExecuteDialog(SmallForm<Kind>(), &data);
 }
 
 TEST(FormDialog, GraphEndsOnlyTheFormsWithAGraphButtonAndKeepsTheirValues) {
   term::HeadlessTerminal t;
   DesktopApp app(t);
   tui::TDataRecord with_graph = {"3"s, "2"s, "1E-5"s, "100"s, "x"s, ""s};
-  EXPECT_EQ(RunWithCommand<BisectionForm>(app, kGraphCommand, with_graph), kGraphCommand);
+  EXPECT_EQ(RunWithCommand<FormKind::kBisection>(app, kGraphCommand, with_graph), kGraphCommand);
   EXPECT_EQ(std::get<std::string>(with_graph[4]), "x");
   // Without a Graph button the command does nothing: the form runs on until
   // the input runs out.
   tui::TDataRecord without = {"3"s, ""s, ""s, ""s, ""s, ""s};
-  EXPECT_EQ(RunWithCommand<EulerForm>(app, kGraphCommand, without), tui::cmCancel);
+  EXPECT_EQ(RunWithCommand<FormKind::kEuler>(app, kGraphCommand, without), tui::cmCancel);
 }
 
 TEST(FormDialog, GraphLikeOKFirstChecksTheFields) {
@@ -73,7 +73,7 @@ TEST(FormDialog, GraphLikeOKFirstChecksTheFields) {
     told = app.Screen().find("Value not in the range 1 to 9") != std::string::npos;
     tt::Key(t, tui::kbEnter);  // closes the message
   });
-  EXPECT_EQ(app.ExecuteDialog(SmallForm<HornerForm>(), &data), tui::cmCancel);
+  EXPECT_EQ(app.ExecuteDialog(SmallForm<FormKind::kHorner>(), &data), tui::cmCancel);
   EXPECT_TRUE(told);
   EXPECT_EQ(std::get<std::string>(data[0]), "12");  // not copied back: cancelled
 }
@@ -92,15 +92,14 @@ class FormStream : public ::testing::Test {
  protected:
   void SetUp() override {
     tui::RegisterStreamTypes();
-    tui::RegisterType<TMethodForm<BisectionForm>>(5001);
-    tui::RegisterType<TMethodForm<NevilleForm>>(5007);
+    RegisterFormDialogTypes();
   }
 };
 
 TEST_F(FormStream, AFormComesBackWithItsFieldsAndTheirValues) {
   term::HeadlessTerminal t;
   DesktopApp app(t);
-  auto form = SmallForm<BisectionForm>();
+  auto form = SmallForm<FormKind::kBisection>();
   const tui::TDataRecord values = {"1"s, "2"s, "1E-5"s, "100"s, "x^2-2"s, "note"s};
   std::size_t next = 0;
   form->SetData(values, next);
@@ -109,7 +108,7 @@ TEST_F(FormStream, AFormComesBackWithItsFieldsAndTheirValues) {
   ASSERT_TRUE(s.ok());
 
   tui::TMemoryStream in(s.bytes());
-  auto loaded = in.Get<TMethodForm<BisectionForm>>();
+  auto loaded = in.Get<TMethodForm<FormKind::kBisection>>();
   ASSERT_NE(loaded, nullptr) << in.status();
   ASSERT_EQ(loaded->fields().size(), 6u);
   for (std::size_t i = 0; i < 6; ++i) {
@@ -123,13 +122,13 @@ TEST_F(FormStream, AFormComesBackWithItsFieldsAndTheirValues) {
 }
 
 TEST_F(FormStream, AFormOfAnotherTypeOrWithTheWrongFieldsIsRefused) {
-  auto form = SmallForm<BisectionForm>();
+  auto form = SmallForm<FormKind::kBisection>();
   tui::TMemoryStream s;
   s.Put(form.get());
   {
     // Stored as a bisection form, it is no Neville form.
     tui::TMemoryStream in(s.bytes());
-    EXPECT_EQ(in.Get<TMethodForm<NevilleForm>>(), nullptr);
+    EXPECT_EQ(in.Get<TMethodForm<FormKind::kNeville>>(), nullptr);
   }
   {
     // The Neville type reading the same record finds six fields, not four.
@@ -137,7 +136,7 @@ TEST_F(FormStream, AFormOfAnotherTypeOrWithTheWrongFieldsIsRefused) {
     bytes[0] = 5007 & 0xFF;
     bytes[1] = 5007 >> 8;
     tui::TMemoryStream in(bytes);
-    EXPECT_EQ(in.Get<TMethodForm<NevilleForm>>(), nullptr);
+    EXPECT_EQ(in.Get<TMethodForm<FormKind::kNeville>>(), nullptr);
     EXPECT_EQ(in.status(), tui::stBadData);
   }
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/graph/graph_test_support.h"
 
@@ -41,11 +42,10 @@ struct Drawn {
   std::string first_x_label;
 };
 
-template <class Form>
-Drawn Draw(const Form& form) {
+Drawn Draw(MethodId method, const FormRecord& form) {
   testing::RecordingOutput out;
   expr::Session session;
-  const GraphOutcome outcome = DrawFormGraph(form, session, out);
+  const GraphOutcome outcome = DrawFormGraph(method, form, session, out);
   Drawn drawn{outcome.status, {}, {}};
   if (!out.picture) return drawn;
   for (const gfx::TextItem& text : out.picture->texts) {
@@ -56,44 +56,65 @@ Drawn Draw(const Form& form) {
 }
 
 TEST(FormGraphs, EachFormDrawsItsFieldsGraph) {
-  BisectionForm bisection;
-  bisection.endpoint_a.Assign("1/2");
-  bisection.endpoint_b.Assign("bad(");  // 0: the interval is [0, 1/2]
-  bisection.function.Assign("x^2");
-  Drawn d = Draw(bisection);
-  EXPECT_EQ(d.status, GraphOutcome::Status::kDrawn);
-  EXPECT_EQ(d.title, "Graph of:  x^2 vs. X");
-  EXPECT_EQ(d.first_x_label, "0.04");  // 50 * 0.5 / 639
-
-  SimpsonForm simpson;
-  simpson.endpoint_a.Assign("-1");
-  simpson.endpoint_b.Assign("1");
-  simpson.function.Assign("ln(x)");  // fails left of 0
-  d = Draw(simpson);
-  EXPECT_EQ(d.status, GraphOutcome::Status::kGraphError);
-
-  HornerForm horner;
-  horner.initial_approximation.Assign("0");  // [-10, 10]
-  horner.degree.Assign("3");
-  horner.coefficients.Assign("1 -6 11 -6");
-  d = Draw(horner);
-  EXPECT_EQ(d.status, GraphOutcome::Status::kDrawn);
-  EXPECT_TRUE(d.title.starts_with("Graph of Polynomial Coefficients:  1 -6 11 -6")) << d.title;
-  EXPECT_EQ(d.first_x_label, "-8.44");  // -10 + 50 * 20 / 639
-
-  NevilleForm neville;
-  neville.point_count.Assign("3");
-  neville.points.Assign("2 4\n0 0\n1 1");
-  d = Draw(neville);
-  EXPECT_EQ(d.status, GraphOutcome::Status::kDrawn);
-  EXPECT_EQ(d.title, "Interpolation Method, raw data, f(x) vs. x :");
-  EXPECT_EQ(d.first_x_label, "0.16");  // from the smallest x, 50 * 2 / 639
-
-  LeastSquaresForm least_squares;
-  least_squares.point_count.Assign("2");
-  least_squares.points.Assign("1 1\n1 2");  // equal x: no width to draw across
-  d = Draw(least_squares);
-  EXPECT_EQ(d.status, GraphOutcome::Status::kGraphError);
+  struct Field {
+    std::size_t slot;
+    const char* text;
+  };
+  struct Case {
+    MethodId method;
+    std::vector<Field> fields;
+    GraphOutcome::Status status;
+    const char* title;  // the title's start; null: not looked at
+    const char* first_x_label;
+  };
+  using S = GraphOutcome::Status;
+  const Case cases[] = {
+      {MethodId::kBisection,
+       {{BisectionForm::kEndpointA, "1/2"},
+        {BisectionForm::kEndpointB, "bad("},  // 0: the interval is [0, 1/2]
+        {BisectionForm::kFunction, "x^2"}},
+       S::kDrawn,
+       "Graph of:  x^2 vs. X",
+       "0.04"},  // 50 * 0.5 / 639
+      {MethodId::kSimpson,
+       {{SimpsonForm::kEndpointA, "-1"},
+        {SimpsonForm::kEndpointB, "1"},
+        {SimpsonForm::kFunction, "ln(x)"}},  // fails left of 0
+       S::kGraphError,
+       nullptr,
+       nullptr},
+      {MethodId::kHorner,
+       {{HornerForm::kInitialApproximation, "0"},  // [-10, 10]
+        {HornerForm::kDegree, "3"},
+        {HornerForm::kCoefficients, "1 -6 11 -6"}},
+       S::kDrawn,
+       "Graph of Polynomial Coefficients:  1 -6 11 -6",
+       "-8.44"},  // -10 + 50 * 20 / 639
+      {MethodId::kNeville,
+       {{NevilleForm::kPointCount, "3"}, {NevilleForm::kPoints, "2 4\n0 0\n1 1"}},
+       S::kDrawn,
+       "Interpolation Method, raw data, f(x) vs. x :",
+       "0.16"},  // from the smallest x, 50 * 2 / 639
+      {MethodId::kLeastSquares,
+       {{LeastSquaresForm::kPointCount, "2"},
+        {LeastSquaresForm::kPoints, "1 1\n1 2"}},  // equal x: no width to draw across
+       S::kGraphError,
+       nullptr,
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    FormRecord form(Method(c.method).form);
+    for (const Field& field : c.fields) form.Assign(field.slot, field.text);
+    const Drawn d = Draw(c.method, form);
+    const std::string name(Method(c.method).batch_name);
+    EXPECT_EQ(d.status, c.status) << name;
+    if (c.title != nullptr) {
+      EXPECT_TRUE(d.title.starts_with(c.title)) << name << ": " << d.title;
+    }
+    if (c.first_x_label != nullptr) {
+      EXPECT_EQ(d.first_x_label, c.first_x_label) << name;
+    }
+  }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "desktop/method_workflow.h"
+#include "desktop/status_window.h"
 #include "desktop/workflow_commands.h"
 #include "methodio/writers.h"
 #include "platform/tui/core/desktop.h"
@@ -69,29 +70,48 @@ class Script {
   std::vector<std::string> asked;        // the keys of the dialogs run
   std::vector<tui::TDataRecord> handed;  // the data each got
   std::vector<std::string> opened;       // the files opened in editors
+  std::vector<std::string> statuses;     // the status windows' titles, "-" when one went
+  std::vector<std::string> messages;     // what each file message shown says failed
   int graphs = 0;
+  // Where the status windows are really shown, when set.
+  StatusWindowOnDesktop* status_window = nullptr;
 
   WorkflowServices Services() {
-    return {[this](std::string_view key, tui::TDataRecord* data) -> std::uint16_t {
-              asked.emplace_back(key);
-              handed.push_back(data != nullptr ? *data : tui::TDataRecord{});
-              if (steps.empty() || steps.front().key != key) return tui::cmCancel;
-              Step step = std::move(steps.front());
-              steps.pop_front();
-              return step.act(data);
-            },
-            [this](const std::string& name) { opened.push_back(name); },
+    return {
+        .execute_dialog = [this](std::string_view key, tui::TDataRecord* data) -> std::uint16_t {
+          asked.emplace_back(key);
+          handed.push_back(data != nullptr ? *data : tui::TDataRecord{});
+          if (steps.empty() || steps.front().key != key) return tui::cmCancel;
+          Step step = std::move(steps.front());
+          steps.pop_front();
+          return step.act(data);
+        },
+        .open_editor = [this](const std::string& name) { opened.push_back(name); },
+        .show_graph =
             [this](const std::function<GraphOutcome(GraphOutput&)>&) {
               ++graphs;
               return GraphOutcome{};
+            },
+        .show_status =
+            [this](std::string_view title) {
+              statuses.emplace_back(title);
+              if (status_window != nullptr) status_window->Show(title);
+            },
+        .hide_status =
+            [this] {
+              statuses.emplace_back("-");
+              if (status_window != nullptr) status_window->Hide();
+            },
+        .show_file_message =
+            [this](const FileMessage& message) {
+              // The line that says what failed, between the reason and the name.
+              messages.push_back(message.lines.size() > 1 ? message.lines[1] : "");
             }};
   }
 };
 
-const MethodCommand& Row(std::uint16_t command) {
-  const MethodCommand* row = FindMethodCommand(command);
-  EXPECT_NE(row, nullptr);
-  return *row;
+const MethodInfo& Row(MethodId id) {
+  return Method(id);
 }
 
 const tui::TDataRecord kSqrt2 = {"1"s, "2"s, "0.00001"s, "100"s, "x^2-2"s, "Root of two"s};
@@ -129,7 +149,7 @@ TEST_F(Workflow, EveryCancelEndsTheRoadWithNothingRunWrittenOrOpened) {
     script = Script{};
     script.steps.assign(c.steps.begin(), c.steps.end());
     MethodWorkflow road(script.Services(), session);
-    road.Run(Row(2001));
+    road.Run(Row(MethodId::kBisection));
     EXPECT_EQ(script.asked, c.asked) << c.what;
     EXPECT_TRUE(script.opened.empty()) << c.what;
     EXPECT_TRUE(fs::is_empty(dir.path())) << c.what;
@@ -139,7 +159,7 @@ TEST_F(Workflow, EveryCancelEndsTheRoadWithNothingRunWrittenOrOpened) {
 TEST_F(Workflow, TheTemplateRouteSavesTheFormRunsTheMethodAndOpensTheReport) {
   script.steps = {Answer("InputSelectDialog", kTemplateCommand), Fill("Form2_1Dlg", kSqrt2),
                   Answer("SaveAsDialog", tui::cmOK)};
-  workflow.Run(Row(2001));
+  workflow.Run(Row(MethodId::kBisection));
   ASSERT_EQ(script.asked,
             (std::vector<std::string>{"InputSelectDialog", "Form2_1Dlg", "SaveAsDialog"}));
   // The form opened empty; the save dialog proposed DEFAULT.IN.
@@ -150,14 +170,15 @@ TEST_F(Workflow, TheTemplateRouteSavesTheFormRunsTheMethodAndOpensTheReport) {
   EXPECT_TRUE(report.starts_with("Bisection Method\n\nInput File: DEFAULT.IN\n")) << report;
   EXPECT_NE(report.find("The method completed successfully."), std::string::npos) << report;
   EXPECT_EQ(script.opened, std::vector<std::string>{"default.out"});
-  EXPECT_EQ(workflow.records().bisection.function.text(), "x^2-2");
+  EXPECT_EQ(workflow.records()[FormKind::kBisection][BisectionForm::kFunction].text(), "x^2-2");
+  EXPECT_EQ(script.statuses, (std::vector<std::string>{"Bisection Method", "-"}));
 }
 
 TEST_F(Workflow, TheFileRouteRunsTheChosenFileAndTheTrailerEndsAStoppedReport) {
   std::ofstream("bad.in") << "1\nnonsense(\n";
   script.steps = {Answer("InputSelectDialog", kFileCommand),
                   Choose("Alg2_1Dialog", (dir.path() / "bad.in").string(), kExecuteCommand)};
-  workflow.Run(Row(2001));
+  workflow.Run(Row(MethodId::kBisection));
   // The file dialog started on "*.*".
   ASSERT_EQ(script.handed.size(), 2u);
   EXPECT_EQ(script.handed[1], tui::TDataRecord{"*.*"s});
@@ -179,7 +200,7 @@ TEST_F(Workflow, GraphShowsTheGraphAndReopensTheFormWithItsValues) {
   }
   script.steps.push_back(Answer("Form2_1Dlg", tui::cmOK));
   script.steps.push_back(Answer("SaveAsDialog", tui::cmCancel));
-  workflow.Run(Row(2001));
+  workflow.Run(Row(MethodId::kBisection));
   EXPECT_EQ(script.graphs, 3);
   ASSERT_EQ(script.handed.size(), 6u);
   EXPECT_EQ(std::get<std::string>(script.handed[2][4]), "x");
@@ -194,43 +215,42 @@ TEST_F(Workflow, TheRecordsLastForTheRunAndCancelLeavesThemAsTheyWere) {
   // what the addition form was closed with.
   script.steps = {Answer("InputSelectDialog", kTemplateCommand), Fill("FormM_1Dlg", sum),
                   Answer("SaveAsDialog", tui::cmCancel)};
-  workflow.Run(Row(2111));
+  workflow.Run(Row(MethodId::kMatrixAddition));
   script.steps = {Answer("InputSelectDialog", kTemplateCommand),
                   Fill("FormM_2Dlg", {"9"s, "9"s, ""s, ""s, ""s}, tui::cmCancel)};
-  workflow.Run(Row(2112));
+  workflow.Run(Row(MethodId::kMatrixSubtraction));
   EXPECT_EQ(script.handed.back(), sum);
   // The cancelled form changed nothing: the next run shows the same again.
   script.steps = {Answer("InputSelectDialog", kTemplateCommand)};
-  workflow.Run(Row(2112));
+  workflow.Run(Row(MethodId::kMatrixSubtraction));
   EXPECT_EQ(script.handed.back(), sum);
 }
 
 TEST_F(Workflow, AnInputFileThatCannotBeWrittenIsExplainedAndNothingRuns) {
   script.steps = {Answer("InputSelectDialog", kTemplateCommand), Fill("Form2_1Dlg", kSqrt2),
                   Choose("SaveAsDialog", (dir.path() / "missing" / "DEFAULT.IN").string())};
-  app.Then([&] {
-    EXPECT_NE(app.Screen().find("Unable to write input file:"), std::string::npos) << app.Screen();
-    tt::Key(t, tui::kbEnter);
-  });
-  workflow.Run(Row(2001));
-  EXPECT_FALSE(app.StepsLeft());
+  workflow.Run(Row(MethodId::kBisection));
+  EXPECT_EQ(script.messages, std::vector<std::string>{"Unable to write input file:"});
+  EXPECT_TRUE(script.statuses.empty());
   EXPECT_FALSE(fs::exists("default.out"));
   EXPECT_TRUE(script.opened.empty());
 }
 
 // The Newton form's status window is titled a little differently from the
-// file route's; every other method shows one title on both.
+// file route's; every other method shows one title on both. The window is on
+// the screen while the method runs and gone before the report opens.
 TEST_F(Workflow, TheStatusWindowShowsTheMethodsTitleWhileItRuns) {
-  const auto title_seen = [&](std::uint16_t command, bool form_route) {
+  StatusWindowOnDesktop status_window(app);
+  const auto title_seen = [&](MethodId id, bool form_route) {
     static std::string seen;
     seen.clear();
-    MethodCommand row = Row(command);
-    row.procedure = [](const std::string&, Report&, expr::Session&, bool& done) {
-      const std::string screen =
-          static_cast<term::HeadlessTerminal&>(tui::TProgram::application->terminal())
-              .snapshot()[7];
-      seen = screen;
-      done = true;
+    script = Script{};
+    script.status_window = &status_window;
+    MethodInfo row = Row(id);
+    row.procedure = [](const std::string&, Report&, expr::Session&) {
+      seen = static_cast<term::HeadlessTerminal&>(tui::TProgram::application->terminal())
+                 .snapshot()[7];
+      return MethodEnding::kFinished;
     };
     if (form_route) {
       script.steps = {Answer("InputSelectDialog", kTemplateCommand),
@@ -240,14 +260,28 @@ TEST_F(Workflow, TheStatusWindowShowsTheMethodsTitleWhileItRuns) {
       script.steps = {Answer("InputSelectDialog", kFileCommand),
                       Choose(std::string(row.file_dialog_key), "x.in")};
     }
-    workflow.Run(row);
-    return seen;
+    MethodWorkflow road(script.Services(), session);
+    road.Run(row);
+    EXPECT_EQ(script.statuses.size(), 2u);
+    EXPECT_EQ(script.statuses.back(), "-");
+    EXPECT_EQ(script.opened, std::vector<std::string>{"default.out"});
+    return script.statuses.empty() ? std::string() : script.statuses.front() + "|" + seen;
   };
-  EXPECT_NE(title_seen(2081, true).find(" Newton Method For Non-Linear Systems "),
-            std::string::npos);
-  EXPECT_NE(title_seen(2081, false).find(" Newton Method for Non-Linear Systems "),
-            std::string::npos);
-  EXPECT_NE(title_seen(2021, true).find(" Simpson's Single Integration "), std::string::npos);
+  const struct {
+    MethodId method;
+    bool form_route;
+    const char* title;
+  } cases[] = {
+      {MethodId::kNewtonSystems, true, "Newton Method For Non-Linear Systems"},
+      {MethodId::kNewtonSystems, false, "Newton Method for Non-Linear Systems"},
+      {MethodId::kSimpson, true, "Simpson's Single Integration"},
+  };
+  for (const auto& c : cases) {
+    const std::string seen = title_seen(c.method, c.form_route);
+    EXPECT_TRUE(seen.starts_with(std::string(c.title) + "|")) << seen;
+    EXPECT_NE(seen.find(std::string(" ") + c.title + " "), std::string::npos) << seen;
+  }
+  EXPECT_EQ(app.desktop->subviews().size(), 1u) << "the status window is gone";
 }
 
 // Keys typed while the method computes, and a resize meanwhile, are handled
@@ -269,15 +303,17 @@ TEST_F(Workflow, ALongRunShowsTheStatusWindowAndLosesNoInput) {
   static term::HeadlessTerminal* terminal = nullptr;
   static std::string during;
   terminal = &t;
-  MethodCommand row = Row(2071);
-  row.procedure = [](const std::string&, Report&, expr::Session&, bool& done) {
+  StatusWindowOnDesktop status_window(app);
+  script.status_window = &status_window;
+  MethodInfo row = Row(MethodId::kPowerMethod);
+  row.procedure = [](const std::string&, Report&, expr::Session&) {
     std::string rows;
     for (int y = 7; y <= 16; ++y) rows += terminal->snapshot()[static_cast<std::size_t>(y)] + "\n";
     during = rows;
     tt::Type(*terminal, "ab");
     terminal->ResizeTo({100, 30});
     tt::Key(*terminal, tui::kbF4);
-    done = true;
+    return MethodEnding::kFinished;
   };
   script.steps = {Answer("InputSelectDialog", kFileCommand), Choose("Alg9_1Dialog", "x.in")};
   workflow.Run(row);

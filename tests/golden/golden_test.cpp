@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "methodio/method_run.h"
-#include "methods/methods.h"
+#include "methods/catalogue.h"
 #include "tests/support/scratch_directory.h"
 
 namespace sumvelta {

@@ -102,8 +102,8 @@ TEST_F(SaveInputFileTest, BakNameAndLeastSquaresFormAreWrittenOver) {
   WriteFile(dir_ / "points.in", "old points");
   fs::permissions(dir_ / "points.in",
                   fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-  LeastSquaresForm form;
-  form.point_count.Assign("2");
+  FormRecord form(FormKind::kLeastSquares);
+  form.Assign(LeastSquaresForm::kPointCount, "2");
   ASSERT_TRUE(WriteInputFile(Name("points.in"), form).ok);
   EXPECT_TRUE(ReadAll(dir_ / "points.in").starts_with("2\t # Number of Approximation Points\n"));
   EXPECT_EQ(fs::status(dir_ / "points.in").permissions(),
@@ -111,7 +111,7 @@ TEST_F(SaveInputFileTest, BakNameAndLeastSquaresFormAreWrittenOver) {
   EXPECT_EQ(Listing(), (std::set<std::string>{"KEEP.BAK", "points.in"}));
 
   // Every other form's writer keeps one.
-  SimpsonForm simpson;
+  FormRecord simpson(FormKind::kSimpson);
   ASSERT_TRUE(WriteInputFile(Name("points.in"), simpson).ok);
   EXPECT_EQ(ReadAll(dir_ / "points.BAK").substr(0, 2), "2\t");
 }
@@ -248,7 +248,7 @@ TEST_F(SaveInputFileTest, AWriteProtectedFileIsNotWrittenOverWithoutACopy) {
     return ::setgid(65534) == 0 && ::setuid(65534) == 0;
   };
   const std::string result = InChild(drop_root, [&] {
-    LeastSquaresForm form;
+    FormRecord form(FormKind::kLeastSquares);
     const FileOutcome outcome = WriteInputFile(Name("points.in"), form);
     if (outcome.ok) return std::string("written over");
     if (outcome.failure.lines.at(0) != "Access Denied") return outcome.failure.lines.at(0);

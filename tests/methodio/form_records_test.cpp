@@ -44,7 +44,7 @@ TEST(MemoTrim, CutsTrailingCharactersOutsideTheKeptSet) {
       {"", ""},
   };
   for (const auto& c : cases) {
-    MemoText memo;
+    FieldText memo;
     memo.Assign(c.text);
     memo.TrimForData();
     EXPECT_EQ(memo.buffer(), c.kept + Nuls(255 - c.kept.size())) << c.text;
@@ -55,12 +55,12 @@ TEST(MemoTrim, CutsTrailingCharactersOutsideTheKeptSet) {
 }
 
 TEST(MemoTrim, OnlyDataMemosAreTrimmed) {
-  HornerForm form;
-  form.coefficients.Assign("1 -6 11 -6 \n");
-  form.comments.Assign("Keep my blank \n");
+  FormRecord form(FormKind::kHorner);
+  form.Assign(HornerForm::kCoefficients, "1 -6 11 -6 \n");
+  form.Assign(HornerForm::kComments, "Keep my blank \n");
   const std::string file = ComposeInputFile(form);
-  EXPECT_EQ(form.coefficients.text(), "1 -6 11 -6");
-  EXPECT_EQ(form.comments.text(), "Keep my blank \n");
+  EXPECT_EQ(form[HornerForm::kCoefficients].text(), "1 -6 11 -6");
+  EXPECT_EQ(form[HornerForm::kComments].text(), "Keep my blank \n");
   EXPECT_NE(file.find("\n1 -6 11 -6\n="), std::string::npos) << file;
   EXPECT_NE(file.find("=\nKeep my blank \n\n\nNote: "), std::string::npos) << file;
 }
@@ -69,22 +69,22 @@ TEST(MemoTrim, OnlyDataMemosAreTrimmed) {
 // its buffer, and the file ends with a line end, with or without comments.
 TEST(InputFileText, IsTextOnlyAndEndsWithALineEnd) {
   const std::string separator(53, '=');
-  BisectionForm bisection;
-  bisection.endpoint_a.Assign("1");
+  FormRecord bisection(FormKind::kBisection);
+  bisection.Assign(BisectionForm::kEndpointA, "1");
   const std::string empty = ComposeInputFile(bisection);
   EXPECT_TRUE(empty.ends_with("\n" + separator + "\n\n")) << empty;
   EXPECT_EQ(empty.find("1\t # Endpoint A\n\t # Endpoint B\n"), 0u);
 
-  bisection.comments.Assign("Two lines\nof comment");
+  bisection.Assign(BisectionForm::kComments, "Two lines\nof comment");
   EXPECT_TRUE(ComposeInputFile(bisection).ends_with(separator + "\nTwo lines\nof comment\n"));
 
-  NevilleForm neville;
-  neville.points.Assign("1 2\n3 4\n");
-  neville.comments.Assign("points");
+  FormRecord neville(FormKind::kNeville);
+  neville.Assign(NevilleForm::kPoints, "1 2\n3 4\n");
+  neville.Assign(NevilleForm::kComments, "points");
   EXPECT_TRUE(ComposeInputFile(neville).ends_with(
       "\n1 2\n3 4\n" + separator + "\npoints\n\nNote: The list of Data Points is:\n\n1 2\n3 4\n"));
 
-  NewtonForm newton;
+  FormRecord newton(FormKind::kNewton);
   for (const std::string& file : {empty, ComposeInputFile(bisection), ComposeInputFile(neville),
                                   ComposeInputFile(newton, "\r\n")}) {
     EXPECT_EQ(file.find('\0'), std::string::npos) << file;
@@ -93,36 +93,36 @@ TEST(InputFileText, IsTextOnlyAndEndsWithALineEnd) {
 
 TEST(FormValues, ConvertToAndFromTheDialogsList) {
   const FormValues values = {"1"s, "2"s, "0.00001"s, "100"s, "x^2-2"s, "Two lines\nof comment"s};
-  BisectionForm form;
+  FormRecord form(FormKind::kBisection);
   ASSERT_TRUE(FromFormValues(values, form));
-  EXPECT_EQ(form.tolerance.text(), "0.00001");
-  EXPECT_EQ(form.comments.length(), 20);
+  EXPECT_EQ(form[BisectionForm::kTolerance].text(), "0.00001");
+  EXPECT_EQ(form[BisectionForm::kComments].length(), 20);
   EXPECT_EQ(ToFormValues(form), values);
 
   // A new record gives every control an empty text.
-  EXPECT_EQ(ToFormValues(GaussForm{}), (FormValues{""s, ""s, ""s}));
+  EXPECT_EQ(ToFormValues(FormRecord(FormKind::kGauss)), (FormValues{""s, ""s, ""s}));
 
   // After the writer trimmed a memo, the form shows the trimmed text.
-  GaussForm gauss;
+  FormRecord gauss(FormKind::kGauss);
   ASSERT_TRUE(FromFormValues({"1"s, "2 4 \n"s, ""s}, gauss));
   ComposeInputFile(gauss);
   EXPECT_EQ(ToFormValues(gauss), (FormValues{"1"s, "2 4"s, ""s}));
 }
 
 TEST(FormValues, KeepAtMostEachControlsLimit) {
-  NewtonForm form;
+  FormRecord form(FormKind::kNewton);
   ASSERT_TRUE(
       FromFormValues({"12"s, std::string(300, 'q'), ""s, ""s, "0.000000001"s, "100"s, ""s}, form));
-  EXPECT_EQ(form.equations.text(), "1");
-  EXPECT_EQ(form.functions.text(), std::string(255, 'q'));
-  EXPECT_EQ(form.functions.length(), 255);
-  EXPECT_EQ(form.tolerance.text(), "0.00000000");
+  EXPECT_EQ(form[NewtonForm::kEquations].text(), "1");
+  EXPECT_EQ(form[NewtonForm::kFunctions].text(), std::string(255, 'q'));
+  EXPECT_EQ(form[NewtonForm::kFunctions].length(), 255);
+  EXPECT_EQ(form[NewtonForm::kTolerance].text(), "0.00000000");
 }
 
 TEST(FormValues, AListThatDoesNotFitLeavesTheRecordAlone) {
-  GaussForm form;
+  FormRecord form(FormKind::kGauss);
   ASSERT_TRUE(FromFormValues({"3"s, "1 2"s, "c"s}, form));
-  const GaussForm before = form;
+  const FormRecord before = form;
   const FormValues wrong[] = {
       {"3"s, "1 2"s},                   // too few
       {"3"s, "1 2"s, "c"s, "d"s},       // too many

@@ -22,7 +22,7 @@
 
 #include "methodio/input_file_writer.h"
 #include "methodio/method_run.h"
-#include "methods/methods.h"
+#include "methods/catalogue.h"
 #include "tests/support/scratch_directory.h"
 
 namespace sumvelta {
@@ -49,25 +49,30 @@ class FormFileReader {
  public:
   explicit FormFileReader(std::string_view file) : rest_(file) {}
 
-  template <class Form>
-  bool Read(Form& form) {
-    constexpr std::size_t kCount = std::tuple_size_v<decltype(form.Fields())>;
-    std::size_t data_memos = 0;
-    std::apply([&](auto&... field) { ((data_memos += IsMemo(field)), ...); }, form.Fields());
-    ReadNotes(data_memos - 1);
-    std::size_t index = 0;
-    std::apply([&](auto&... field) { (ReadField(field, ++index == kCount), ...); }, form.Fields());
+  bool Read(FormRecord& form) {
+    const auto fields = form.spec().fields;
+    ReadNotes(static_cast<std::size_t>(
+        std::count_if(fields.begin(), fields.end(),
+                      [](const FormField& field) { return field.kind == FieldKind::kDataMemo; })));
+    for (const FormField& field : fields) {
+      switch (field.kind) {
+        case FieldKind::kInputLine:
+          ReadLine(form, field.slot);
+          break;
+        case FieldKind::kDataMemo:
+          ReadMemo(form, field.slot);
+          break;
+        case FieldKind::kComments:
+          ok_ = ok_ && Line() == kInputFileSeparator;
+          form.Assign(field.slot, comments_);
+          break;
+      }
+    }
     return ok_;
   }
 
  private:
   static constexpr std::string_view kNote = "\r\n\r\nNote: ";
-
-  template <std::size_t Limit>
-  static bool IsMemo(const FieldText<Limit>&) {
-    return false;
-  }
-  static bool IsMemo(const MemoText&) { return true; }
 
   // The comments and the data memos' texts, from the part after the separator.
   void ReadNotes(std::size_t data_memos) {
@@ -91,26 +96,20 @@ class FormFileReader {
     ok_ = ok_ && (data_memos == 0 || note == std::string_view::npos);
   }
 
-  template <std::size_t Limit>
-  void ReadField(FieldText<Limit>& field, bool /*last*/) {
+  void ReadLine(FormRecord& form, std::size_t slot) {
     const std::string_view line = Line();
     const std::size_t comment = line.find("\t # ");
     ok_ = ok_ && comment != std::string_view::npos;
-    field.Assign(line.substr(0, std::min(comment, line.size())));
+    form.Assign(slot, line.substr(0, std::min(comment, line.size())));
   }
-  void ReadField(MemoText& memo, bool last) {
-    if (last) {
-      ok_ = ok_ && Line() == kInputFileSeparator;
-      memo.Assign(comments_);
-      return;
-    }
+  void ReadMemo(FormRecord& form, std::size_t slot) {
     ok_ = ok_ && next_note_ < notes_.size();
     if (!ok_) return;
     const std::string_view text = notes_[next_note_++];
     ok_ = rest_.starts_with(text) && rest_.substr(text.size()).starts_with("\r\n");
     if (!ok_) return;
     rest_.remove_prefix(text.size() + 2);
-    memo.Assign(text);
+    form[slot].Assign(text);
   }
   std::string_view Line() {
     const std::size_t end = rest_.find("\r\n");
@@ -183,23 +182,20 @@ class ScratchFolder {
   fs::path path_;
 };
 
-template <std::size_t Limit>
-void ToHostLineEnds(FieldText<Limit>& /*single line*/) {}
-void ToHostLineEnds(MemoText& memo) {
-  memo.Assign(Replace(std::string(memo.text()), "\r\n", "\n"));
-}
-
-template <class Form>
-void CheckWriter(const GoldenInput& input) {
+void CheckWriter(const GoldenInput& input, FormKind kind) {
   const std::string golden = ReadAll(input.folder / (input.name + ".in"));
-  Form form;
+  FormRecord form(kind);
   FormFileReader reader(golden);
   ASSERT_TRUE(reader.Read(form)) << "not a form-written file of its method";
 
   EXPECT_EQ(ComposeInputFile(form, "\r\n"), golden) << "the DOS file differs";
 
   // The memos as the host's memo hands them over, with LF line ends.
-  std::apply([](auto&... field) { (ToHostLineEnds(field), ...); }, form.Fields());
+  for (const FormField& field : form.spec().fields) {
+    if (field.kind != FieldKind::kInputLine) {
+      form[field.slot].Assign(Replace(std::string(form[field.slot].text()), "\r\n", "\n"));
+    }
+  }
   ScratchFolder scratch;
   const FileOutcome written =
       WriteInputFile((scratch.path() / (input.name + ".in")).string(), form);
@@ -214,23 +210,13 @@ void CheckWriter(const GoldenInput& input) {
       << report;
 }
 
-const std::map<std::string, std::function<void(const GoldenInput&)>> kWriters = {
-    {"bisection", CheckWriter<BisectionForm>},  {"horner", CheckWriter<HornerForm>},
-    {"neville", CheckWriter<NevilleForm>},      {"simpson", CheckWriter<SimpsonForm>},
-    {"euler", CheckWriter<EulerForm>},          {"matrix-add", CheckWriter<MatrixSumForm>},
-    {"matrix-sub", CheckWriter<MatrixSumForm>}, {"matrix-mul", CheckWriter<MatrixProductForm>},
-    {"gauss", CheckWriter<GaussForm>},          {"least-squares", CheckWriter<LeastSquaresForm>},
-    {"power", CheckWriter<PowerForm>},          {"newton", CheckWriter<NewtonForm>},
-    {"shooting", CheckWriter<ShootingForm>},    {"poisson", CheckWriter<PoissonForm>},
-};
-
 class FormWriter : public ::testing::TestWithParam<GoldenInput> {};
 
 TEST_P(FormWriter, GivesTheGoldenFileAndItsReport) {
   const GoldenInput& input = GetParam();
-  const auto writer = kWriters.find(input.method);
-  ASSERT_NE(writer, kWriters.end()) << "no form writes input files of " << input.method;
-  writer->second(input);
+  const MethodInfo* method = FindMethod(input.method);
+  ASSERT_NE(method, nullptr) << "no method " << input.method;
+  CheckWriter(input, method->form);
 }
 
 std::string CaseName(const ::testing::TestParamInfo<GoldenInput>& info) {
@@ -247,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(Golden, FormWriter, ::testing::ValuesIn(FormWrittenInpu
 // typed (a trailing blank and Enter after the coefficients) gives the golden
 // file, whose memo line holds the numbers only.
 TEST(FormWriter, WritesWhatTheDialogHandedOver) {
-  HornerForm form;
+  FormRecord form(FormKind::kHorner);
   ASSERT_TRUE(
       FromFormValues({"0"s, "1E-10"s, "50"s, "3"s, "1 -6 11 -6 \r\n"s, "(x-1)(x-2)(x-3)"s}, form));
   EXPECT_EQ(ComposeInputFile(form, "\r\n"),

@@ -21,21 +21,21 @@ std::string ReadBack(const std::string& path) {
 }
 
 // A method that overflows in the middle of a table row.
-void OverflowingMethod(const std::string& name, Report& report, expr::Session&, bool& done) {
+MethodEnding OverflowingMethod(const std::string& name, Report& report, expr::Session&) {
   InputSource in;
-  if (!OpenMethodFiles(name, in, report, "Overflow")) return;
+  if (!OpenMethodFiles(name, in, report, "Overflow")) return MethodEnding::kStopped;
   Real big = 1E38L;
   report.Write("row");
   Real sum = big + big;  // beyond the real range
   WriteNumberLn(report, " ", sum, "");
-  done = true;
+  return MethodEnding::kFinished;
 }
 
-void CompletingMethod(const std::string& name, Report& report, expr::Session&, bool& done) {
+MethodEnding CompletingMethod(const std::string& name, Report& report, expr::Session&) {
   InputSource in;
   OpenMethodFiles(name, in, report, "Fine");
   WriteCompletion(report);
-  done = true;
+  return MethodEnding::kFinished;
 }
 
 TEST(RunMethod, AnOverflowEndsTheMethodWithALineAndTheTrailer) {

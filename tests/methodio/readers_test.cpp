@@ -20,8 +20,7 @@ class ScratchReport {
   ScratchReport()
       : path_(::testing::TempDir() + "readers_test-" + std::to_string(::getpid()) + ".out"),
         report_(path_) {
-    int error;
-    report_.Create(error);
+    (void)report_.Create();
   }
   ~ScratchReport() { std::remove(path_.c_str()); }
   Report& get() { return report_; }
@@ -59,11 +58,11 @@ TEST(ReadRealLine, CleansAndEvaluatesTheLine) {
   };
   for (const auto& c : cases) {
     InputSource in = InputSource::FromText(std::string(c.line) + "\r\nnext\r\n");
-    Real value = 99;
-    bool ok = !c.ok;
-    ReadRealLine(in, session, value, ok);
-    EXPECT_EQ(ok, c.ok) << c.line;
-    EXPECT_EQ(value.value(), Real(c.value).value()) << c.line;
+    const std::optional<Real> value = ReadRealLine(in, session);
+    EXPECT_EQ(value.has_value(), c.ok) << c.line;
+    if (value) {
+      EXPECT_EQ(value->value(), Real(c.value).value()) << c.line;
+    }
     std::string rest;
     in.ReadLine(rest, 255);
     EXPECT_EQ(rest, "next") << c.line;  // the line end was consumed
@@ -88,32 +87,23 @@ TEST(ReadIntegerLine, TokenRulesAndLineSkipping) {
   };
   for (const auto& c : cases) {
     InputSource in = InputSource::FromText(std::string(c.text) + "after\n");
-    int value = 99;
-    bool ok = !c.ok;
-    ReadIntegerLine(in, value, ok);
-    EXPECT_EQ(ok, c.ok) << c.text;
-    EXPECT_EQ(value, c.value) << c.text;
+    const std::optional<int> value = ReadIntegerLine(in);
+    EXPECT_EQ(value, c.ok ? std::optional<int>(c.value) : std::nullopt) << c.text;
     std::string rest;
     in.ReadLine(rest, 255);
     EXPECT_EQ(rest, "after") << c.text;
   }
   // At the end of the file an integer reads as 0 and counts as read.
   InputSource empty = InputSource::FromText("");
-  int value = 99;
-  bool ok = false;
-  ReadIntegerLine(empty, value, ok);
-  EXPECT_TRUE(ok);
-  EXPECT_EQ(value, 0);
+  EXPECT_EQ(ReadIntegerLine(empty), 0);
 }
 
 TEST(ReadToleranceAndIterations, FallBackToDefaultsWithNotes) {
   ScratchReport report;
   InputSource in = InputSource::FromText("0\n-1\n");
-  Real tol;
-  int n;
   expr::Session session;
-  ReadTolerance(in, session, report.get(), tol);
-  ReadMaxIterations(in, report.get(), n);
+  const Real tol = ReadTolerance(in, session, report.get());
+  const int n = ReadMaxIterations(in, report.get());
   EXPECT_EQ(tol.value(), Real(0.00001L).value());
   EXPECT_EQ(n, 100);
   EXPECT_EQ(report.Text(),
@@ -133,18 +123,14 @@ TEST(ReadFormula, KeepsTheLanguagesCharacters) {
   };
   for (const auto& c : cases) {
     InputSource in = InputSource::FromText(c.line);
-    std::string line;
-    EXPECT_EQ(ReadFormula(in, line), c.formula);
-    EXPECT_EQ(line, c.formula);
+    EXPECT_EQ(ReadFormula(in), c.formula);
   }
 }
 
 TEST(BlockReaders, NumbersMayRunOverLinesAndTheRestOfARowIsSkipped) {
   Coefficients a;
-  bool ok;
   InputSource coefficients = InputSource::FromText("1 -3 0 2\n");
-  ReadCoefficients(coefficients, 3, a, ok);
-  EXPECT_TRUE(ok);
+  EXPECT_TRUE(ReadCoefficients(coefficients, 3, a));
   EXPECT_EQ(a[3].value(), 1.0);
   EXPECT_EQ(a[2].value(), -3.0);
   EXPECT_EQ(a[1].value(), 0.0);
@@ -152,21 +138,18 @@ TEST(BlockReaders, NumbersMayRunOverLinesAndTheRestOfARowIsSkipped) {
 
   Matrix m;
   InputSource commented = InputSource::FromText("1 2 3 # first\r\n4 5 6\r\n");
-  ReadMatrix(commented, 2, 3, m, ok);
-  EXPECT_TRUE(ok);
+  EXPECT_TRUE(ReadMatrix(commented, 2, 3, m));
   EXPECT_EQ(m(2, 3).value(), 6.0);
 
   InputSource split = InputSource::FromText("1 2\n3 4 5\n6 7 8\n");
-  ReadMatrix(split, 2, 3, m, ok);
-  EXPECT_TRUE(ok);
+  EXPECT_TRUE(ReadMatrix(split, 2, 3, m));
   EXPECT_EQ(m(1, 3).value(), 3.0);
   EXPECT_EQ(m(2, 1).value(), 6.0);
   EXPECT_EQ(m(2, 3).value(), 8.0);
 
   // A short file reads zeros without failing.
   InputSource short_file = InputSource::FromText("9");
-  ReadMatrix(short_file, 2, 2, m, ok);
-  EXPECT_TRUE(ok);
+  EXPECT_TRUE(ReadMatrix(short_file, 2, 2, m));
   EXPECT_EQ(m(1, 1).value(), 9.0);
   EXPECT_EQ(m(2, 2).value(), 0.0);
 }
@@ -174,29 +157,21 @@ TEST(BlockReaders, NumbersMayRunOverLinesAndTheRestOfARowIsSkipped) {
 TEST(BlockReaders, BadTokensFail) {
   for (const char* token : {"1,5", "12#", "1/3", "1E39", "--1", "1e", "."}) {
     Matrix m;
-    bool ok = true;
     InputSource in = InputSource::FromText(std::string("1 ") + token + "\n");
-    ReadMatrix(in, 1, 2, m, ok);
-    EXPECT_FALSE(ok) << token;
+    EXPECT_FALSE(ReadMatrix(in, 1, 2, m)) << token;
   }
   DataArray x, y;
-  bool ok = true;
   InputSource points = InputSource::FromText("1 2\n3 x\n");
-  ReadDataPoints(points, 2, x, y, ok);
-  EXPECT_FALSE(ok);
-  ok = true;
+  EXPECT_FALSE(ReadDataPoints(points, 2, x, y));
   InputSource good = InputSource::FromText("1 2\n.5 -4e1\n");
-  ReadDataPoints(good, 2, x, y, ok);
-  EXPECT_TRUE(ok);
+  EXPECT_TRUE(ReadDataPoints(good, 2, x, y));
   EXPECT_EQ(y[2].value(), -40.0);
 }
 
 TEST(ReadVector, ReadsDoublesAndDropsTheRestOfTheLine) {
   Vector v;
-  bool ok;
   InputSource in = InputSource::FromText("0.1 2 3 extra\nnext");
-  ReadVector(in, 3, v, ok);
-  EXPECT_TRUE(ok);
+  EXPECT_TRUE(ReadVector(in, 3, v));
   EXPECT_EQ(v[1].value(), 0.1);  // double, not real, precision
   std::string rest;
   in.ReadLine(rest, 255);
@@ -217,32 +192,21 @@ TEST(InputSource, LineEndsAndCtrlZ) {
 // One item of each kind of reader; true when it was read.
 bool ReadsValueLine(InputSource& in) {
   expr::Session session;
-  Real v;
-  bool ok;
-  ReadRealLine(in, session, v, ok);
-  return ok;
+  return ReadRealLine(in, session).has_value();
 }
 bool ReadsIntegerLine(InputSource& in) {
-  int v;
-  bool ok;
-  ReadIntegerLine(in, v, ok);
-  return ok;
+  return ReadIntegerLine(in).has_value();
 }
 bool ReadsFormula(InputSource& in) {
-  std::string line;
-  return !ReadFormula(in, line).empty();
+  return !ReadFormula(in).empty();
 }
 bool ReadsMatrixRow(InputSource& in) {
   Matrix m;
-  bool ok;
-  ReadMatrix(in, 1, 1, m, ok);
-  return ok;
+  return ReadMatrix(in, 1, 1, m);
 }
 bool ReadsVector(InputSource& in) {
   Vector v;
-  bool ok;
-  ReadVector(in, 1, v, ok);
-  return ok;
+  return ReadVector(in, 1, v);
 }
 
 // A line beyond the limit is read no further: every reader that meets it
@@ -278,24 +242,26 @@ TEST(InputSource, AnOverlongLineStopsTheReadingWithOneMessage) {
   messages.clear();
   InputSource in = InputSource::FromText(longest + "\n5\n");
   in.SkipLine();
-  int value = 0;
-  bool ok = false;
-  ReadIntegerLine(in, value, ok);
-  EXPECT_TRUE(ok);
-  EXPECT_EQ(value, 5);
+  EXPECT_EQ(ReadIntegerLine(in), 5);
   EXPECT_TRUE(messages.empty());
   SetMessageSink(nullptr);
 }
 
 TEST(InputSource, OpenFailuresCarryDosCodes) {
   InputSource in;
-  int code = 0;
-  EXPECT_FALSE(in.OpenFile("/nonexistent-dir-for-sumvelta/x.in", code));
-  EXPECT_EQ(code, 3);
-  EXPECT_FALSE(in.OpenFile(::testing::TempDir() + "no-such-file.in", code));
-  EXPECT_EQ(code, 2);
-  EXPECT_FALSE(in.OpenFile(::testing::TempDir(), code));
-  EXPECT_EQ(code, 5);
+  const struct {
+    std::string path;
+    int code;
+  } cases[] = {
+      {"/nonexistent-dir-for-sumvelta/x.in", 3},
+      {::testing::TempDir() + "no-such-file.in", 2},
+      {::testing::TempDir(), 5},
+  };
+  for (const auto& c : cases) {
+    const OpenResult opened = in.OpenFile(c.path);
+    EXPECT_FALSE(opened) << c.path;
+    EXPECT_EQ(opened.error_code, c.code) << c.path;
+  }
 
   // No descriptor left: said so, not as an undetermined error.
   const std::string file = ::testing::TempDir() + "readers_test-open.in";
@@ -305,9 +271,8 @@ TEST(InputSource, OpenFailuresCarryDosCodes) {
     const rlimit none{0, 0};
     ::setrlimit(RLIMIT_NOFILE, &none);
     InputSource source;
-    int error = 0;
-    const bool opened = source.OpenFile(file, error);
-    ::_exit(!opened && IoErrorReason(error) == "Too Many Open Files" ? 0 : 1);
+    const OpenResult opened = source.OpenFile(file);
+    ::_exit(!opened && IoErrorReason(opened.error_code) == "Too Many Open Files" ? 0 : 1);
   }
   int status = 0;
   ::waitpid(pid, &status, 0);

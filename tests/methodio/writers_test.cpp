@@ -63,8 +63,7 @@ class ReportFixture : public ::testing::Test {
 
 TEST_F(ReportFixture, MatrixRowsWrapAfterElevenThenTwelve) {
   Report report(path_);
-  int error;
-  ASSERT_TRUE(report.Create(error));
+  ASSERT_TRUE(report.Create());
   Matrix m;
   for (int c = 1; c <= 40; ++c) m(1, c) = c;
   WriteMatrix(report, 1, 40, m, "A Matrix");
@@ -85,8 +84,7 @@ TEST_F(ReportFixture, MatrixRowsWrapAfterElevenThenTwelve) {
 
 TEST_F(ReportFixture, LinearSystemAndDimensions) {
   Report report(path_);
-  int error;
-  ASSERT_TRUE(report.Create(error));
+  ASSERT_TRUE(report.Create());
   AugmentedMatrix a;
   a(1, 1) = 2;
   a(1, 2) = 1;
@@ -130,8 +128,7 @@ TEST_F(ReportFixture, ReportThatCannotBeCreatedWritesNothing) {
 
 TEST_F(ReportFixture, FullDiskIsReportedNotFatal) {
   Report report("/dev/full", "DEFAULT.OUT");
-  int error;
-  ASSERT_TRUE(report.Create(error));
+  ASSERT_TRUE(report.Create());
   for (int i = 0; i < 10000; ++i) report.WriteLn("a line that will never reach the disk");
   WriteCompletion(report);
   EXPECT_TRUE(report.write_failed());

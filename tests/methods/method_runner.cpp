@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "methods/methods.h"
+#include "methods/catalogue.h"
 
 namespace sumvelta::testing {
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -158,6 +159,22 @@ void TextBuffer::Reserve(std::size_t bytes, std::size_t lf_count) {
   }
 }
 
+void TextBuffer::AssertIndex([[maybe_unused]] std::size_t first,
+                             [[maybe_unused]] std::size_t last) const noexcept {
+#ifndef NDEBUG
+  assert(size_ <= capacity_ && gap_begin_ <= size_);
+  assert(lf_gap_begin_ <= lf_gap_end_ && lf_gap_end_ <= lf_.size());
+  const std::size_t count = LfCount();
+  assert(count <= size_);
+  const std::size_t from = first > 0 ? first - 1 : 0;
+  const std::size_t to = std::min(last + 1, count);
+  for (std::size_t i = from; i < to; ++i) {
+    assert(LfAt(i) < size_ && (*this)[LfAt(i)] == '\n');
+    assert(i == 0 || LfAt(i - 1) < LfAt(i));
+  }
+#endif
+}
+
 void TextBuffer::MoveGap(Pos p) noexcept {
   if (p == gap_begin_) return;
   char* base = data_.get();
@@ -191,6 +208,7 @@ void TextBuffer::Erase(Pos p, std::size_t count) noexcept {
   while (lf_gap_end_ < lf_.size() && size_ - lf_[lf_gap_end_] < p + count) ++lf_gap_end_;
   MoveGap(p);
   size_ -= count;  // the gap grows over the erased bytes
+  AssertIndex(lf_gap_begin_, lf_gap_begin_);
 }
 
 void TextBuffer::Replace(Pos p, std::size_t count, std::string_view text) {
@@ -207,11 +225,13 @@ void TextBuffer::Replace(Pos p, std::size_t count, std::string_view text) {
   MoveLineGap(p);
   MoveGap(p);
   std::memcpy(data_.get() + p, text.data(), text.size());
+  const std::size_t first_new = lf_gap_begin_;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '\n') lf_[lf_gap_begin_++] = p + i;
   }
   gap_begin_ += text.size();
   size_ += text.size();
+  AssertIndex(first_new, lf_gap_begin_);
 }
 
 void TextBuffer::Commit(std::unique_ptr<char[]> data, std::size_t size, std::size_t capacity,
@@ -223,6 +243,7 @@ void TextBuffer::Commit(std::unique_ptr<char[]> data, std::size_t size, std::siz
   lf_.swap(lf);
   lf_gap_begin_ = count;
   lf_gap_end_ = lf_.size();
+  AssertIndex(0, count);  // the whole index, as building it was
 }
 
 void TextBuffer::Adopt(std::unique_ptr<char[]> data, std::size_t size, std::size_t capacity) {

@@ -128,6 +128,12 @@ class TextBuffer {
   };
   using LineIndex = std::vector<Pos, UnsetAllocator<Pos>>;
 
+  // With assertions on (Debug and sanitizer builds): the gaps lie inside
+  // their blocks, and the index entries first to last, with their
+  // neighbours, are LF bytes of the text in increasing order. Costs what
+  // the entries checked cost; nothing without assertions.
+  void AssertIndex(std::size_t first, std::size_t last) const noexcept;
+
   // Takes text and its index, the index's gap after its count entries.
   void Commit(std::unique_ptr<char[]> data, std::size_t size, std::size_t capacity, LineIndex& lf,
               std::size_t count) noexcept;
