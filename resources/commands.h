@@ -30,6 +30,7 @@ enum Command : std::uint16_t {
   cmTemplateButton = kTemplateCommand,
   cmGraphButton = kGraphCommand,
   cmExecuteButton = kExecuteCommand,
+  cmFormButton = kFormCommand,
   // The Print dialog's default button; the dialog ends with it.
   cmFilePrintButton = 808,
 };

@@ -162,9 +162,9 @@ std::string WindowTitleAbove(const std::string& screen, const std::string& text)
 }
 
 // What a method's file dialog holds that its screen cannot show, read from
-// the running dialog: its help and the command of its default button, which
-// ends it (Execute, 809), and the history of its name field; checks that it
-// starts on "*.*".
+// the running dialog: its help, the commands of its default button and of
+// the button beside it, which end it (Execute, 809; Form, 810), and the
+// history of its name field; checks that it starts on "*.*".
 std::string DescribeFileDialog(const tui::TFileDialog& dialog) {
   const tui::TButton* execute = nullptr;
   const tui::THistory* history = nullptr;
@@ -181,6 +181,12 @@ std::string DescribeFileDialog(const tui::TFileDialog& dialog) {
   if (execute != nullptr) {
     EXPECT_EQ(execute->command, dialog.command()) << "the default button ends the dialog";
     text += " from the default button \"" + execute->title + "\"";
+  }
+  for (const auto& v : dialog.subviews()) {
+    const auto* b = dynamic_cast<const tui::TButton*>(v.get());
+    if (b != nullptr && b->command == dialog.choiceCommand()) {
+      text += " or " + std::to_string(b->command) + " from \"" + b->title + "\"";
+    }
   }
   text += ", name history ";
   text += history != nullptr ? std::to_string(history->historyId) : "none";
