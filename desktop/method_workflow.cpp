@@ -32,6 +32,10 @@ void MethodWorkflow::Run(const MethodInfo& method) {
   }
 }
 
+void MethodWorkflow::RunFile(const MethodInfo& method, const std::string& input_name) {
+  RunWithStatusWindow(method, input_name, method.file_route_title);
+}
+
 void MethodWorkflow::RunTemplateRoute(const MethodInfo& method) {
   RunForm(method, records_[method.form], "DEFAULT.IN");
 }

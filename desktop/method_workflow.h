@@ -62,6 +62,9 @@ class MethodWorkflow {
 
   // Takes the road for one method; returns when it ends.
   void Run(const MethodInfo& method);
+  // Runs the method on an input file as the file route's Execute does: the
+  // status window, the report, its editor window.
+  void RunFile(const MethodInfo& method, const std::string& input_name);
 
   FormRecords& records() { return records_; }
 
