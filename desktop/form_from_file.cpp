@@ -11,17 +11,6 @@ namespace {
 // More than any form holds, with its notes.
 constexpr std::size_t kMaxFormFileSize = 1 << 20;
 
-// The field's label as a message names it: "Polynomial ~D~egree:" is
-// "Polynomial Degree".
-std::string FieldName(const FormField& field) {
-  std::string name;
-  for (char c : field.label) {
-    if (c != '~') name += c;
-  }
-  if (!name.empty() && name.back() == ':') name.pop_back();
-  return name;
-}
-
 FileMessage FailureMessage(const FormFileReading& reading, const std::string& path) {
   const FormFileReading::Failure& failure = *reading.failure;
   const FormField& field = reading.record.spec().fields[failure.slot];

@@ -578,6 +578,47 @@ TEST_F(MethodDesktop, RunFileInWindowRunsTheFileInFrontWithTheMethodChosen) {
   ClearInputFileMethods();
 }
 
+// A mistyped formula is found at OK: the box names the field and marks the
+// place; Go Back puts the cursor there, Run Anyway goes on to the save.
+TEST_F(MethodDesktop, AMistypedFormulaIsShownWhereItIsTypedAndCanStillRun) {
+  app.Then([&] { tt::Key(t, tui::KeyCodeFor('t')); });
+  app.Then([&] {
+    Fields({"1", "2", "0.00001", "100", "x^3+4x^2-10"});
+    tt::Key(t, tui::kbAltK);
+  });
+  app.Then([&] {
+    EXPECT_TRUE(MatchesSnapshot(app.Screen(), "app/method_desktop/formula_problem"))
+        << app.Screen();
+    tt::Key(t, tui::kbEnter);  // Go Back, the default
+  });
+  app.Then([&] {
+    EXPECT_TRUE(Shows("═ Bisection Method ═")) << app.Screen();
+    EXPECT_EQ(app.GetHelpCtx(), 59);  // the Function field
+    tt::Type(t, "*");                 // at its place: x^3+4*x^2-10
+    for (int i = 0; i < 3; ++i) tt::Key(t, tui::kbShiftTab);
+    tt::Key(t, tui::kbDel);
+    tt::Type(t, "2*");  // Endpoint B, now a formula that stops too early
+    tt::Key(t, tui::kbAltK);
+  });
+  app.Then([&] {
+    EXPECT_NE(BoxWords(app.Screen())
+                  .find("Endpoint B: a number, a variable, a function or '(' is "
+                        "expected at character 3:"),
+              std::string::npos)
+        << app.Screen();
+    tt::Key(t, tui::KeyCodeFor('r'));  // Run Anyway
+  });
+  app.Then([&] {
+    EXPECT_TRUE(Shows("═ Save file as ═")) << app.Screen();
+    tt::Key(t, tui::kbEsc);
+  });
+  app.PutEvent(tui::TEvent::Command(cmBisection));
+  app.RunUntilIdle();
+  EXPECT_FALSE(app.StepsLeft());
+  EXPECT_EQ(app.Workflow().records()[FormKind::kBisection][BisectionForm::kFunction].text(),
+            "x^3+4*x^2-10");
+}
+
 TEST_F(MethodDesktop, GraphicsThatCannotStartSayWhyAndTheFormComesBack) {
   GraphicsSetting bogus("bogus");
   app.Then([&] { tt::Key(t, tui::KeyCodeFor('t')); });
