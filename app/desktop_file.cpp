@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/editor_windows.h"
+#include "app/input_file_methods.h"
 #include "app/messages.h"
 #include "fileio/new_file.h"
 #include "platform/tui/controls/history.h"
@@ -154,6 +155,71 @@ void ReadHistory(tui::TStream& s) {
   tui::SetHistoryBlock(block);
 }
 
+// --- Later additions: sections after the history block ---
+
+constexpr std::uint16_t kInputFileMethodsTag = 1;
+constexpr std::uint8_t kInputFileMethodsVersion = 1;
+// The largest section this program writes or reads; a larger one of a tag
+// it knows is damage (one it does not know is passed over, whatever its size).
+constexpr std::uint32_t kMaxSectionSize = 1u << 20;
+
+void StoreSection(tui::TStream& s, std::uint16_t tag, std::uint8_t version,
+                  void (*store)(tui::TStream&)) {
+  tui::TMemoryStream section;
+  store(section);
+  if (!s.Check(section.ok() && section.bytes().size() <= kMaxSectionSize)) return;
+  s.WriteU16(tag);
+  s.WriteU8(version);
+  s.WriteU32(static_cast<std::uint32_t>(section.bytes().size()));
+  s.WriteBytes(section.bytes().data(), section.bytes().size());
+}
+
+void StoreSections(tui::TStream& s) {
+  // Nothing to remember writes nothing: such a file is the one a program
+  // without sections wrote.
+  if (!NoInputFileMethods()) {
+    StoreSection(s, kInputFileMethodsTag, kInputFileMethodsVersion, StoreInputFileMethods);
+  }
+}
+
+void SkipBytes(tui::TStream& s, std::uint32_t size) {
+  std::uint8_t chunk[4096];
+  while (size > 0 && s.ok()) {
+    const std::uint32_t n = std::min<std::uint32_t>(size, sizeof chunk);
+    s.ReadBytes(chunk, n);
+    size -= n;
+  }
+}
+
+// Reads sections to the end of the stream. A section of a tag or version
+// this program does not know is passed over, and so are a few bytes too
+// short for a section's heading (as before there were sections). What the
+// file holds no section of is cleared, as the rest of the desktop is
+// replaced.
+void ReadSections(tui::TStream& s) {
+  constexpr std::uint64_t kHeadingSize = 2 + 1 + 4;
+  bool methods = false;
+  while (s.ok() && s.Remaining() >= kHeadingSize) {
+    const std::uint16_t tag = s.ReadU16();
+    const std::uint8_t version = s.ReadU8();
+    const std::uint32_t size = s.ReadU32();
+    if (!s.ok() || !s.Check(size <= s.Remaining())) return;
+    if (tag != kInputFileMethodsTag || version != kInputFileMethodsVersion) {
+      SkipBytes(s, size);
+      continue;
+    }
+    if (!s.Check(size <= kMaxSectionSize)) return;
+    std::vector<std::uint8_t> bytes(size);
+    s.ReadBytes(bytes.data(), bytes.size());
+    if (!s.ok()) return;
+    tui::TMemoryStream section(std::move(bytes));
+    LoadInputFileMethods(section);
+    if (!s.Check(section.ok() && section.Remaining() == 0)) return;
+    methods = true;
+  }
+  if (s.ok() && !methods) ClearInputFileMethods();
+}
+
 }  // namespace
 
 // --- Storing ---
@@ -176,6 +242,7 @@ void StoreDesktop(tui::TStream& s) {
   if (!s.Check(history.size() <= tui::kHistorySize)) return;
   s.WriteU16(static_cast<std::uint16_t>(history.size()));
   s.WriteBytes(history.data(), history.size());
+  StoreSections(s);
 }
 
 int SaveDesktop(const std::string& path) {
@@ -188,6 +255,10 @@ int SaveDesktop(const std::string& path) {
   }
   if (!image.ok() || ReplaceFile(path, image.bytes()) != 0) return Show(kMsgCannotCreate);
   return 0;
+}
+
+std::string DesktopSavedMessage(const std::string& path) {
+  return "Saved the desktop in " + DisplayPath(path) + ".";
 }
 
 // --- Loading ---
@@ -221,6 +292,7 @@ int ReadDesktop(tui::TStream& s) {
     if (!LoadDesktopViews(s)) return 0;
     ReadColorDialogPositions(s);
     ReadHistory(s);
+    ReadSections(s);
   } catch (const std::bad_alloc&) {
     return OutOfMemory();
   }

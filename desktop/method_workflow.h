@@ -8,7 +8,7 @@
 //     File:     the method's file dialog, starting on "*.*";
 //   then the status window, the method run on that file with its report in
 //   "default.out" (the termination trailer ends a report the method left
-//   open), and a new editor window on "default.out".
+//   open), and "default.out" shown in an editor window.
 //
 // Every Cancel ends the road with nothing run, written or opened. An input
 // file that cannot be written is explained and nothing runs. The form records
@@ -37,7 +37,8 @@ struct WorkflowServices {
   // Runs the dialog stored under the key on the record (null: none) and
   // returns the command that ended it (cmCancel when it cannot be built).
   std::function<std::uint16_t(std::string_view key, tui::TDataRecord* data)> execute_dialog;
-  // Opens a new editor window on the file.
+  // Shows the file in an editor window (the program reuses an unchanged
+  // window already on it).
   std::function<void(const std::string& name)> open_editor;
   // Shows a form's graph and gives the desktop back.
   std::function<GraphOutcome(const std::function<GraphOutcome(GraphOutput&)>& draw)> show_graph;

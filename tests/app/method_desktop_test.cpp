@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "desktop/form_dialog.h"
+#include "desktop/graph_screen.h"
 #include "methodio/input_file_writer.h"
 #include "platform/tui/controls/button.h"
 #include "platform/tui/controls/history.h"
@@ -375,6 +376,55 @@ TEST(MethodGraph, TheHornerGraphShowsInTheTerminalAndTheFormComesBack) {
   app.RunUntilIdle();
   EXPECT_FALSE(app.StepsLeft());
   EXPECT_EQ(app.Workflow().records()[FormKind::kHorner][HornerForm::kDegree].text(), "3");
+}
+
+// A graph saved with S says so on the status line once the desktop is back.
+TEST(MethodGraph, ASavedGraphSaysSoOnTheStatusLine) {
+  ScratchDirectory dir{"methods"};
+  GraphicsSetting text("text");
+  tt::WaitRecordingTerminal w;
+  DesktopApp app(w, w.inner);
+  app.RunUntilIdle();
+  int waits = 0;
+  w.onWait = [&](int timeout) {
+    if (timeout >= 0) return;
+    if (waits++ < 2) tt::Type(w.inner, "s");
+    tt::Key(w.inner, tui::kbEnter);
+  };
+  app.Then([&] { tt::Key(w.inner, tui::KeyCodeFor('t')); });
+  app.Then([&] {
+    for (const char* field : {"0", "1E-10", "50", "3", "1 -6 11 -6"}) {
+      tt::Type(w.inner, field);
+      tt::Key(w.inner, tui::kbTab);
+    }
+    tt::Key(w.inner, tui::kbAltG);
+  });
+  app.Then([&] {
+    EXPECT_TRUE(w.inner.snapshot()[24].starts_with(" Saved graph-1.png and graph-2.png. "))
+        << app.Screen();
+    tt::Key(w.inner, tui::kbEsc);
+  });
+  app.PutEvent(tui::TEvent::Command(cmHorner));
+  app.RunUntilIdle();
+  EXPECT_FALSE(app.StepsLeft());
+  EXPECT_TRUE(fs::exists("graph-2.png"));
+}
+
+TEST(MethodGraph, TheNoticeNamesTheFilesSavedAndAPrint) {
+  const struct {
+    std::vector<std::string> saved;
+    bool printed;
+    const char* notice;
+  } cases[] = {
+      {{}, false, ""},
+      {{"graph-1.png"}, false, "Saved graph-1.png."},
+      {{"graph-1.png", "graph-2.png", "graph-3.png"},
+       false,
+       "Saved graph-1.png, graph-2.png and graph-3.png."},
+      {{}, true, "Printed the graph."},
+      {{"graph-4.png"}, true, "Saved graph-4.png. Printed the graph."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(GraphNotice(c.saved, c.printed), c.notice);
 }
 
 TEST(MethodGraph, ATerminalResizedWhileTheGraphIsUpIsFollowed) {
