@@ -91,7 +91,7 @@ class InputSource {
   std::string text_;
   std::size_t pos_ = 0;
   bool in_memory_ = false;
-  int peeked_ = -2;  // -2: nothing peeked yet
+  int peeked_ = -2;              // -2: nothing peeked yet
   std::size_t line_length_ = 0;  // characters since the last line end
   std::size_t line_number_ = 1;
   bool last_was_cr_ = false;

@@ -30,9 +30,9 @@ using MethodProcedure = MethodEnding (*)(const std::string& input_name, Report& 
                                          expr::Session& session);
 
 struct MethodOutcome {
-  bool completed = false;        // it ends with the success trailer
-  bool terminated = false;       // the termination trailer was added
-  bool write_failed = false;     // the report could not be written completely
+  bool completed = false;     // it ends with the success trailer
+  bool terminated = false;    // the termination trailer was added
+  bool write_failed = false;  // the report could not be written completely
 };
 
 MethodOutcome RunMethod(MethodProcedure procedure, const std::string& input_name, Report& report,

@@ -40,7 +40,9 @@ bool NextToken(InputSource& in, std::string& token) {
   return fits && !in.failed();
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // [sign] digits [ "." digits ] | [sign] [digits] "." digits, then an
 // optional exponent: E or e, [sign], digits.

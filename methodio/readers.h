@@ -23,7 +23,7 @@ inline constexpr std::size_t kMaxLineLength = 255;
 
 using Coefficients = IndexedArray<Real, 0, 20>;  // index = power of x
 using PointAbscissas = IndexedArray<Real, 0, 99>;
-using PointTable = Grid<Real, 0, 99, 0, 99>;     // column 0 holds f(x[i])
+using PointTable = Grid<Real, 0, 99, 0, 99>;  // column 0 holds f(x[i])
 using DataArray = IndexedArray<Real, 1, 100>;
 
 // Keeps the characters of a value or formula line that the language can use,

@@ -130,8 +130,7 @@ MethodEnding Compute(const BisectionParameters& parameters, Report& report,
   } else {
     report.WriteLn();
     report.WriteLn();
-    report.WriteLn("The Method failed to converge after " + std::to_string(i - 1) +
-                   " iterations.");
+    report.WriteLn("The Method failed to converge after " + std::to_string(i - 1) + " iterations.");
     report.WriteLn();
     report.WriteLn("Procedure terminated.");
     report.Close();

@@ -16,7 +16,9 @@ MenuEntry MethodItem(MethodId id) {
   const MethodInfo& method = Method(id);
   return Item(method.menu_title, method.command, method.help.menu_item);
 }
-MenuEntry Separator() { return {K::kSeparator, {}, 0, 0, {}, 0, false, {}}; }
+MenuEntry Separator() {
+  return {K::kSeparator, {}, 0, 0, {}, 0, false, {}};
+}
 MenuEntry Submenu(std::string_view title, std::uint16_t help, std::vector<MenuEntry> items) {
   return {K::kSubmenu, title, 0, 0, {}, help, false, std::move(items)};
 }
@@ -77,12 +79,14 @@ const std::vector<MenuEntry>& MenuBarData() {
 }
 
 const std::vector<StatusEntry>& StatusLineData() {
+  // clang-format off
   static const std::vector<StatusEntry> line = {
       {"~Alt-X~ Exit", kbAltX, cmQuit},      {"~F1~ Help", kbF1, cmHelp},
       {"~F3~ Open", kbF3, cmOpen},           {"~Alt-F3~ Close", kbAltF3, cmClose},
       {"~F4~ Calculator", kbF4, cmCalculator}, {"~F5~ Zoom", kbF5, cmZoom},
       {"~F10~ Menu", kbF10, cmMenu},         {"", kbCtrlF5, cmResize},
   };
+  // clang-format on
   return line;
 }
 
