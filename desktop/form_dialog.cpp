@@ -1,5 +1,6 @@
 #include "desktop/form_dialog.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -47,8 +48,11 @@ bool TFormDialog::FormulasAccepted(bool graph) {
   field->Select();
   const auto at = static_cast<int>(problem->field_offset);
   if (auto* line = dynamic_cast<tui::TInputLine*>(field)) {
-    line->curPos = line->selStart = line->selEnd =
-        std::min(at, static_cast<int>(line->data.size()));
+    const int place = std::min(at, static_cast<int>(line->data.size()));
+    line->curPos = line->selStart = line->selEnd = place;
+    // The place in view: the line shows size().x - 2 characters.
+    const int shown = std::max(1, line->size().x - 2);
+    line->firstPos = std::clamp(line->firstPos, std::max(0, place - shown), place);
     line->DrawView();
   } else if (auto* memo = dynamic_cast<tui::TMemo*>(field)) {
     memo->model().SetCursor(std::min(problem->field_offset, memo->model().size()));
