@@ -13,6 +13,7 @@
 #include "app/options.h"
 #include "app/printing.h"
 #include "app/resource_dialogs.h"
+#include "app/run_file.h"
 #include "app/status_line.h"
 #include "app/stream_types.h"
 #include "desktop/file_message_box.h"
@@ -171,6 +172,10 @@ void TMainApp::HandleEvent(tui::TEvent& event) {
   } else if (const MethodInfo* method = FindMethodByCommand(command)) {
     ClearEvent(event);  // the road is modal from here to its end
     workflow_->Run(*method);
+    return;
+  } else if (command == cmRunFileInWindow) {
+    ClearEvent(event);  // the run is modal from here to its end
+    RunFileInWindow(*workflow_);
     return;
   } else if (command == cmSaveDesktop) {
     if (SaveDesktop() == 0) ShowStatusMessage(DesktopSavedMessage(kDesktopFileName));

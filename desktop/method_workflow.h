@@ -5,7 +5,10 @@
 //     Template: the method's form (Graph shows the form's graph and reopens
 //               the form, as often as the user likes), OK, "SaveAsDialog"
 //               proposing "DEFAULT.IN", the form's input file written there;
-//     File:     the method's file dialog, starting on "*.*";
+//     File:     the method's file dialog, starting on "*.*"; Execute runs
+//               the file, Form opens it in the method's form (as far as the
+//               method's readers can read it), then on as Template does,
+//               with "SaveAsDialog" proposing the file's own name;
 //   then the status window, the method run on that file with its report in
 //   "default.out" (the termination trailer ends a report the method left
 //   open), and "default.out" shown in an editor window.
@@ -59,12 +62,21 @@ class MethodWorkflow {
 
   // Takes the road for one method; returns when it ends.
   void Run(const MethodInfo& method);
+  // Runs the method on an input file as the file route's Execute does: the
+  // status window, the report, its editor window.
+  void RunFile(const MethodInfo& method, const std::string& input_name);
 
   FormRecords& records() { return records_; }
 
  private:
   void RunTemplateRoute(const MethodInfo& method);
+  // The form on record (Graph as often as wanted), then OK, "SaveAsDialog"
+  // proposing proposed_name, the input file and the run. taken, when
+  // given, is set once the form hands its values back (OK or Graph).
+  void RunForm(const MethodInfo& method, FormRecord& record, const std::string& proposed_name,
+               bool* taken = nullptr);
   void RunFileRoute(const MethodInfo& method);
+  void RunFileInForm(const MethodInfo& method, const std::string& input_name);
   // The status window, the method on the input file, the editor window.
   void RunWithStatusWindow(const MethodInfo& method, const std::string& input_name,
                            std::string_view title);

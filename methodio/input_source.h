@@ -73,6 +73,9 @@ class InputSource {
   void SkipLine();
   // A read error, or a line too long to read.
   bool failed() const;
+  // Of text in memory: how many of its characters have been taken (one
+  // only peeked at is not counted).
+  std::size_t consumed() const { return pos_ - (peeked_ >= 0 && pos_ > 0 ? 1 : 0); }
 
  private:
   struct FileCloser {

@@ -14,8 +14,9 @@ namespace sumvelta {
 
 namespace {
 
-MethodEnding WriteEvaluationError(Report& report, const std::string& f) {
+MethodEnding WriteEvaluationError(Report& report, expr::Session& session, const std::string& f) {
   report.WriteLn("An error has occurred while evaluating the function: " + f);
+  WriteFormulaErrorLine(report, session, f);
   return MethodEnding::kStopped;
 }
 
@@ -37,10 +38,10 @@ MethodEnding Compute(const BisectionParameters& parameters, Report& report,
   // a, b and later p are rounded to 12 decimals by each evaluation and keep
   // that rounding.
   const expr::MaybeReal at_b = session.EvaluateAtX(b, f);
-  if (!at_b) return WriteEvaluationError(report, f);
+  if (!at_b) return WriteEvaluationError(report, session, f);
   Real fp = *at_b;
   const expr::MaybeReal at_a = session.EvaluateAtX(a, f);
-  if (!at_a) return WriteEvaluationError(report, f);
+  if (!at_a) return WriteEvaluationError(report, session, f);
   Real fa = *at_a;
 
   if ((fa > 0 && fp > 0) || (fa < 0 && fp < 0)) {
@@ -83,7 +84,7 @@ MethodEnding Compute(const BisectionParameters& parameters, Report& report,
     if (!at_p) {
       report.WriteLn();
       report.WriteLn();
-      return WriteEvaluationError(report, f);
+      return WriteEvaluationError(report, session, f);
     }
     fp = *at_p;
     // Lambda ends the previous row: row k shows the factor of the midpoints
@@ -113,7 +114,7 @@ MethodEnding Compute(const BisectionParameters& parameters, Report& report,
       if (!at_new_a) {
         report.WriteLn();
         report.WriteLn();
-        return WriteEvaluationError(report, f);
+        return WriteEvaluationError(report, session, f);
       }
       fa = *at_new_a;
       if (fa * fp > 0) {

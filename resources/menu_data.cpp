@@ -32,7 +32,9 @@ const std::vector<MenuEntry>& MenuBarData() {
                Separator(), Item("~P~rint", cmPrintFile, 6, kbAltP, "Alt-P"), Separator(),
                Item("~C~hange dir...", cmChangeDir, 65286), Item("~D~OS shell", cmDosShell, 65287),
                Item("E~x~it", cmQuit, 65288, kbAltX, "Alt+X")}),
-      Submenu("~T~ools", 2, {Item("~A~bout", cmAbout, 3)}),
+      Submenu("~T~ools", 2,
+              {Item("~A~bout", cmAbout, 3),
+               Item("~R~un File in Window", cmRunFileInWindow, 20, kbCtrlF9, "Ctrl+F9")}),
       Submenu(
           "~A~pplications", 50,
           {Submenu("~S~ingle Variable Equations", 51,
