@@ -5,7 +5,7 @@ JOBS       ?= $(shell nproc)
 PREFIX     ?= /usr/local
 MONKEY_SECONDS ?= 180
 
-.PHONY: all setup configure build run test test-asan bench fuzz install monkey clean
+.PHONY: all setup configure build run test test-asan format-check bench fuzz install monkey clean
 
 all: build
 
@@ -40,6 +40,11 @@ test-asan: setup
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	    ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+
+# Every C++ source as the repository's .clang-format lays it out (clang-format
+# from Debian); `git ls-files '*.cpp' '*.h' | xargs clang-format -i` formats.
+format-check: setup
+	@git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 
 # sumvelta, askyn and the help file into PREFIX/bin, the examples into
 # PREFIX/share/doc/sumvelta/examples, the manual page into PREFIX/share/man/man1.

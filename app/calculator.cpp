@@ -26,8 +26,9 @@ void TCalculatorDisplay::Draw() {
   const int width = size().x;
   tui::TDrawBuffer b;
   b.MoveChar(0, ' ', color, width);
-  const int length = static_cast<int>(model_.text().size());
-  b.MoveStr(width - 1 - length, model_.text(), color);
+  const std::string shown = model_.Shown();
+  const int length = static_cast<int>(shown.size());
+  b.MoveStr(width - 1 - length, shown, color);
   WriteLine(0, 0, width, 1, b);
 }
 

@@ -15,7 +15,8 @@ class TCalculatorDisplay : public tui::TView {
  public:
   explicit TCalculatorDisplay(const tui::TRect& bounds);
 
-  // Blanks, with the text right-aligned one column in from the right edge.
+  // Blanks, with the model's shown text right-aligned one column in from
+  // the right edge.
   void Draw() override;
   // Consumes every key that reaches it; keys bound on the status line or in
   // the menus act before it. It evaluates in the formula session of the

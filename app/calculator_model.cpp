@@ -19,6 +19,7 @@ bool IsTypeable(char ch) {
 
 void CalculatorDisplayModel::HandleChar(char ch, expr::Session& session) {
   if (state_ == CalcState::kFailed) ch = 27;  // the first key after an error only clears
+  errorPosition_ = 0;
   if (IsTypeable(ch)) {
     if (state_ == CalcState::kCleared) {
       state_ = CalcState::kTyping;
@@ -46,12 +47,19 @@ void CalculatorDisplayModel::Execute(expr::Session& session) {
   if (!shown) {
     state_ = CalcState::kFailed;
     text_ = "Error";
+    if (e.error) errorPosition_ = e.error->position;
     return;
   }
   text_ = *shown;
 }
 
+std::string CalculatorDisplayModel::Shown() const {
+  if (errorPosition_ == 0) return text_;
+  return text_ + " at character " + std::to_string(errorPosition_);
+}
+
 void CalculatorDisplayModel::Restore(CalcState state, std::string text, Real value) {
+  errorPosition_ = 0;
   state_ = state;
   text_ = std::move(text);
   if (text_.size() > kCalculatorTextLength) text_.resize(kCalculatorTextLength);

@@ -24,8 +24,16 @@ class CalculatorDisplayModel {
   CalcState state() const { return state_; }
   const std::string& text() const { return text_; }
   Real value() const { return value_; }
+  // After a formula that could not be evaluated: the character of the
+  // formula at which that was found (1 for the first; one past the last when
+  // the formula ended too early). 0 otherwise, and after a value that cannot
+  // be shown.
+  int errorPosition() const { return errorPosition_; }
+  // What the view shows: the text, and after a failed formula where it
+  // failed ("Error at character 6").
+  std::string Shown() const;
 
-  // Restores a saved display.
+  // Restores a saved display (without an error's position).
   void Restore(CalcState state, std::string text, Real value);
 
  private:
@@ -34,6 +42,7 @@ class CalculatorDisplayModel {
   CalcState state_ = CalcState::kCleared;
   std::string text_;
   Real value_;
+  int errorPosition_ = 0;
 };
 
 }  // namespace sumvelta

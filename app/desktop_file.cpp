@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/editor_windows.h"
+#include "app/input_file_methods.h"
 #include "app/main_app.h"
 #include "app/messages.h"
 #include "fileio/new_file.h"
@@ -155,53 +156,99 @@ void ReadHistory(tui::TStream& s) {
   tui::SetHistoryBlock(block);
 }
 
-// --- Settings records ---
+// --- Later additions: sections after the history block ---
 
-constexpr std::uint16_t kReportDetailRecord = 1;
+constexpr std::uint16_t kInputFileMethodsTag = 1;
+constexpr std::uint8_t kInputFileMethodsVersion = 1;
+constexpr std::uint16_t kReportDetailTag = 2;
 constexpr std::uint8_t kReportDetailVersion = 1;
+// The largest section this program writes or reads; a larger one of a tag
+// it knows is damage (one it does not know is passed over, whatever its size).
+constexpr std::uint32_t kMaxSectionSize = 1u << 20;
 
 TMainApp* MainApp() {
   return dynamic_cast<TMainApp*>(tui::TProgram::application);
 }
 
-void WriteRecord(tui::TStream& s, std::uint16_t kind, std::uint8_t version,
-                 std::span<const std::uint8_t> bytes) {
-  s.WriteU16(kind);
-  s.WriteU8(version);
-  s.WriteU16(static_cast<std::uint16_t>(bytes.size()));
-  s.WriteBytes(bytes.data(), bytes.size());
+bool StepsReports() {
+  TMainApp* app = MainApp();
+  return app != nullptr && app->Workflow().steps();
 }
 
-void StoreSettings(tui::TStream& s) {
-  TMainApp* app = MainApp();
-  if (app != nullptr && app->Workflow().steps()) {
-    const std::uint8_t steps = 1;
-    WriteRecord(s, kReportDetailRecord, kReportDetailVersion, {&steps, 1});
+// The report detail's section: 1 byte, 1 for Steps. It is written only for
+// Steps: Standard is what a desktop without the section has.
+void StoreReportDetail(tui::TStream& s) {
+  s.WriteU8(1);
+}
+
+void StoreSection(tui::TStream& s, std::uint16_t tag, std::uint8_t version,
+                  void (*store)(tui::TStream&)) {
+  tui::TMemoryStream section;
+  store(section);
+  if (!s.Check(section.ok() && section.bytes().size() <= kMaxSectionSize)) return;
+  s.WriteU16(tag);
+  s.WriteU8(version);
+  s.WriteU32(static_cast<std::uint32_t>(section.bytes().size()));
+  s.WriteBytes(section.bytes().data(), section.bytes().size());
+}
+
+void StoreSections(tui::TStream& s) {
+  // Nothing to remember writes nothing: such a file is the one a program
+  // without sections wrote.
+  if (!NoInputFileMethods()) {
+    StoreSection(s, kInputFileMethodsTag, kInputFileMethodsVersion, StoreInputFileMethods);
+  }
+  if (StepsReports()) StoreSection(s, kReportDetailTag, kReportDetailVersion, StoreReportDetail);
+}
+
+void SkipBytes(tui::TStream& s, std::uint32_t size) {
+  std::uint8_t chunk[4096];
+  while (size > 0 && s.ok()) {
+    const std::uint32_t n = std::min<std::uint32_t>(size, sizeof chunk);
+    s.ReadBytes(chunk, n);
+    size -= n;
   }
 }
 
-// Reads records to the end of the stream. Standard reports unless a record
-// says Steps; after damage earlier in the file the settings stay as they
-// are. Bytes at the end that make no whole record are passed over, as any
-// bytes after the history block always were.
-void ReadSettings(tui::TStream& s) {
-  TMainApp* app = MainApp();
-  if (!s.ok()) return;
-  constexpr std::uint64_t kRecordHead = 5;
+bool KnownSection(std::uint16_t tag, std::uint8_t version) {
+  return (tag == kInputFileMethodsTag && version == kInputFileMethodsVersion) ||
+         (tag == kReportDetailTag && version == kReportDetailVersion);
+}
+
+// Reads sections to the end of the stream. A section of a tag or version
+// this program does not know is passed over, and so are a few bytes too
+// short for a section's heading (as before there were sections). What the
+// file holds no section of is cleared (Standard reports for the report
+// detail), as the rest of the desktop is replaced.
+void ReadSections(tui::TStream& s) {
+  constexpr std::uint64_t kHeadingSize = 2 + 1 + 4;
+  bool methods = false;
   bool steps = false;
-  while (s.ok() && s.Remaining() >= kRecordHead) {
-    const std::uint16_t kind = s.ReadU16();
+  while (s.ok() && s.Remaining() >= kHeadingSize) {
+    const std::uint16_t tag = s.ReadU16();
     const std::uint8_t version = s.ReadU8();
-    const std::size_t size = s.ReadU16();
-    if (size > s.Remaining()) break;
+    const std::uint32_t size = s.ReadU32();
+    if (!s.ok() || !s.Check(size <= s.Remaining())) return;
+    if (!KnownSection(tag, version)) {
+      SkipBytes(s, size);
+      continue;
+    }
+    if (!s.Check(size <= kMaxSectionSize)) return;
     std::vector<std::uint8_t> bytes(size);
     s.ReadBytes(bytes.data(), bytes.size());
-    if (!s.ok()) break;
-    if (kind == kReportDetailRecord && version == kReportDetailVersion && size == 1) {
-      steps = bytes[0] == 1;
+    if (!s.ok()) return;
+    tui::TMemoryStream section(std::move(bytes));
+    if (tag == kInputFileMethodsTag) {
+      LoadInputFileMethods(section);
+      methods = true;
+    } else {
+      steps = section.ReadU8() == 1;
     }
+    if (!s.Check(section.ok() && section.Remaining() == 0)) return;
   }
-  if (app != nullptr) app->Workflow().set_steps(steps);
+  if (!s.ok()) return;
+  if (!methods) ClearInputFileMethods();
+  if (TMainApp* app = MainApp()) app->Workflow().set_steps(steps);
 }
 
 }  // namespace
@@ -226,7 +273,7 @@ void StoreDesktop(tui::TStream& s) {
   if (!s.Check(history.size() <= tui::kHistorySize)) return;
   s.WriteU16(static_cast<std::uint16_t>(history.size()));
   s.WriteBytes(history.data(), history.size());
-  StoreSettings(s);
+  StoreSections(s);
 }
 
 int SaveDesktop(const std::string& path) {
@@ -239,6 +286,10 @@ int SaveDesktop(const std::string& path) {
   }
   if (!image.ok() || ReplaceFile(path, image.bytes()) != 0) return Show(kMsgCannotCreate);
   return 0;
+}
+
+std::string DesktopSavedMessage(const std::string& path) {
+  return "Saved the desktop in " + DisplayPath(path) + ".";
 }
 
 // --- Loading ---
@@ -272,7 +323,7 @@ int ReadDesktop(tui::TStream& s) {
     if (!LoadDesktopViews(s)) return 0;
     ReadColorDialogPositions(s);
     ReadHistory(s);
-    ReadSettings(s);
+    ReadSections(s);
   } catch (const std::bad_alloc&) {
     return OutOfMemory();
   }

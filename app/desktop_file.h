@@ -12,15 +12,19 @@
 //   1 + N     the colour dialog's position record: N (0 while none is
 //             known), then the record
 //   2 + S     the history block: S (at most 1024), then the block
-//   then settings records to the end of the file, none in a file of a
-//   desktop that uses no setting. Each record:
-//     2 bytes   its kind
+//   then, to the end of the file, sections of what later versions added,
+//   each as
+//     2 bytes   its tag
 //     1 byte    its version
-//     2 + N     N, then the N bytes of the record
-//   A reader passes over a record of a kind it does not know, or of a later
-//   version, whole; a file that ends after the history block has none.
-//   Kind 1, version 1, the report detail: 1 byte, 1 for Steps (written only
-//   then: Standard is what a desktop without the record has).
+//     4 bytes   N, the length of what follows
+//     N bytes   its contents
+//   A file may end after the history block (so a file written before the
+//   sections were added loads as it did); a section of an unknown tag or
+//   version is passed over, and so are fewer bytes than a heading takes.
+//   Tag 1 version 1: the methods last run on input files (see
+//   input_file_methods.h), written only when there are any.
+//   Tag 2 version 1: the report detail, 1 byte, 1 for Steps (written only
+//   then: Standard is what a desktop without the section has).
 //
 // Every function works on the running program (TProgram::application and
 // its desktop) and returns the key of the message it showed, 0 for none.
@@ -42,10 +46,14 @@ inline constexpr const char* kDesktopFileName = "Sumvelta.DSK";
 // message 1 (the application's OutOfMemory).
 int SaveDesktop(const std::string& path = kDesktopFileName);
 
+// The status line's text after a save to path: "Saved the desktop in
+// Sumvelta.DSK.".
+std::string DesktopSavedMessage(const std::string& path);
+
 // Replaces the desktop's windows with those saved in path and restores the
 // palette, the colour dialog's positions and the histories. A missing file
 // shows message 10, a file without the signature 12 (nothing changes), a
-// damaged one 11 (the windows read before the damage stay; the sections
+// damaged one 11 (the windows read before the damage stay; the parts
 // after it are left as they were); low memory shows message 1. When a
 // window refuses to close (Cancel on a save prompt) nothing changes and no
 // message is shown.

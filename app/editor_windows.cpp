@@ -23,8 +23,27 @@ tui::TEditWindow* OpenEditorWindow(std::string_view file_name, bool visible) {
   return &tui::TProgram::desktop->Insert(std::move(window));
 }
 
-void ChooseFileToOpen() {
-  if (const auto name = ChooseFileName("FileOpenDialog")) OpenEditorWindow(*name, true);
+tui::TEditWindow* ShowWrittenFile(std::string_view file_name) {
+  tui::TDesktop* desktop = tui::TProgram::desktop;
+  if (desktop == nullptr) return nullptr;
+  const std::string path = tui::FullPath(std::string(file_name));
+  const auto& views = desktop->subviews();
+  for (auto it = views.rbegin(); it != views.rend(); ++it) {
+    auto* window = dynamic_cast<tui::TEditWindow*>(it->get());
+    if (window == nullptr || window == ClipboardWindow() || window->editor == nullptr) continue;
+    if (window->editor->fileName() != path || window->editor->modified()) continue;
+    // A file that cannot be read again has been reported; its window stays
+    // as it was, and a new one would fail the same way.
+    if (!window->editor->Reload()) return nullptr;
+    window->Show();
+    window->Select();
+    return window;
+  }
+  return OpenEditorWindow(path, true);
+}
+
+void ChooseFileToOpen(const std::string& start) {
+  if (const auto name = ChooseFileName("FileOpenDialog", start)) OpenEditorWindow(*name, true);
 }
 
 tui::TEditWindow* ClipboardWindow() {
@@ -52,7 +71,7 @@ void OpenCommandLineFile(const std::string& argument) {
     name += '/';
   if (!name.empty() && name.back() == '/') name += "*.*";
   if (name.find_first_of("*?") != std::string::npos) {
-    ChooseFileToOpen();
+    ChooseFileToOpen(name);
   } else {
     OpenEditorWindow(tui::FullPath(name), true);
   }

@@ -17,9 +17,17 @@ namespace sumvelta {
 // opens nothing; returns the window, or null.
 tui::TEditWindow* OpenEditorWindow(std::string_view file_name, bool visible);
 
-// The Open dialog ("FileOpenDialog", starting on "*.*"); unless it is
-// cancelled, opens the file chosen in a visible editor window.
-void ChooseFileToOpen();
+// Shows a file the program has just written (a method's report): the
+// front-most unmodified editor window on that file is read again from the
+// file and brought to the front; when there is none (or only windows with
+// unsaved changes, which are left as they are) a new window opens on it, as
+// OpenEditorWindow does. Returns the window, or null.
+tui::TEditWindow* ShowWrittenFile(std::string_view file_name);
+
+// The Open dialog ("FileOpenDialog", starting on start: a wildcard, a
+// directory or a path with a wildcard); unless it is cancelled, opens the
+// file chosen in a visible editor window.
+void ChooseFileToOpen(const std::string& start = "*.*");
 
 // The window whose editor is the clipboard; null when there is none.
 tui::TEditWindow* ClipboardWindow();
@@ -33,7 +41,8 @@ void ShowClipboard();
 
 // One file named on the command line: a directory (with or without a
 // trailing "/") stands for all files of that directory ("*.*" is added); a name with "*" or "?"
-// runs the Open dialog; any other opens the file in a visible editor window.
+// runs the Open dialog, which starts in that directory with that pattern;
+// any other opens the file in a visible editor window.
 void OpenCommandLineFile(const std::string& argument);
 
 }  // namespace sumvelta

@@ -13,6 +13,8 @@
 #include "app/options.h"
 #include "app/printing.h"
 #include "app/resource_dialogs.h"
+#include "app/run_file.h"
+#include "app/status_line.h"
 #include "app/stream_types.h"
 #include "desktop/file_message_box.h"
 #include "methodio/messages.h"
@@ -32,18 +34,6 @@ namespace {
 
 // Opens the files named on the command line, then shows the About box.
 constexpr std::uint16_t cmOpenStartFiles = 1090;
-
-// The status line ignores presses of any button but the left one alone, as
-// the rest of the desktop does (it sees presses before the application
-// filters them).
-class TMainStatusLine : public tui::TStatusLine {
- public:
-  using tui::TStatusLine::TStatusLine;
-  void HandleEvent(tui::TEvent& event) override {
-    if (event.what == tui::evMouseDown && event.mouse.buttons != tui::mbLeftButton) return;
-    tui::TStatusLine::HandleEvent(event);
-  }
-};
 
 // What a paste cut short kept, in the bytes the terminal sent.
 std::string CutPasteMessage(std::size_t kept, std::size_t sent) {
@@ -66,18 +56,19 @@ TMainApp::TMainApp(term::Terminal& terminal, MainAppOptions options) : tui::TApp
   // A method's file failures are message boxes on the desktop.
   SetMessageSink(ShowFileMessageBox);
   session_.PresetVariables();
-  graphScreen_ = std::make_unique<TGraphScreen>(*this, host::SendPrintJob);
+  graphScreen_ = std::make_unique<TGraphScreen>(*this, host::SendPrintJob, ShowStatusMessage);
   statusWindow_ = std::make_unique<StatusWindowOnDesktop>(*this);
   workflow_ = std::make_unique<MethodWorkflow>(
       WorkflowServices{
           .execute_dialog = ExecuteResourceDialog,
-          .open_editor = [](const std::string& name) { OpenEditorWindow(name, true); },
+          .open_editor = [](const std::string& name) { ShowWrittenFile(name); },
           .show_graph = [this](const TGraphScreen::Draw& draw) { return graphScreen_->Show(draw); },
           .show_status = [this](std::string_view title) { statusWindow_->Show(title); },
           .hide_status = [this] { statusWindow_->Hide(); },
           .show_file_message = ShowFileMessageBox},
       session_);
   SetMinimumSize({80, 25});
+  statusClock_ = options.clock;
   InitViews();
   const tui::TRect r = GetExtent();
   ClockView = &Insert(std::make_unique<TClockIndicator>(
@@ -113,7 +104,7 @@ std::unique_ptr<tui::TMenuBar> TMainApp::InitMenuBar(tui::TRect r) {
 
 std::unique_ptr<tui::TStatusLine> TMainApp::InitStatusLine(tui::TRect r) {
   r.a.y = r.b.y - 1;
-  return std::make_unique<TMainStatusLine>(r, MakeStatusLine());
+  return std::make_unique<TMainStatusLine>(r, MakeStatusLine(), statusClock_);
 }
 
 void TMainApp::GetEvent(tui::TEvent& event) {
@@ -183,8 +174,12 @@ void TMainApp::HandleEvent(tui::TEvent& event) {
     ClearEvent(event);  // the road is modal from here to its end
     workflow_->Run(*method);
     return;
+  } else if (command == cmRunFileInWindow) {
+    ClearEvent(event);  // the run is modal from here to its end
+    RunFileInWindow(*workflow_);
+    return;
   } else if (command == cmSaveDesktop) {
-    SaveDesktop();
+    if (SaveDesktop() == 0) ShowStatusMessage(DesktopSavedMessage(kDesktopFileName));
   } else if (command == cmRetrieveDesktop) {
     RetrieveDesktop();
   } else {
@@ -251,6 +246,7 @@ void TMainApp::CopyLastRunAsCsv() {
 void TMainApp::Idle() {
   tui::TApplication::Idle();
   if (ClockView != nullptr) ClockView->Update();
+  if (auto* line = dynamic_cast<TMainStatusLine*>(statusLine)) line->Update();
   if (workflow_->last_run()) {
     EnableCommands({cmCopyAsCsv});
   } else {

@@ -46,11 +46,13 @@ class TMainApp : public tui::TApplication, public TFormulaSessionOwner {
   // fetch first shows a message with the size kept.
   void GetEvent(tui::TEvent& event) override;
   void HandleEvent(tui::TEvent& event) override;
-  // Updates the clock and enables Tile and Cascade while a tileable window
-  // is visible on the desktop.
+  // Updates the clock, takes a status-line message away once its time is
+  // up, and enables Tile and Cascade while a tileable window is visible on
+  // the desktop.
   void Idle() override;
   std::unique_ptr<tui::TMenuBar> InitMenuBar(tui::TRect r) override;
-  // On the bottom row, whatever the screen's height.
+  // On the bottom row, whatever the screen's height; its messages are timed
+  // by the clock of the options.
   std::unique_ptr<tui::TStatusLine> InitStatusLine(tui::TRect r) override;
   void OutOfMemory() override;
   void WriteShellMsg() override;
@@ -76,6 +78,7 @@ class TMainApp : public tui::TApplication, public TFormulaSessionOwner {
   expr::Session& FormulaSession() override { return session_; }
 
  private:
+  TClockIndicator::TimeSource statusClock_;
   expr::Session session_;  // before the workflow, which uses it
   std::unique_ptr<TGraphScreen> graphScreen_;
   std::unique_ptr<StatusWindowOnDesktop> statusWindow_;

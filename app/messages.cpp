@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/terminal/utf8.h"
 #include "platform/tui/controls/static_text.h"
 #include "platform/tui/core/desktop.h"
 #include "platform/tui/core/program.h"
 #include "platform/tui/dialogs/file_system.h"
-#include "platform/terminal/utf8.h"
 #include "resources/strings.h"
 
 namespace sumvelta {

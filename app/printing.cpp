@@ -5,11 +5,16 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 
 #include "app/messages.h"
 #include "app/resource_dialogs.h"
+#include "app/status_line.h"
 #include "platform/host/printer.h"
 #include "platform/terminal/utf8.h"
+#include "platform/tui/core/desktop.h"
+#include "platform/tui/core/program.h"
+#include "platform/tui/editor/edit_window.h"
 #include "resources/strings.h"
 
 namespace sumvelta {
@@ -127,22 +132,38 @@ PrintJob ReadPrintJob(const std::string& path) {
   return job;
 }
 
-void PrintFile(const std::string& file_name) {
+bool PrintFile(const std::string& file_name) {
   const PrintJob job = ReadPrintJob(file_name);
   if (job.status == PrintJob::Status::kOpenError) {
     ShowMessage(14, {}, kErrorBox);
-    return;
+    return false;
   }
   std::string error;
   if (!job.bytes.empty() && !host::SendPrintJob(job.bytes, error)) {
     ShowTextBox(FormatMessage(14) + "\n\x03" + DisplayPath(error), kErrorBox);
-    return;
+    return false;
   }
-  if (job.status == PrintJob::Status::kReadError) ShowMessage(15, {}, kErrorBox);
+  if (job.status == PrintJob::Status::kReadError) {
+    ShowMessage(15, {}, kErrorBox);
+    return false;
+  }
+  return true;
+}
+
+std::string PrintedMessage(const std::string& file_name) {
+  return "Printed " + DisplayPath(std::filesystem::path(file_name).filename().string()) + ".";
 }
 
 void ChooseFileToPrint() {
-  if (const auto name = ChooseFileName("FilePrintDialog")) PrintFile(*name);
+  std::string start = "*.*";
+  if (tui::TProgram::desktop != nullptr) {
+    const auto* window = dynamic_cast<const tui::TEditWindow*>(tui::TProgram::desktop->current());
+    if (window != nullptr && window->editor != nullptr && !window->editor->fileName().empty()) {
+      start = window->editor->fileName();
+    }
+  }
+  const auto name = ChooseFileName("FilePrintDialog", start);
+  if (name && PrintFile(*name)) ShowStatusMessage(PrintedMessage(*name));
 }
 
 }  // namespace sumvelta

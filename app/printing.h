@@ -33,13 +33,19 @@ std::string PrintText(std::string_view text);
 // directory, a device or a pipe counts as a file that cannot be opened.
 PrintJob ReadPrintJob(const std::string& path);
 
-// Prints the file. Message 14 when it cannot be opened or the printer
-// refuses the job (the printer's reason on a second line), message 15 when
-// reading it fails (the lines before the failure are printed).
-void PrintFile(const std::string& file_name);
+// Prints the file; true when all of it went to the printer. Message 14 when
+// it cannot be opened or the printer refuses the job (the printer's reason
+// on a second line), message 15 when reading it fails (the lines before the
+// failure are printed).
+bool PrintFile(const std::string& file_name);
 
-// The Print dialog ("FilePrintDialog", starting on "*.*"); unless it is
-// cancelled, prints the file chosen.
+// The Print dialog ("FilePrintDialog"), proposing the file of the editor
+// window in front (all files, "*.*", when the front window holds none);
+// unless it is cancelled, prints the file chosen, and a print that went
+// through says so on the status line for a few seconds ("Printed NAME.").
 void ChooseFileToPrint();
+
+// The status line's text after the file was printed.
+std::string PrintedMessage(const std::string& file_name);
 
 }  // namespace sumvelta

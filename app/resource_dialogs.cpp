@@ -14,8 +14,8 @@ std::uint16_t ExecuteResourceDialog(std::string_view key, tui::TDataRecord* data
   return tui::TProgram::application->ExecuteDialog(std::move(dialog), data);
 }
 
-std::optional<std::string> ChooseFileName(std::string_view key) {
-  tui::TDataRecord record{std::string("*.*")};
+std::optional<std::string> ChooseFileName(std::string_view key, const std::string& start) {
+  tui::TDataRecord record{start};
   if (ExecuteResourceDialog(key, &record) == tui::cmCancel) return std::nullopt;
   const auto* name = std::get_if<std::string>(&record.front());
   if (name == nullptr) return std::nullopt;

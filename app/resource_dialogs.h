@@ -15,8 +15,10 @@ namespace sumvelta {
 // the command that ended it; cmCancel when the key names no dialog.
 std::uint16_t ExecuteResourceDialog(std::string_view key, tui::TDataRecord* data);
 
-// Runs the file dialog stored under key on all files ("*.*"); the name
-// chosen, or nothing when it was cancelled.
-std::optional<std::string> ChooseFileName(std::string_view key);
+// Runs the file dialog stored under key, starting on start: a wildcard
+// ("*.*", all files), a directory, or a file's path (the dialog opens in
+// its directory with its name in the name field). The name chosen, or
+// nothing when it was cancelled.
+std::optional<std::string> ChooseFileName(std::string_view key, const std::string& start = "*.*");
 
 }  // namespace sumvelta

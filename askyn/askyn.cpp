@@ -33,7 +33,7 @@ constexpr int kEndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP,
 
 struct termios g_saved;
 struct termios g_one_key;
-volatile sig_atomic_t g_restore = 0;    // the terminal is in one-key mode
+volatile sig_atomic_t g_restore = 0;    // the terminal is (or may be) in one-key mode
 volatile sig_atomic_t g_prompting = 0;  // the key is still awaited
 
 void WriteAll(const char* text, std::size_t n) {
@@ -53,8 +53,11 @@ void RestoreTerminal() {
   }
 }
 
+// The flag is raised before the mode changes: a signal that lands just after
+// the change still finds it and gives the terminal back.
 void EnterOneKeyMode() {
-  if (tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_one_key) == 0) g_restore = 1;
+  g_restore = 1;
+  if (tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_one_key) != 0) g_restore = 0;
 }
 
 void OnSignal(int sig) {

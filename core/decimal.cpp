@@ -89,7 +89,8 @@ long double RoundTo12Decimals(double v) {
 std::string FormatFixed(long double v, int decimals, int width) {
   char buf[128];
   const int n = std::snprintf(buf, sizeof buf, "%*.*Lf", width, decimals, v);
-  if (n >= 0 && static_cast<std::size_t>(n) < sizeof buf) return std::string(buf, static_cast<std::size_t>(n));
+  if (n >= 0 && static_cast<std::size_t>(n) < sizeof buf)
+    return std::string(buf, static_cast<std::size_t>(n));
   // Wider than any real needs; fall back to a dynamic buffer.
   std::string out(static_cast<std::size_t>(n) + 1, '\0');
   std::snprintf(out.data(), out.size(), "%*.*Lf", width, decimals, v);

@@ -7,7 +7,8 @@ namespace sumvelta {
 
 namespace {
 const char* KindText(NumericOverflow::Kind kind) {
-  return kind == NumericOverflow::Kind::kOverflow ? "numeric overflow" : "invalid numeric operation";
+  return kind == NumericOverflow::Kind::kOverflow ? "numeric overflow"
+                                                  : "invalid numeric operation";
 }
 
 static_assert(std::numeric_limits<long double>::digits == 64,

@@ -1,9 +1,14 @@
 #include "desktop/form_dialog.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
+#include "desktop/formula_check.h"
+#include "methodio/form_records.h"
+#include "platform/tui/controls/input_line.h"
 #include "platform/tui/core/stream.h"
+#include "platform/tui/editor/memo.h"
 
 namespace sumvelta {
 
@@ -26,7 +31,34 @@ void TFormDialog::HandleEvent(tui::TEvent& event) {
 
 bool TFormDialog::Valid(std::uint16_t command) {
   if (command == tui::cmValid && fields_.size() != expected_fields_) return false;
-  return tui::TDialog::Valid(command);
+  if (!tui::TDialog::Valid(command)) return false;
+  if (command != tui::cmOK && !(command == kGraphCommand && has_graph())) return true;
+  return FormulasAccepted(command == kGraphCommand);
+}
+
+bool TFormDialog::FormulasAccepted(bool graph) {
+  FormRecord record(kind());
+  tui::TDataRecord values;
+  GetData(values);
+  if (!FromFormValues(values, record)) return true;
+  const std::optional<FormulaProblem> problem = FindFormulaProblem(record);
+  if (!problem || AskToGoOnAnyway(*problem, graph)) return true;
+  if (problem->slot >= fields_.size()) return false;
+  tui::TView* field = fields_[problem->slot];
+  field->Select();
+  const auto at = static_cast<int>(problem->field_offset);
+  if (auto* line = dynamic_cast<tui::TInputLine*>(field)) {
+    const int place = std::min(at, static_cast<int>(line->data.size()));
+    line->curPos = line->selStart = line->selEnd = place;
+    // The place in view: the line shows size().x - 2 characters.
+    const int shown = std::max(1, line->size().x - 2);
+    line->firstPos = std::clamp(line->firstPos, std::max(0, place - shown), place);
+    line->DrawView();
+  } else if (auto* memo = dynamic_cast<tui::TMemo*>(field)) {
+    memo->model().SetCursor(std::min(problem->field_offset, memo->model().size()));
+    memo->Refresh();
+  }
+  return false;
 }
 
 void TFormDialog::Store(tui::TStream& s) const {

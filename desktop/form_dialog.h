@@ -41,8 +41,12 @@ class TFormDialog : public tui::TDialog {
 
   // Ends the modal run with kGraphCommand when the form has a Graph button.
   void HandleEvent(tui::TEvent& event) override;
-  // Built correctly: every field is there.
+  // Built correctly: every field is there. OK and Graph: the fields' own
+  // checks, then the formulas (desktop/formula_check.h): one the language
+  // cannot read is shown, and Go Back puts the cursor at its place in its
+  // field and keeps the form open.
   bool Valid(std::uint16_t command) override;
+  virtual FormKind kind() const = 0;
 
   // --- Streams: the dialog, then the number of fields and each field as
   // the index of its subview ---
@@ -52,6 +56,9 @@ class TFormDialog : public tui::TDialog {
 
  protected:
   virtual bool has_graph() const = 0;
+
+  // The formula check of OK and Graph; false to keep the form open.
+  bool FormulasAccepted(bool graph);
 
  private:
   std::size_t expected_fields_;
@@ -70,6 +77,7 @@ class TMethodForm final : public TFormDialog {
   TMethodForm(const tui::TRect& bounds, std::string title)
       : TFormDialog(bounds, std::move(title), kFieldCount) {}
   explicit TMethodForm(tui::TStreamableInit) : TFormDialog(tui::streamableInit, kFieldCount) {}
+  FormKind kind() const override { return Kind; }
 
  protected:
   bool has_graph() const override { return kHasGraph; }

@@ -8,8 +8,19 @@
 
 namespace sumvelta {
 
-TGraphScreen::TGraphScreen(tui::TProgram& program, PrintJobSink printer)
-    : program_(program), printer_(std::move(printer)) {}
+TGraphScreen::TGraphScreen(tui::TProgram& program, PrintJobSink printer, Notice notice)
+    : program_(program), printer_(std::move(printer)), notice_(std::move(notice)) {}
+
+std::string GraphNotice(const std::vector<std::string>& saved, bool printed) {
+  std::string text;
+  for (std::size_t i = 0; i < saved.size(); ++i) {
+    text += i == 0 ? "Saved " : i + 1 == saved.size() ? " and " : ", ";
+    text += saved[i];
+  }
+  if (!text.empty()) text += ".";
+  if (printed) text += text.empty() ? "Printed the graph." : " Printed the graph.";
+  return text;
+}
 
 TGraphScreen::~TGraphScreen() = default;
 
@@ -24,10 +35,12 @@ GraphOutcome TGraphScreen::Show(const Draw& draw) {
                                                 });
   }
   GraphOutcome outcome;
+  std::string notice;
   {
     InteractiveGraphOutput output([this](std::string& reason) { return chooser_->Open(reason); },
                                   printer_);
     outcome = draw(output);
+    notice = GraphNotice(output.saved_files(), output.printed());
   }
   // The terminal may have changed size while the graph was up, and what the
   // graph covered must be painted again.
@@ -41,6 +54,7 @@ GraphOutcome TGraphScreen::Show(const Draw& draw) {
     constexpr int kWidth = 40;
     tui::MessageBoxWide(kWidth, outcome.message, tui::mfError | tui::mfOKButton);
   }
+  if (!notice.empty() && notice_) notice_(std::move(notice));
   return outcome;
 }
 

@@ -9,6 +9,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "graph/graph_output.h"
 #include "graph/graphs.h"
@@ -21,11 +23,14 @@ namespace sumvelta {
 class TGraphScreen {
  public:
   using Draw = std::function<GraphOutcome(GraphOutput&)>;
+  // Told, once the desktop is back, what became of a graph the user saved
+  // or printed ("Saved graph-1.png.", "Printed the graph.").
+  using Notice = std::function<void(std::string text)>;
 
   // The graphs go to the program's terminal; printer prints the function
   // graphs on request. The terminal is asked what it can show once, for the
   // first graph that needs it.
-  TGraphScreen(tui::TProgram& program, PrintJobSink printer);
+  TGraphScreen(tui::TProgram& program, PrintJobSink printer, Notice notice = {});
   ~TGraphScreen();
   TGraphScreen(const TGraphScreen&) = delete;
   TGraphScreen& operator=(const TGraphScreen&) = delete;
@@ -37,8 +42,13 @@ class TGraphScreen {
  private:
   tui::TProgram& program_;
   PrintJobSink printer_;
+  Notice notice_;
   std::unique_ptr<gfx::TerminalChannel> channel_;
   std::unique_ptr<gfx::PresenterChooser> chooser_;
 };
+
+// What the notice says after a graph was shown: the files saved, then
+// whether it was printed; empty when neither happened.
+std::string GraphNotice(const std::vector<std::string>& saved, bool printed);
 
 }  // namespace sumvelta

@@ -1,5 +1,6 @@
 #include "desktop/method_workflow.h"
 
+#include "desktop/form_from_file.h"
 #include "desktop/form_graphs.h"
 #include "desktop/workflow_commands.h"
 #include "methodio/input_file_writer.h"
@@ -31,13 +32,24 @@ void MethodWorkflow::Run(const MethodInfo& method) {
   }
 }
 
+void MethodWorkflow::RunFile(const MethodInfo& method, const std::string& input_name) {
+  RunWithStatusWindow(method, input_name, method.file_route_title);
+}
+
 void MethodWorkflow::RunTemplateRoute(const MethodInfo& method) {
-  FormRecord& record = records_[method.form];
+  RunForm(method, records_[method.form], "DEFAULT.IN");
+}
+
+void MethodWorkflow::RunForm(const MethodInfo& method, FormRecord& record,
+                             const std::string& proposed_name, bool* taken) {
   std::uint16_t result;
   for (;;) {
     tui::TDataRecord data = ToFormValues(record);
     result = services_.execute_dialog(method.form_key, &data);
-    if (result != tui::cmCancel) FromFormValues(data, record);
+    if (result != tui::cmCancel) {
+      FromFormValues(data, record);
+      if (taken != nullptr) *taken = true;
+    }
     // Only a form with a Graph button ends with its command.
     if (result == kGraphCommand && method.graph != GraphKind::kNone) {
       services_.show_graph(
@@ -48,7 +60,7 @@ void MethodWorkflow::RunTemplateRoute(const MethodInfo& method) {
   }
   if (result != tui::cmOK) return;
 
-  tui::TDataRecord name{std::string("DEFAULT.IN")};
+  tui::TDataRecord name{proposed_name};
   if (services_.execute_dialog("SaveAsDialog", &name) == tui::cmCancel) return;
   const std::string input_name = NameIn(name);
   if (input_name.empty()) return;
@@ -62,10 +74,29 @@ void MethodWorkflow::RunTemplateRoute(const MethodInfo& method) {
 
 void MethodWorkflow::RunFileRoute(const MethodInfo& method) {
   tui::TDataRecord name{std::string("*.*")};
-  if (services_.execute_dialog(method.file_dialog_key, &name) == tui::cmCancel) return;
+  const std::uint16_t choice = services_.execute_dialog(method.file_dialog_key, &name);
+  if (choice == tui::cmCancel) return;
   const std::string input_name = NameIn(name);
   if (input_name.empty()) return;
+  if (choice == kFormCommand) {
+    RunFileInForm(method, input_name);
+    return;
+  }
   RunWithStatusWindow(method, input_name, method.file_route_title);
+}
+
+void MethodWorkflow::RunFileInForm(const MethodInfo& method, const std::string& input_name) {
+  FormFromFile file = ReadFileIntoForm(method, input_name);
+  if (file.message && services_.show_file_message) services_.show_file_message(*file.message);
+  if (!file.opened) return;
+  // The form's record takes what the file gave once the form is closed
+  // with OK or Graph, as when it was typed.
+  FormRecord& kept = records_[method.form];
+  const FormRecord before = kept;
+  kept = file.record;
+  bool taken = false;
+  RunForm(method, kept, input_name, &taken);
+  if (!taken) kept = before;
 }
 
 void MethodWorkflow::RunWithStatusWindow(const MethodInfo& method, const std::string& input_name,

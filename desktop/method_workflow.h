@@ -5,10 +5,13 @@
 //     Template: the method's form (Graph shows the form's graph and reopens
 //               the form, as often as the user likes), OK, "SaveAsDialog"
 //               proposing "DEFAULT.IN", the form's input file written there;
-//     File:     the method's file dialog, starting on "*.*";
+//     File:     the method's file dialog, starting on "*.*"; Execute runs
+//               the file, Form opens it in the method's form (as far as the
+//               method's readers can read it), then on as Template does,
+//               with "SaveAsDialog" proposing the file's own name;
 //   then the status window, the method run on that file with its report in
 //   "default.out" (the termination trailer ends a report the method left
-//   open), and a new editor window on "default.out".
+//   open), and "default.out" shown in an editor window.
 //
 // Every Cancel ends the road with nothing run, written or opened. An input
 // file that cannot be written is explained and nothing runs. The form records
@@ -39,7 +42,8 @@ struct WorkflowServices {
   // Runs the dialog stored under the key on the record (null: none) and
   // returns the command that ended it (cmCancel when it cannot be built).
   std::function<std::uint16_t(std::string_view key, tui::TDataRecord* data)> execute_dialog;
-  // Opens a new editor window on the file.
+  // Shows the file in an editor window (the program reuses an unchanged
+  // window already on it).
   std::function<void(const std::string& name)> open_editor;
   // Shows a form's graph and gives the desktop back.
   std::function<GraphOutcome(const std::function<GraphOutcome(GraphOutput&)>& draw)> show_graph;
@@ -60,6 +64,9 @@ class MethodWorkflow {
 
   // Takes the road for one method; returns when it ends.
   void Run(const MethodInfo& method);
+  // Runs the method on an input file as the file route's Execute does: the
+  // status window, the report, its editor window.
+  void RunFile(const MethodInfo& method, const std::string& input_name);
 
   FormRecords& records() { return records_; }
 
@@ -72,7 +79,13 @@ class MethodWorkflow {
 
  private:
   void RunTemplateRoute(const MethodInfo& method);
+  // The form on record (Graph as often as wanted), then OK, "SaveAsDialog"
+  // proposing proposed_name, the input file and the run. taken, when
+  // given, is set once the form hands its values back (OK or Graph).
+  void RunForm(const MethodInfo& method, FormRecord& record, const std::string& proposed_name,
+               bool* taken = nullptr);
   void RunFileRoute(const MethodInfo& method);
+  void RunFileInForm(const MethodInfo& method, const std::string& input_name);
   // The status window, the method on the input file, the editor window.
   void RunWithStatusWindow(const MethodInfo& method, const std::string& input_name,
                            std::string_view title);

@@ -1,8 +1,9 @@
 // Any bytes as a saved desktop, as a damaged or foreign Sumvelta.DSK would
 // give them. Retrieving must end with no message or with message 11 or 12.
-// Whatever it left on the desktop (windows, palette, positions, histories)
-// must save to a file that retrieves again whole and to the same desktop:
-// saving that desktop writes the same bytes again. The desktop must then
+// Whatever it left on the desktop (windows, palette, positions, histories,
+// the methods of input files) must save to a file that retrieves again
+// whole and to the same desktop: saving that desktop writes the same bytes
+// again. The desktop must then
 // survive being drawn and driven: nothing may crash, overrun, leak or loop.
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "app/desktop_file.h"
+#include "app/input_file_methods.h"
 #include "app/main_app.h"
 #include "platform/terminal/terminal.h"
 #include "platform/tui/tui.h"
@@ -47,6 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   tui::ClearHistory();
   tui::HistoryAdd(10, "entry");
   tui::SetColorDialogPositions({});
+  sumvelta::ClearInputFileMethods();
+  sumvelta::RememberMethodFor("/entry.in", "euler");
 
   term::HeadlessTerminal terminal;
   FuzzApp app(terminal);
@@ -72,5 +76,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   app.RunUntilIdle();
   tui::ClearHistory();
   tui::SetColorDialogPositions({});
+  sumvelta::ClearInputFileMethods();
   return 0;
 }

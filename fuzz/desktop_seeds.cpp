@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/desktop_file.h"
+#include "app/input_file_methods.h"
 #include "app/main_app.h"
 #include "platform/terminal/terminal.h"
 #include "platform/tui/tui.h"
@@ -54,5 +55,10 @@ int main(int argc, char** argv) {
   tui::HistoryAdd(100, "x^2");
   tui::HistoryAdd(101, "y");
   Write(dir + "/calculators");
+
+  // The methods last run on two input files.
+  sumvelta::RememberMethodFor("/work/a.in", "bisection");
+  sumvelta::RememberMethodFor("/work/b.in", "poisson");
+  Write(dir + "/input_file_methods");
   return 0;
 }

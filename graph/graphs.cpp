@@ -9,6 +9,7 @@
 #include "expr/evaluation_service.h"
 #include "methodio/input_source.h"
 #include "methodio/readers.h"
+#include "methodio/writers.h"
 
 namespace sumvelta {
 
@@ -119,6 +120,9 @@ void DrawColumnLabel(Device& device, const Frame& frame, int i, Real x) {
   device.Line(i, frame.mid - 5, i, frame.mid + 5);
 }
 
+// The rows between an error text and the line below it.
+constexpr int kErrorLineStep = 12;
+
 // One graph's run of the output: graphics opened once, finished and closed
 // on every way out.
 class Session {
@@ -133,14 +137,16 @@ class Session {
     open_ = false;
     return {};
   }
-  // Shows an error text at (100, 25) and waits for the user.
-  GraphOutcome Failed(std::string text, bool move_then_write = false) {
+  // Shows an error text at (100, 25), and a second line below it when
+  // given, and waits for the user.
+  GraphOutcome Failed(std::string text, bool move_then_write = false, std::string_view below = {}) {
     if (move_then_write) {
       device_.MoveTo(100, 25);
       device_.OutText(text);
     } else {
       device_.OutTextXY(100, 25, text);
     }
+    if (!below.empty()) device_.OutTextXY(100, 25 + kErrorLineStep, below);
     output_.Finish(device_, false);
     output_.Close(device_);
     open_ = false;
@@ -279,7 +285,12 @@ GraphOutcome GraphFunction(expr::Session& formulas, std::string_view formula, Re
       sample = formulas.EvaluateAtX(x, text);
       samples[static_cast<std::size_t>(i)] = sample.value_or(Real());
     }
-    if (!sample) return session.Failed(std::string(kParseErrorText) + text);
+    if (!sample) {
+      // Evaluated once more at the point it failed at, to say where.
+      const expr::Evaluation again = formulas.Evaluate(text);
+      const std::string where = again.error ? FormulaErrorPlace(*again.error) : std::string();
+      return session.Failed(std::string(kParseErrorText) + text, false, where);
+    }
 
     Real ymax = 0, ymin = 0;
     for (int i = 0; i <= last; ++i) {

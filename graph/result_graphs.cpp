@@ -484,8 +484,12 @@ std::vector<Plot> ResultPlots(const RunGraphInput& input, expr::Session& session
       return {HornerRootsPlot(in), ConvergencePlot(HornerConvergence(in))};
     }
     std::vector<Plot> operator()(const NevilleInput& in) const { return {NevillePlot(in)}; }
-    std::vector<Plot> operator()(const SimpsonInput& in) const { return {SimpsonPanelsPlot(in, session)}; }
-    std::vector<Plot> operator()(const OdeInput& in) const { return {OdeSolutionPlot(in, session)}; }
+    std::vector<Plot> operator()(const SimpsonInput& in) const {
+      return {SimpsonPanelsPlot(in, session)};
+    }
+    std::vector<Plot> operator()(const OdeInput& in) const {
+      return {OdeSolutionPlot(in, session)};
+    }
     std::vector<Plot> operator()(const LeastSquaresInput& in) const {
       return {LeastSquaresFitPlot(in)};
     }

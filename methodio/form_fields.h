@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace sumvelta {
@@ -58,6 +59,17 @@ struct FormField {
   // An input line's comment in the input file; a data memo's note title.
   std::string_view caption;
 };
+
+// The field's label as messages name it: "Polynomial ~D~egree:" is
+// "Polynomial Degree".
+inline std::string FieldName(const FormField& field) {
+  std::string name;
+  for (char c : field.label) {
+    if (c != '~') name += c;
+  }
+  if (!name.empty() && name.back() == ':') name.pop_back();
+  return name;
+}
 
 // An input line that takes any text of at most limit characters.
 constexpr FormField TextField(std::uint8_t slot, std::string_view label, std::uint8_t limit,

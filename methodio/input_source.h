@@ -73,6 +73,9 @@ class InputSource {
   void SkipLine();
   // A read error, or a line too long to read.
   bool failed() const;
+  // Of text in memory: how many of its characters have been taken (one
+  // only peeked at is not counted).
+  std::size_t consumed() const { return pos_ - (peeked_ >= 0 && pos_ > 0 ? 1 : 0); }
 
  private:
   struct FileCloser {
@@ -88,7 +91,7 @@ class InputSource {
   std::string text_;
   std::size_t pos_ = 0;
   bool in_memory_ = false;
-  int peeked_ = -2;  // -2: nothing peeked yet
+  int peeked_ = -2;              // -2: nothing peeked yet
   std::size_t line_length_ = 0;  // characters since the last line end
   std::size_t line_number_ = 1;
   bool last_was_cr_ = false;

@@ -32,9 +32,9 @@ using MethodProcedure = MethodEnding (*)(const std::string& input_name, Report& 
                                          expr::Session& session, Trace* trace);
 
 struct MethodOutcome {
-  bool completed = false;        // it ends with the success trailer
-  bool terminated = false;       // the termination trailer was added
-  bool write_failed = false;     // the report could not be written completely
+  bool completed = false;     // it ends with the success trailer
+  bool terminated = false;    // the termination trailer was added
+  bool write_failed = false;  // the report could not be written completely
 };
 
 // With a trace, the procedure records into it, and the run adds how it

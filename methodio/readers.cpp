@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "methodio/writers.h"
+
 namespace sumvelta {
 
 namespace {
@@ -39,7 +41,9 @@ bool NextToken(InputSource& in, std::string& token) {
   return fits && !in.failed();
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // [sign] digits [ "." digits ] | [sign] [digits] "." digits, then an
 // optional exponent: E or e, [sign], digits.
@@ -116,18 +120,37 @@ std::string CleanFormulaLine(std::string_view line) {
   return kept;
 }
 
-std::optional<Real> ReadRealLine(InputSource& in, expr::Session& session) {
+namespace {
+
+// A value line, with the formula it held and why it has no value.
+std::optional<Real> ReadRealLine(InputSource& in, expr::Session& session, std::string& formula,
+                                 std::optional<expr::FormulaError>& error) {
   std::string line;
   if (!in.ReadLine(line, kMaxLineLength)) return std::nullopt;
-  const expr::Evaluation e = session.Evaluate(CleanFormulaLine(line));
+  formula = CleanFormulaLine(line);
+  const expr::Evaluation e = session.Evaluate(formula);
+  error = e.error;
   if (!e.ok()) return std::nullopt;
   return e.value;
 }
 
+}  // namespace
+
+std::optional<Real> ReadRealLine(InputSource& in, expr::Session& session) {
+  std::string formula;
+  std::optional<expr::FormulaError> error;
+  return ReadRealLine(in, session, formula, error);
+}
+
 std::optional<Real> ReadRequiredRealLine(InputSource& in, expr::Session& session, Report& report,
                                          std::string_view message) {
-  const std::optional<Real> value = ReadRealLine(in, session);
-  if (!value) report.WriteLn(message);
+  std::string formula;
+  std::optional<expr::FormulaError> error;
+  const std::optional<Real> value = ReadRealLine(in, session, formula, error);
+  if (!value) {
+    report.WriteLn(message);
+    if (error && !formula.empty()) report.WriteLn(FormulaErrorLine(*error, formula));
+  }
   return value;
 }
 

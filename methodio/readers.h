@@ -23,7 +23,7 @@ inline constexpr std::size_t kMaxLineLength = 255;
 
 using Coefficients = IndexedArray<Real, 0, 20>;  // index = power of x
 using PointAbscissas = IndexedArray<Real, 0, 99>;
-using PointTable = Grid<Real, 0, 99, 0, 99>;     // column 0 holds f(x[i])
+using PointTable = Grid<Real, 0, 99, 0, 99>;  // column 0 holds f(x[i])
 using DataArray = IndexedArray<Real, 1, 100>;
 
 // Keeps the characters of a value or formula line that the language can use,
@@ -34,7 +34,8 @@ std::string CleanFormulaLine(std::string_view line);
 // Nothing when the line cannot be read or the formula has no value.
 [[nodiscard]] std::optional<Real> ReadRealLine(InputSource& in, expr::Session& session);
 // A value line that the method cannot do without: when it fails, message
-// is written as a report line and nothing is given.
+// is written as a report line (then, for a formula the language refused,
+// where: FormulaErrorLine) and nothing is given.
 [[nodiscard]] std::optional<Real> ReadRequiredRealLine(InputSource& in, expr::Session& session,
                                                        Report& report, std::string_view message);
 // One integer (16-bit) and the rest of its line dropped; leading empty lines

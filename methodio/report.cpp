@@ -129,8 +129,7 @@ std::string LinesWhere(std::string_view text, bool steps) {
   std::string kept;
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
-    const std::string_view line =
-        end == std::string_view::npos ? text : text.substr(0, end + 1);
+    const std::string_view line = end == std::string_view::npos ? text : text.substr(0, end + 1);
     if (line.starts_with(kStepMarker) == steps) kept.append(line);
     text.remove_prefix(line.size());
   }

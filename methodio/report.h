@@ -101,7 +101,7 @@ class Report {
 
   std::string path_;
   std::string shown_name_;
-  std::string text_;  // the report so far
+  std::string text_;        // the report so far
   std::string held_steps_;  // Steps lines waiting for the current line's end
   Route route_ = Route::kNewFile;
   std::unique_ptr<fileio::NewFile> new_file_;

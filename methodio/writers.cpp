@@ -144,4 +144,20 @@ void WriteTermination(Report& report) {
   report.Close();
 }
 
+std::string FormulaErrorPlace(const expr::FormulaError& error) {
+  std::string line = error.Describe();
+  if (!line.empty() && line[0] >= 'a' && line[0] <= 'z') line[0] = static_cast<char>(line[0] - 32);
+  return line;
+}
+
+std::string FormulaErrorLine(const expr::FormulaError& error, std::string_view formula) {
+  return FormulaErrorPlace(error) + ": " + std::string(formula);
+}
+
+void WriteFormulaErrorLine(Report& report, expr::Session& session, std::string_view formula) {
+  if (formula.empty()) return;  // nothing to point into
+  const expr::Evaluation again = session.Evaluate(formula);
+  if (again.error) report.WriteLn(FormulaErrorLine(*again.error, formula));
+}
+
 }  // namespace sumvelta

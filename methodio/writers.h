@@ -7,6 +7,8 @@
 
 #include "core/arrays.h"
 #include "core/real.h"
+#include "expr/formula_error.h"
+#include "expr/session.h"
 #include "methodio/input_source.h"
 #include "methodio/report.h"
 
@@ -39,6 +41,18 @@ void WriteMatrix(Report& report, int rows, int cols, const Matrix& m, std::strin
 void WriteLinearSystem(Report& report, int n, const AugmentedMatrix& a);
 // An empty line, then v[1..n] one per line after a title, then an empty line.
 void WriteVector(Report& report, int n, const Vector& v, std::string_view title);
+// Where a formula went wrong, as the report line that follows the line
+// saying that it did: "A '*' or an operator is expected at character 6:
+// x^3+4x^2-10". The character counts the formula as given.
+std::string FormulaErrorLine(const expr::FormulaError& error, std::string_view formula);
+// The same without the formula: "A '*' or an operator is expected at
+// character 6".
+std::string FormulaErrorPlace(const expr::FormulaError& error);
+// Writes that line for a formula that has just failed in session: it is
+// evaluated once more, with the point it failed at still assigned, to learn
+// where. Nothing for an empty formula, or one that gives a value now.
+void WriteFormulaErrorLine(Report& report, expr::Session& session, std::string_view formula);
+
 // The success trailer; closes the report.
 void WriteCompletion(Report& report);
 // The termination trailer; closes the report.

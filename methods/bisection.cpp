@@ -15,8 +15,9 @@ namespace sumvelta {
 
 namespace {
 
-MethodEnding WriteEvaluationError(Report& report, const std::string& f) {
+MethodEnding WriteEvaluationError(Report& report, expr::Session& session, const std::string& f) {
   report.WriteLn("An error has occurred while evaluating the function: " + f);
+  WriteFormulaErrorLine(report, session, f);
   return MethodEnding::kStopped;
 }
 
@@ -48,10 +49,10 @@ MethodEnding Compute(const BisectionParameters& parameters, Report& report, expr
   // a, b and later p are rounded to 12 decimals by each evaluation and keep
   // that rounding.
   const expr::MaybeReal at_b = session.EvaluateAtX(b, f);
-  if (!at_b) return WriteEvaluationError(report, f);
+  if (!at_b) return WriteEvaluationError(report, session, f);
   Real fp = *at_b;
   const expr::MaybeReal at_a = session.EvaluateAtX(a, f);
-  if (!at_a) return WriteEvaluationError(report, f);
+  if (!at_a) return WriteEvaluationError(report, session, f);
   Real fa = *at_a;
 
   TraceTable* iterations = nullptr;
@@ -116,7 +117,7 @@ MethodEnding Compute(const BisectionParameters& parameters, Report& report, expr
     if (!at_p) {
       report.WriteLn();
       report.WriteLn();
-      return WriteEvaluationError(report, f);
+      return WriteEvaluationError(report, session, f);
     }
     fp = *at_p;
     // Lambda ends the previous row: row k shows the factor of the midpoints
@@ -161,7 +162,7 @@ MethodEnding Compute(const BisectionParameters& parameters, Report& report, expr
       if (!at_new_a) {
         report.WriteLn();
         report.WriteLn();
-        return WriteEvaluationError(report, f);
+        return WriteEvaluationError(report, session, f);
       }
       fa = *at_new_a;
       const bool right_half = fa * fp > 0;
@@ -183,8 +184,7 @@ MethodEnding Compute(const BisectionParameters& parameters, Report& report, expr
   } else {
     report.WriteLn();
     report.WriteLn();
-    report.WriteLn("The Method failed to converge after " + std::to_string(i - 1) +
-                   " iterations.");
+    report.WriteLn("The Method failed to converge after " + std::to_string(i - 1) + " iterations.");
     report.WriteLn();
     report.WriteLn("Procedure terminated.");
     report.Close();

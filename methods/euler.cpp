@@ -69,6 +69,7 @@ MethodEnding Compute(const EulerParameters& parameters, Report& report, expr::Se
     const expr::MaybeReal k = session.EvaluateAtXY(t, w, f);
     if (!k) {
       report.WriteLn("An error has occurred while evaluating the function: " + f);
+      WriteFormulaErrorLine(report, session, f);
       return MethodEnding::kStopped;
     }
     w = w + h * *k;

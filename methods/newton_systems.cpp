@@ -70,6 +70,7 @@ bool EvaluateFormula(expr::Session& session, Report& report, const std::string& 
   if (!result.ok()) {
     report.WriteLn("An error occurred while evaluating function: " +
                    std::string(session.statement()));
+    if (result.error && !formula.empty()) report.WriteLn(FormulaErrorLine(*result.error, formula));
     return false;
   }
   value = static_cast<long double>(result.value);

@@ -48,7 +48,9 @@ int ReadMeshSize(InputSource& in, Report& report, const char* what) {
 class Sweeps {
  public:
   Sweeps(expr::Session& session, Report& report, const std::string (&formulas)[5])
-      : report_(report), formulas_(session, {std::begin(formulas), std::end(formulas)}) {}
+      : session_(session),
+        report_(report),
+        formulas_(session, {std::begin(formulas), std::end(formulas)}) {}
 
   void StartSweep() { formulas_.StartPass(); }
   // Leaves the session as the last evaluation left it, for others to use.
@@ -72,8 +74,11 @@ class Sweeps {
   [[gnu::noinline, gnu::cold]] void WriteFailure(int which) {
     report_.WriteLn("An error has occurred while evaluating the function: " +
                     formulas_.text(which));
+    formulas_.Settle();
+    WriteFormulaErrorLine(report_, session_, formulas_.text(which));
   }
 
+  expr::Session& session_;
   Report& report_;
   MeshFormulas formulas_;
 };

@@ -46,6 +46,7 @@ class Integration {
     const expr::MaybeReal at_x = session_.EvaluateAtX(x, formula);
     if (!at_x) {
       report_.WriteLn("An error has occurred while evaluating the function: " + formula);
+      WriteFormulaErrorLine(report_, session_, formula);
       return false;
     }
     value = *at_x;

@@ -17,8 +17,9 @@ namespace sumvelta {
 namespace {
 constexpr int kDefaultSubintervals = 10;
 
-MethodEnding WriteEvaluationError(Report& report, const std::string& f) {
+MethodEnding WriteEvaluationError(Report& report, expr::Session& session, const std::string& f) {
   report.WriteLn("An error has occurred while evaluating the function: " + f);
+  WriteFormulaErrorLine(report, session, f);
   return MethodEnding::kStopped;
 }
 
@@ -101,9 +102,9 @@ MethodEnding Compute(const SimpsonParameters& parameters, Report& report, expr::
   // b to 12 decimals, and the inner points start from that rounded a.
   const Real h = (b - a) / n;
   const expr::MaybeReal fa = session.EvaluateAtX(a, f);
-  if (!fa) return WriteEvaluationError(report, f);
+  if (!fa) return WriteEvaluationError(report, session, f);
   const expr::MaybeReal fb = session.EvaluateAtX(b, f);
-  if (!fb) return WriteEvaluationError(report, f);
+  if (!fb) return WriteEvaluationError(report, session, f);
 
   const Real xi0 = *fa + *fb;
   Real xi1 = 0;  // odd inner points
@@ -121,7 +122,7 @@ MethodEnding Compute(const SimpsonParameters& parameters, Report& report, expr::
   for (int i = 1; i <= n - 1; ++i) {
     Real x = a + static_cast<long double>(i) * h;
     const expr::MaybeReal at_x = session.EvaluateAtX(x, f);
-    if (!at_x) return WriteEvaluationError(report, f);
+    if (!at_x) return WriteEvaluationError(report, session, f);
     const Real fx = *at_x;
     if (keep) {
       xs.push_back(x);

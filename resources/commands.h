@@ -27,12 +27,14 @@ enum Command : std::uint16_t {
   cmRetrieveDesktop = 1011,
   cmShowClipboard = 1012,
   cmPrintFile = 1013,
-  cmReportDetail = 1014,
+  cmRunFileInWindow = 1014,
+  cmReportDetail = 1015,
   // Commands of the dialogs.
   cmFileButton = kFileCommand,
   cmTemplateButton = kTemplateCommand,
   cmGraphButton = kGraphCommand,
   cmExecuteButton = kExecuteCommand,
+  cmFormButton = kFormCommand,
   // The Print dialog's default button; the dialog ends with it.
   cmFilePrintButton = 808,
 };
@@ -62,7 +64,7 @@ using tui::cmQuit, tui::cmMenu, tui::cmClose, tui::cmZoom, tui::cmResize, tui::c
     tui::cmSave, tui::cmSaveAs, tui::cmDosShell, tui::cmFind, tui::cmReplace, tui::cmSearchAgain;
 inline constexpr std::uint16_t cmChangeDir = tui::cmChDir;
 using tui::kbF1, tui::kbF2, tui::kbF3, tui::kbF4, tui::kbF5, tui::kbF6, tui::kbF10, tui::kbShiftF6,
-    tui::kbCtrlF5, tui::kbAltF3, tui::kbAltX, tui::kbAltP, tui::kbAltBack, tui::kbShiftDel,
-    tui::kbCtrlIns, tui::kbShiftIns, tui::kbCtrlDel;
+    tui::kbCtrlF5, tui::kbCtrlF9, tui::kbAltF3, tui::kbAltX, tui::kbAltP, tui::kbAltBack,
+    tui::kbShiftDel, tui::kbCtrlIns, tui::kbShiftIns, tui::kbCtrlDel;
 
 }  // namespace sumvelta

@@ -139,7 +139,7 @@ std::unique_ptr<tui::TDialog> ColorSelectDialog() {
 // radio buttons' index (0 Standard, 1 Steps).
 std::unique_ptr<tui::TDialog> ReportDetailDialog() {
   auto dialog = std::make_unique<tui::TDialog>(TRect(0, 0, 36, 9), "Report Detail");
-  dialog->helpCtx = 20;
+  dialog->helpCtx = 23;
   auto& buttons = dialog->Insert(std::make_unique<tui::TRadioButtons>(
       TRect(3, 3, 33, 5), std::vector<std::string>{"~S~tandard", "S~t~eps"}));
   dialog->Insert(std::make_unique<tui::TLabel>(TRect(2, 2, 20, 3), "~R~eports", &buttons));

@@ -16,7 +16,9 @@ MenuEntry MethodItem(MethodId id) {
   const MethodInfo& method = Method(id);
   return Item(method.menu_title, method.command, method.help.menu_item);
 }
-MenuEntry Separator() { return {K::kSeparator, {}, 0, 0, {}, 0, false, {}}; }
+MenuEntry Separator() {
+  return {K::kSeparator, {}, 0, 0, {}, 0, false, {}};
+}
 MenuEntry Submenu(std::string_view title, std::uint16_t help, std::vector<MenuEntry> items) {
   return {K::kSubmenu, title, 0, 0, {}, help, false, std::move(items)};
 }
@@ -30,7 +32,9 @@ const std::vector<MenuEntry>& MenuBarData() {
                Separator(), Item("~P~rint", cmPrintFile, 6, kbAltP, "Alt-P"), Separator(),
                Item("~C~hange dir...", cmChangeDir, 65286), Item("~D~OS shell", cmDosShell, 65287),
                Item("E~x~it", cmQuit, 65288, kbAltX, "Alt+X")}),
-      Submenu("~T~ools", 2, {Item("~A~bout", cmAbout, 3)}),
+      Submenu("~T~ools", 2,
+              {Item("~A~bout", cmAbout, 3),
+               Item("~R~un File in Window", cmRunFileInWindow, 20, kbCtrlF9, "Ctrl+F9")}),
       Submenu(
           "~A~pplications", 50,
           {Submenu("~S~ingle Variable Equations", 51,
@@ -55,7 +59,7 @@ const std::vector<MenuEntry>& MenuBarData() {
            Item("~C~opy", cmCopy, 65298, kbCtrlIns, "Ctrl+Ins"),
            Item("~P~aste", cmPaste, 65299, kbShiftIns, "Shift+Ins"),
            Item("C~l~ear", cmClear, 65300, kbCtrlDel, "Ctrl+Del"), Separator(),
-           Item("~S~how clipboard", cmShowClipboard, 8), Item("Copy ~a~s CSV", cmCopyAsCsv, 21)}),
+           Item("~S~how clipboard", cmShowClipboard, 8), Item("Copy ~a~s CSV", cmCopyAsCsv, 24)}),
       Submenu("~S~earch", 10,
               {Item("~F~ind...", cmFind, 11), Item("~R~eplace...", cmReplace, 12),
                Item("~S~earch again", cmSearchAgain, 13)}),
@@ -68,7 +72,7 @@ const std::vector<MenuEntry>& MenuBarData() {
                Item("~C~lose", cmClose, 65319, kbAltF3, "Alt+F3", true)}),
       Submenu("~O~ptions", 14,
               {Item("~M~ouse...", cmMouseOptions, 16), Item("~C~olors...", cmColors, 17),
-               Item("Report ~D~etail...", cmReportDetail, 20), Separator(),
+               Item("Report ~D~etail...", cmReportDetail, 23), Separator(),
                Item("~S~ave desktop", cmSaveDesktop, 18),
                Item("~R~etrieve desktop", cmRetrieveDesktop, 19), Separator(),
                Item("~T~oggle video", cmToggleVideo, 15)}),
@@ -77,12 +81,14 @@ const std::vector<MenuEntry>& MenuBarData() {
 }
 
 const std::vector<StatusEntry>& StatusLineData() {
+  // clang-format off
   static const std::vector<StatusEntry> line = {
       {"~Alt-X~ Exit", kbAltX, cmQuit},      {"~F1~ Help", kbF1, cmHelp},
       {"~F3~ Open", kbF3, cmOpen},           {"~Alt-F3~ Close", kbAltF3, cmClose},
       {"~F4~ Calculator", kbF4, cmCalculator}, {"~F5~ Zoom", kbF5, cmZoom},
       {"~F10~ Menu", kbF10, cmMenu},         {"", kbCtrlF5, cmResize},
   };
+  // clang-format on
   return line;
 }
 

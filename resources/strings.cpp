@@ -3,6 +3,7 @@
 namespace sumvelta {
 
 std::string_view MessageText(int key) {
+  // clang-format off
   switch (key) {
     case 1: return "\x03Not enough memory available to complete operation.";
     case 2: return "\x03" "Error reading file %s.";
@@ -28,6 +29,7 @@ std::string_view MessageText(int key) {
     case 20: return "\x03%s is very large and would take much of the memory. Open it anyway?";
     default: return {};
   }
+  // clang-format on
 }
 
 std::string FormatMessage(int key, std::string_view parameter) {

@@ -19,12 +19,14 @@ constexpr std::uint16_t kInputSelectHelp = 370;
 constexpr std::uint8_t kOpenHistory = 100;
 
 // A method's file dialog: the Open dialog's layout with the method's title
-// and help, and "~E~xecute" as the default button.
+// and help, "~E~xecute" as the default button and "Fo~r~m" beside it, which
+// ends the dialog on the file as well, to open it in the method's form.
 std::unique_ptr<tui::TDialog> MethodFileDialog(const MethodInfo& method) {
   // Like the Open dialog, it takes only a file that exists.
   auto dialog = std::make_unique<tui::TFileDialog>("*.*", std::string(method.file_dialog_title),
                                                    "~N~ame", "~E~xecute", cmExecuteButton,
                                                    kOpenHistory, tui::fdMustExist);
+  dialog->InsertChoiceButton(TRect(47, 3, 58, 5), "Fo~r~m", cmFormButton);
   dialog->helpCtx = method.help.file_dialog;
   return dialog;
 }

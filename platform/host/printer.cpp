@@ -102,8 +102,10 @@ std::string FirstLine(int fd) {
   return text;
 }
 
-bool PipeToCommand(const std::vector<std::string>& words, std::string_view job,
-                   std::string& error) {
+// spawn_error, when given, gets the reason the command could not be
+// started (0 when it started).
+bool PipeToCommand(const std::vector<std::string>& words, std::string_view job, std::string& error,
+                   int* spawn_error = nullptr) {
   if (words.empty()) {
     error = "the printer command is empty";
     return false;
@@ -129,6 +131,7 @@ bool PipeToCommand(const std::vector<std::string>& words, std::string_view job,
   pid_t pid;
   const int spawned = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
+  if (spawn_error != nullptr) *spawn_error = spawned;
   ::close(in[0]);
   if (null_fd >= 0) ::close(null_fd);
   if (spawned != 0) {
@@ -173,7 +176,12 @@ bool PipeToCommand(const std::vector<std::string>& words, std::string_view job,
 
 bool SendPrintJobTo(const std::optional<std::string>& setting, std::string_view job,
                     std::string& error) {
-  if (!setting || setting->empty()) return PipeToCommand({"lp", "-s", "-o", "raw"}, job, error);
+  if (!setting || setting->empty()) {
+    int spawn_error = 0;
+    if (PipeToCommand({"lp", "-s", "-o", "raw"}, job, error, &spawn_error)) return true;
+    if (spawn_error == ENOENT) error += kNoLpHint;
+    return false;
+  }
   if ((*setting)[0] == '|') return PipeToCommand(SplitWords(setting->substr(1)), job, error);
   return AppendToFile(*setting, job, error);
 }

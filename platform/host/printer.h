@@ -13,11 +13,18 @@
 
 namespace host {
 
+// What follows the reason when SUMVELTA_PRINTER is unset and there is no lp
+// to run: how to print without it.
+inline constexpr std::string_view kNoLpHint =
+    "; set SUMVELTA_PRINTER to a file to print into (SUMVELTA_PRINTER=/tmp/print.txt) or to "
+    "|command to print through a command";
+
 // Sends the job to the printer the environment names. False with a reason
 // a user can act on ("lp ended with exit status 1: lp: no default
 // destination", "cannot open /dev/usb/lp0: Permission denied") when the job
 // did not get through. A command's reason says how it ended, then the first
-// line it wrote on its standard error.
+// line it wrote on its standard error; with SUMVELTA_PRINTER unset and no lp
+// installed, the reason ends with kNoLpHint.
 bool SendPrintJob(std::string_view job, std::string& error);
 
 // The same with the setting given (nothing: unset).

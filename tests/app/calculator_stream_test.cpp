@@ -69,7 +69,11 @@ TEST_F(CalculatorStream, CalculatorsComeBackFromAListOfViews) {
   for (const tui::TView* v : front_to_back) s.Put(v);
   s.Put(nullptr);
   ASSERT_TRUE(s.ok());
-  const std::string screen = app.Screen();
+  // A stored display keeps its text, not where its formula failed.
+  std::string screen = app.Screen();
+  const std::string failed = "Error at character 5";
+  ASSERT_NE(screen.find(failed), std::string::npos) << screen;
+  screen.replace(screen.find(failed), failed.size(), std::string(15, ' ') + "Error");
 
   // Another desktop, with nothing typed into its evaluator.
   term::HeadlessTerminal t2;

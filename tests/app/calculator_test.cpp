@@ -65,6 +65,28 @@ TEST_F(Calculator, TheKeyAfterAnErrorOnlyClears) {
   EXPECT_EQ(calc.text(), "5");
 }
 
+// A formula that fails keeps "Error" as its text and says where it failed
+// until the next key.
+TEST_F(Calculator, AFailedFormulaShowsWhereItFailed) {
+  const struct {
+    const char* formula;
+    int position;
+  } cases[] = {
+      {"x^3+4x^2-10", 6}, {"(1+2", 5},  // one past the end: it ended too early
+      {"2*", 3},          {"sqrt(0-1)", 1}, {"1/0", 2}, {"1.0e+37*1.0e+37", 8},
+  };
+  for (const auto& c : cases) {
+    CalculatorDisplayModel fresh;
+    Type(fresh, std::string(c.formula) + "\r");
+    EXPECT_EQ(fresh.text(), "Error") << c.formula;
+    EXPECT_EQ(fresh.errorPosition(), c.position) << c.formula;
+    EXPECT_EQ(fresh.Shown(), "Error at character " + std::to_string(c.position)) << c.formula;
+    Type(fresh, "1");
+    EXPECT_EQ(fresh.errorPosition(), 0) << c.formula;
+    EXPECT_EQ(fresh.Shown(), "") << c.formula;
+  }
+}
+
 TEST_F(Calculator, KeepsOnlyThirtySevenCharacters) {
   Type(calc, std::string(38, '1'));
   EXPECT_EQ(calc.text(), std::string(37, '1'));

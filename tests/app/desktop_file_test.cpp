@@ -20,6 +20,7 @@
 
 #include "app/calculator.h"
 #include "app/editor_windows.h"
+#include "app/input_file_methods.h"
 #include "app/startup.h"
 #include "platform/tui/controls/scroll_bar.h"
 #include "platform/tui/core/stream_ids.h"
@@ -111,11 +112,13 @@ class DesktopFile : public ::testing::Test {
   void SetUp() override {
     tui::ClearHistory();
     tui::SetColorDialogPositions({});
+    ClearInputFileMethods();
     Start(t, app);
   }
   void TearDown() override {
     tui::ClearHistory();
     tui::SetColorDialogPositions({});
+    ClearInputFileMethods();
   }
   static void Start(term::HeadlessTerminal& terminal, DesktopApp& desktop) {
     tt::Key(terminal, tui::kbEnter);
@@ -220,8 +223,13 @@ TEST_F(DesktopFile, CalculatorsComeBackInOrderWhereTheyWere) {
   Calculator("(1+2\r", {0, 0});
   Calculator("2*3\r/4\r", {25, 3});
   Calculator("7-", {31, 5});
-  const std::string screen = app.Screen();
-  ASSERT_FALSE(Shows(During(cmSaveDesktop), "Could not create"));
+  // The status line says so (and keeps saying it: the clock stands still).
+  std::string screen = During(cmSaveDesktop);
+  ASSERT_TRUE(Shows(screen, "\n Saved the desktop in Sumvelta.DSK.")) << screen;
+  // The file keeps the failed display's text, not where its formula failed.
+  const std::string failed = "Error at character 5";
+  ASSERT_TRUE(Shows(screen, failed)) << screen;
+  screen.replace(screen.find(failed), failed.size(), std::string(15, ' ') + "Error");
 
   // Other windows meanwhile: one closed, one opened.
   tt::Key(t, tui::kbAltF3);
@@ -360,11 +368,11 @@ TEST_F(DesktopFile, AWindowBeyondASmallerScreenIsMovedIn) {
 // saved, and back after a restart. A file
 // without the record (as every earlier file is) means Standard, and a
 // record of a kind the program does not know is passed over.
-TEST_F(DesktopFile, TheReportDetailIsASettingsRecordOfItsOwn) {
+TEST_F(DesktopFile, TheReportDetailIsASectionOfItsOwn) {
   const Bytes standard = Saved();
   app.Workflow().set_steps(true);
   const Bytes steps = Saved();
-  const Bytes record = {1, 0, 1, 1, 0, 1};  // kind 1, version 1, one byte: Steps
+  const Bytes record = {2, 0, 1, 1, 0, 0, 0, 1};  // tag 2, version 1, one byte: Steps
   EXPECT_EQ(steps, Concat({standard, record}));
   WriteBytes(kDesktopFileName, steps);
 
@@ -375,10 +383,10 @@ TEST_F(DesktopFile, TheReportDetailIsASettingsRecordOfItsOwn) {
   ASSERT_EQ(RetrieveDesktop(), 0);
   EXPECT_TRUE(app2.Workflow().steps());
 
-  const Bytes unknown = {7, 0, 1, 2, 0, 'x', 'y'};
+  const Bytes unknown = {7, 0, 1, 2, 0, 0, 0, 'x', 'y'};
   for (const Bytes& file :
        {standard, Concat({standard, unknown}), Concat({standard, unknown, record}),
-        Concat({standard, {1, 0, 2, 1, 0, 1}})}) {
+        Concat({standard, {2, 0, 2, 1, 0, 0, 0, 1}})}) {
     WriteBytes(kDesktopFileName, file);
     app2.Workflow().set_steps(!app2.Workflow().steps());
     ASSERT_EQ(RetrieveDesktop(), 0);
@@ -466,8 +474,24 @@ struct Sections {
   Bytes palette;
   Bytes positions;
   Bytes history;
-  Bytes Join() const { return Concat({Signature(), views, palette, positions, history}); }
+  Bytes later;  // the sections of later additions
+  Bytes Join() const { return Concat({Signature(), views, palette, positions, history, later}); }
 };
+
+// The list of the methods last run on input files as its section holds it.
+Bytes MethodsSection(std::initializer_list<std::pair<std::string, std::string>> entries) {
+  tui::TMemoryStream body;
+  body.WriteU16(static_cast<std::uint16_t>(entries.size()));
+  for (const auto& [path, method] : entries) {
+    body.WriteLongString(path);
+    body.WriteString(method);
+  }
+  const auto size = static_cast<std::uint32_t>(body.bytes().size());
+  return Concat({{1, 0, 1},
+                 {static_cast<std::uint8_t>(size), static_cast<std::uint8_t>(size >> 8),
+                  static_cast<std::uint8_t>(size >> 16), static_cast<std::uint8_t>(size >> 24)},
+                 body.bytes()});
+}
 
 TEST_F(DesktopFile, DamageStopsWhereItIsAndLeavesTheRestAsItWas) {
   TCalculatorDialog& first = Calculator("1+2", {2, 1});
@@ -481,7 +505,8 @@ TEST_F(DesktopFile, DamageStopsWhereItIsAndLeavesTheRestAsItWas) {
   const Sections good{Concat({first_record, second_record, {0, 0}}),
                       PaletteSection(changed),
                       {4, 1, 2, 0, 1},
-                      {5, 0, 10, 3, 'a', 'b', 'c'}};
+                      {5, 0, 10, 3, 'a', 'b', 'c'},
+                      MethodsSection({{"/w/a.in", "euler"}})};
 
   // The title "Calculator" of the first record follows its 32-bit length.
   const std::string title = "Calculator";
@@ -489,7 +514,7 @@ TEST_F(DesktopFile, DamageStopsWhereItIsAndLeavesTheRestAsItWas) {
   ASSERT_NE(at, first_record.end());
   const auto title_length = static_cast<std::size_t>(at - first_record.begin()) - 4;
 
-  enum Reached { kNothing, kPalette, kPositions, kAll };
+  enum Reached { kNothing, kPalette, kPositions, kHistory, kAll };
   const struct {
     const char* what;
     std::function<void(Sections&)> damage;
@@ -534,14 +559,30 @@ TEST_F(DesktopFile, DamageStopsWhereItIsAndLeavesTheRestAsItWas) {
        11, 2, kPositions},
       {"a history that ends inside an entry",
        [](Sections& s) { s.history = {5, 0, 10, 9, 'a', 'b', 'c'}; }, 11, 2, kPositions},
-      {"a history shorter than its size", [](Sections& s) { s.history.pop_back(); }, 11, 2,
-       kPositions},
+      {"a history shorter than its size, at the end",
+       [](Sections& s) {
+         s.history.pop_back();
+         s.later.clear();
+       },
+       11, 2, kPositions},
       {"an empty history",
        [](Sections& s) {
          s.history = {0, 0};
        },
        0, 2, kAll},
-      {"bytes after the history", [](Sections& s) { s.history.push_back(0x55); }, 0, 2, kAll},
+      {"a byte after the sections", [](Sections& s) { s.later.push_back(0x55); }, 0, 2, kAll},
+      {"a section of another tag first",
+       [](Sections& s) {
+         s.later = Concat({{9, 0, 1, 3, 0, 0, 0, 'x', 'y', 'z'}, s.later});
+       },
+       0, 2, kAll},
+      {"a methods section longer than the file", [](Sections& s) { s.later.pop_back(); }, 11, 2,
+       kHistory},
+      {"a methods section with a path twice",
+       [](Sections& s) {
+         s.later = MethodsSection({{"/a", "euler"}, {"/a", "horner"}});
+       },
+       11, 2, kHistory},
   };
   for (const auto& c : cases) {
     // The desktop as it is before each retrieval.
@@ -552,6 +593,8 @@ TEST_F(DesktopFile, DamageStopsWhereItIsAndLeavesTheRestAsItWas) {
     tui::ClearHistory();
     tui::HistoryAdd(11, "before");
     const Bytes history_before = tui::HistoryBlock();
+    ClearInputFileMethods();
+    RememberMethodFor("/w/before.in", "horner");
 
     Sections s = good;
     c.damage(s);
@@ -561,9 +604,49 @@ TEST_F(DesktopFile, DamageStopsWhereItIsAndLeavesTheRestAsItWas) {
     EXPECT_EQ(app.AppPalette() == changed, c.reached >= kPalette) << c.what;
     EXPECT_EQ(tui::ColorDialogPositions() == Bytes({1, 2, 0, 1}), c.reached >= kPositions)
         << c.what;
-    EXPECT_EQ(tui::HistoryBlock() != history_before, c.reached == kAll) << c.what;
+    EXPECT_EQ(tui::HistoryBlock() != history_before, c.reached >= kHistory) << c.what;
+    EXPECT_EQ(LastMethodFor("/w/a.in") == "euler", c.reached == kAll) << c.what;
+    EXPECT_EQ(LastMethodFor("/w/before.in") == "horner", c.reached != kAll) << c.what;
     EXPECT_NE(ClipboardWindow(), nullptr) << c.what;
   }
+}
+
+// The methods last run on input files follow the history as a section of
+// their own, most recent first; a desktop with none writes the file as
+// before, and retrieving such a file forgets them.
+TEST_F(DesktopFile, TheMethodsOfInputFilesComeBackAfterTheHistory) {
+  const Bytes without = Saved();
+  RememberMethodFor("/w/a.in", "euler");
+  RememberMethodFor("/w/b.in", "poisson");
+  RememberMethodFor("/w/a.in", "bisection");
+  EXPECT_EQ(Saved(),
+            Concat({without, MethodsSection({{"/w/a.in", "bisection"}, {"/w/b.in", "poisson"}})}));
+  ASSERT_EQ(SaveDesktop(), 0);
+  ClearInputFileMethods();
+  RememberMethodFor("/w/c.in", "horner");
+  ASSERT_EQ(RetrieveDesktop(), 0);
+  EXPECT_EQ(LastMethodFor("/w/a.in"), "bisection");
+  EXPECT_EQ(LastMethodFor("/w/b.in"), "poisson");
+  EXPECT_EQ(LastMethodFor("/w/c.in"), "");
+
+  tui::TMemoryStream old(without);
+  ASSERT_EQ(ReadDesktop(old), 0);
+  EXPECT_TRUE(NoInputFileMethods());
+  EXPECT_EQ(Saved(), without);
+}
+
+TEST(InputFileMethods, TheListKeepsTheMostRecentFilesOnce) {
+  ClearInputFileMethods();
+  for (std::size_t i = 0; i <= kMaxInputFileMethods; ++i) {
+    RememberMethodFor("/f" + std::to_string(i), "euler");
+  }
+  EXPECT_EQ(LastMethodFor("/f0"), "");  // the oldest went
+  EXPECT_EQ(LastMethodFor("/f1"), "euler");
+  RememberMethodFor("/f1", "horner");  // again: the front, once
+  RememberMethodFor("/new", "gauss");
+  EXPECT_EQ(LastMethodFor("/f1"), "horner");
+  EXPECT_EQ(LastMethodFor("/f2"), "");
+  ClearInputFileMethods();
 }
 
 TEST_F(DesktopFile, EveryPrefixAndEveryFlippedByteIsSafe) {
@@ -695,6 +778,7 @@ TEST_F(DesktopFile, AFileThatCannotBeCreatedSaysSo) {
   fs::create_directory(kDesktopFileName);  // in the way of the file
   Calculator("4", {1, 1});
   EXPECT_TRUE(Shows(During(cmSaveDesktop), "Could not create Sumvelta.DSK."));
+  EXPECT_FALSE(Shows(app.Screen(), "Saved the desktop")) << app.Screen();
   EXPECT_TRUE(fs::is_directory(kDesktopFileName));
   EXPECT_TRUE(fs::is_empty(kDesktopFileName));
   EXPECT_EQ(SaveDesktop("no such directory/Sumvelta.DSK"), 13);

@@ -16,6 +16,7 @@
 #include "app/help.h"
 #include "app/messages.h"
 #include "app/startup.h"
+#include "app/status_line.h"
 #include "expr/session.h"
 #include "resources/commands.h"
 #include "resources/menu_data.h"
@@ -318,7 +319,9 @@ TEST(CalculatorWindow, ShowsWhatItEvaluates) {
     app.RunUntilIdle();
     ASSERT_NE(FrontCalculator(), nullptr);
     EXPECT_EQ(FrontCalculator()->display->model().text(), s.text) << s.keys;
-    EXPECT_EQ(DisplayRow(t), Shown(s.text)) << s.keys;
+    // A formula that fails shows where, after the display's "Error".
+    const std::string row = std::string(s.text) == "Error" ? "Error at character 5" : s.text;
+    EXPECT_EQ(DisplayRow(t), Shown(row)) << s.keys;
   }
   // Esc clears the display rather than closing the window; Alt+F3 closes it.
   tt::Key(t, tui::kbEsc);
@@ -577,6 +580,56 @@ TEST(Desktop, ClockAndStatusLineKeepTheirPlaces) {
   app.RunUntilIdle();
   EXPECT_TRUE(SameScreen(app.Screen(),
                          SnapshotText("app/desktop/empty_desktop").replace(71, 8, "23:59:59")));
+}
+
+// A status-line message stands in place of the items for its seconds of
+// the clock (across midnight too), the items' keys working all the while; a
+// newer message replaces it and starts its time again; a click on the line
+// takes it away and clicks nothing.
+TEST(StatusLineMessage, StaysItsSecondsOfTheClockAndGoes) {
+  host::TimeOfDay now{23, 59, 58};
+  term::HeadlessTerminal t;
+  DesktopApp app(t, &now);
+  tt::Key(t, tui::kbEnter);
+  app.RunUntilIdle();
+  const auto status_row = [&] { return t.snapshot()[24]; };
+  const std::string items = status_row();
+  ASSERT_TRUE(items.starts_with(" Alt-X Exit")) << items;
+
+  ShowStatusMessage("Printed report.out.");
+  app.RunUntilIdle();
+  EXPECT_EQ(status_row(), " Printed report.out." + std::string(60, ' '));
+  EXPECT_EQ(AttrAt(t, 1, 24), AttrAt(t, 79, 24));  // the line's normal colour throughout
+  // A key of an item works while the message shows.
+  tt::Key(t, tui::kbF4);
+  app.RunUntilIdle();
+  EXPECT_NE(app.Screen().find("Calculator"), std::string::npos) << app.Screen();
+  tt::Key(t, tui::kbAltF3);
+
+  const struct {
+    host::TimeOfDay at;
+    bool shown;
+  } times[] = {{{23, 59, 59}, true}, {{0, 0, 1}, true}, {{0, 0, 2}, false}};
+  for (const auto& step : times) {
+    now = step.at;
+    app.RunUntilIdle();
+    EXPECT_EQ(status_row().starts_with(" Printed"), step.shown) << now.hour << ":" << now.second;
+  }
+  EXPECT_EQ(status_row(), items);
+
+  ShowStatusMessage("First.");
+  now = {0, 0, 5};
+  ShowStatusMessage("Second.");
+  now = {0, 0, 8};
+  app.RunUntilIdle();
+  EXPECT_TRUE(status_row().starts_with(" Second. ")) << status_row();
+  tt::Click(t, 50, 24);  // on "F4 Calculator", hidden under the message
+  app.RunUntilIdle();
+  EXPECT_EQ(status_row(), items);
+  EXPECT_EQ(app.Screen().find("Calculator ─"), std::string::npos) << app.Screen();
+  tt::Click(t, 50, 24);
+  app.RunUntilIdle();
+  EXPECT_NE(app.Screen().find("Calculator ═"), std::string::npos) << app.Screen();
 }
 
 TEST(CalculatorWindow, ComesBackWholeAfterTheTerminalWasSmall) {

@@ -14,6 +14,7 @@
 
 #include "app/editor_dialogs.h"
 #include "app/editor_windows.h"
+#include "platform/tui/dialogs/file_dialog.h"
 #include "resources/commands.h"
 #include "tests/app/desktop_test_support.h"
 #include "tests/platform/terminal/model_terminal.h"
@@ -132,25 +133,36 @@ TEST(CommandLineFiles, OpenInOrderTheLastOnTopAMissingOneSaysSoAndAboutComesLast
   EXPECT_NE(Rows(screen, 2, 2).find("the second file"), std::string::npos) << screen;
 }
 
-TEST(CommandLineFiles, ADirectoryOrAWildcardRunsTheOpenDialog) {
+TEST(CommandLineFiles, ADirectoryOrAWildcardRunsTheOpenDialogThere) {
   ScratchDirectory dir("cmdline-dialog");
   fs::create_directory("sub");
   std::ofstream("sub/inside.txt") << "inside\n";
   std::ofstream("top.txt") << "top\n";
+  const fs::path sub = dir.path() / "sub";
   const struct {
     const char* argument;
-    bool choose;  // pick top.txt in the dialog, or cancel it
-  } cases[] = {{"sub/", false}, {"sub", false}, {"*.txt", true}, {"to?.txt", false}};
+    fs::path directory;  // where the dialog starts
+    const char* pattern;
+    const char* choose;  // the file picked in the dialog; null: cancelled
+  } cases[] = {
+      {"sub/", sub, "*.*", "inside.txt"},        {"sub", sub, "*.*", nullptr},
+      {"*.txt", dir.path(), "*.txt", "top.txt"}, {"to?.txt", dir.path(), "to?.txt", nullptr},
+      {"sub/*.txt", sub, "*.txt", nullptr},
+  };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.argument);
     term::HeadlessTerminal t;
     DesktopApp app(t, nullptr, {c.argument});
     app.Then([&] {
       const std::string screen = app.Screen();
-      EXPECT_NE(screen.find("═ Open a File ═"), std::string::npos) << c.argument << "\n" << screen;
-      // It starts on every file of the current directory.
-      EXPECT_NE(screen.find("*.*"), std::string::npos) << screen;
-      if (c.choose) {
-        tt::Type(t, "top.txt");
+      EXPECT_NE(screen.find("═ Open a File ═"), std::string::npos) << screen;
+      const auto* dialog = dynamic_cast<const tui::TFileDialog*>(app.ModalView());
+      ASSERT_NE(dialog, nullptr) << screen;
+      EXPECT_EQ(dialog->directory(), c.directory.string());
+      EXPECT_EQ(dialog->wildcard(), c.pattern);
+      EXPECT_NE(screen.find(c.pattern), std::string::npos) << screen;  // in the name field
+      if (c.choose != nullptr) {
+        tt::Type(t, c.choose);
         tt::Key(t, tui::kbEnter);
       } else {
         tt::Key(t, tui::kbEsc);
@@ -161,12 +173,12 @@ TEST(CommandLineFiles, ADirectoryOrAWildcardRunsTheOpenDialog) {
       tt::Key(t, tui::kbEnter);
     });
     app.RunUntilIdle();
-    EXPECT_FALSE(app.StepsLeft()) << c.argument;
-    if (c.choose) {
+    EXPECT_FALSE(app.StepsLeft());
+    if (c.choose != nullptr) {
       EXPECT_EQ(FileNames(VisibleEditors()),
-                std::vector<std::string>{(dir.path() / "top.txt").string()});
+                std::vector<std::string>{(c.directory / c.choose).string()});
     } else {
-      EXPECT_TRUE(VisibleEditors().empty()) << c.argument;
+      EXPECT_TRUE(VisibleEditors().empty());
     }
   }
 }
@@ -402,6 +414,59 @@ TEST(EditorWindows, ClosingAModifiedFileAsksAndDoesWhatTheAnswerSays) {
       EXPECT_TRUE(VisibleEditors().front()->editor->modified());
     }
   }
+}
+
+// A file the program writes again (a method's report) shows in the window
+// already on it, read again and in front; a window with changes of its own
+// is left as it is, with its changed-on-disk question, and a new one opens.
+TEST(EditorWindows, AWrittenFileReusesItsUnchangedWindowOnly) {
+  ScratchDirectory dir("written");
+  const std::string path = (dir.path() / "report.out").string();
+  std::ofstream("report.out") << "first\n";
+  std::ofstream("other.txt") << "other\n";
+  term::HeadlessTerminal t;
+  DesktopApp app(t);
+  tt::Key(t, tui::kbEnter);
+  app.RunUntilIdle();
+  const auto text = [](tui::TEditWindow* w) { return w->editor->model().Text(); };
+
+  tui::TEditWindow* report = ShowWrittenFile("report.out");
+  ASSERT_NE(report, nullptr);
+  EXPECT_EQ(text(report), "first\n");
+  tt::Key(t, tui::kbCtrlEnd);
+  app.RunUntilIdle();
+  ASSERT_NE(OpenEditorWindow("other.txt", true), nullptr);
+
+  std::ofstream("report.out") << "second\nline\n";
+  EXPECT_EQ(ShowWrittenFile(path), report);
+  EXPECT_EQ(VisibleEditors().size(), 2u);
+  EXPECT_EQ(tui::TProgram::desktop->current(), report);
+  EXPECT_EQ(text(report), "second\nline\n");
+  EXPECT_FALSE(report->editor->modified());
+  EXPECT_EQ(report->editor->model().cursor(), 0u);
+
+  tt::Type(t, "x");
+  app.RunUntilIdle();
+  std::ofstream("report.out") << "third\n";
+  tui::TEditWindow* fresh = ShowWrittenFile("report.out");
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_NE(fresh, report);
+  EXPECT_EQ(VisibleEditors().size(), 3u);
+  EXPECT_EQ(text(fresh), "third\n");
+  EXPECT_EQ(text(report), "xsecond\nline\n");
+  EXPECT_TRUE(report->editor->modified());
+  // The next write goes to the new window; saving the changed one still asks.
+  EXPECT_EQ(ShowWrittenFile("report.out"), fresh);
+  report->Select();
+  tt::Key(t, tui::kbF2);
+  app.Then([&] {
+    EXPECT_EQ(BoxWords(app.Screen()).find(path + " has been changed on disk. Overwrite it?"), 0u)
+        << app.Screen();
+    tt::Type(t, "n");
+  });
+  app.RunUntilIdle();
+  EXPECT_FALSE(app.StepsLeft());
+  EXPECT_EQ(ReadAll(path), "third\n");
 }
 
 TEST(EditorWindows, ClosingModifiedUntitledTextAsksForANameOnYes) {

@@ -16,11 +16,14 @@
 #include <vector>
 
 #include "app/editor_windows.h"
+#include "app/input_file_methods.h"
 #include "desktop/form_dialog.h"
+#include "desktop/graph_screen.h"
 #include "methodio/input_file_writer.h"
 #include "methodio/trace_files.h"
 #include "platform/tui/controls/button.h"
 #include "platform/tui/controls/history.h"
+#include "platform/tui/controls/list_viewer.h"
 #include "platform/tui/dialogs/file_dialog.h"
 #include "resources/commands.h"
 #include "tests/app/desktop_test_support.h"
@@ -31,6 +34,7 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace tt = tui::testing;
+using testing::BoxWords;
 using testing::DesktopApp;
 using testing::MatchesSnapshot;
 using testing::ReadAll;
@@ -163,9 +167,9 @@ std::string WindowTitleAbove(const std::string& screen, const std::string& text)
 }
 
 // What a method's file dialog holds that its screen cannot show, read from
-// the running dialog: its help and the command of its default button, which
-// ends it (Execute, 809), and the history of its name field; checks that it
-// starts on "*.*".
+// the running dialog: its help, the commands of its default button and of
+// the button beside it, which end it (Execute, 809; Form, 810), and the
+// history of its name field; checks that it starts on "*.*".
 std::string DescribeFileDialog(const tui::TFileDialog& dialog) {
   const tui::TButton* execute = nullptr;
   const tui::THistory* history = nullptr;
@@ -182,6 +186,12 @@ std::string DescribeFileDialog(const tui::TFileDialog& dialog) {
   if (execute != nullptr) {
     EXPECT_EQ(execute->command, dialog.command()) << "the default button ends the dialog";
     text += " from the default button \"" + execute->title + "\"";
+  }
+  for (const auto& v : dialog.subviews()) {
+    const auto* b = dynamic_cast<const tui::TButton*>(v.get());
+    if (b != nullptr && b->command == dialog.choiceCommand()) {
+      text += " or " + std::to_string(b->command) + " from \"" + b->title + "\"";
+    }
   }
   text += ", name history ";
   text += history != nullptr ? std::to_string(history->historyId) : "none";
@@ -411,6 +421,55 @@ TEST(MethodGraph, TheHornerGraphShowsInTheTerminalAndTheFormComesBack) {
   EXPECT_EQ(app.Workflow().records()[FormKind::kHorner][HornerForm::kDegree].text(), "3");
 }
 
+// A graph saved with S says so on the status line once the desktop is back.
+TEST(MethodGraph, ASavedGraphSaysSoOnTheStatusLine) {
+  ScratchDirectory dir{"methods"};
+  GraphicsSetting text("text");
+  tt::WaitRecordingTerminal w;
+  DesktopApp app(w, w.inner);
+  app.RunUntilIdle();
+  int waits = 0;
+  w.onWait = [&](int timeout) {
+    if (timeout >= 0) return;
+    if (waits++ < 2) tt::Type(w.inner, "s");
+    tt::Key(w.inner, tui::kbEnter);
+  };
+  app.Then([&] { tt::Key(w.inner, tui::KeyCodeFor('t')); });
+  app.Then([&] {
+    for (const char* field : {"0", "1E-10", "50", "3", "1 -6 11 -6"}) {
+      tt::Type(w.inner, field);
+      tt::Key(w.inner, tui::kbTab);
+    }
+    tt::Key(w.inner, tui::kbAltG);
+  });
+  app.Then([&] {
+    EXPECT_TRUE(w.inner.snapshot()[24].starts_with(" Saved graph-1.png and graph-2.png. "))
+        << app.Screen();
+    tt::Key(w.inner, tui::kbEsc);
+  });
+  app.PutEvent(tui::TEvent::Command(cmHorner));
+  app.RunUntilIdle();
+  EXPECT_FALSE(app.StepsLeft());
+  EXPECT_TRUE(fs::exists("graph-2.png"));
+}
+
+TEST(MethodGraph, TheNoticeNamesTheFilesSavedAndAPrint) {
+  const struct {
+    std::vector<std::string> saved;
+    bool printed;
+    const char* notice;
+  } cases[] = {
+      {{}, false, ""},
+      {{"graph-1.png"}, false, "Saved graph-1.png."},
+      {{"graph-1.png", "graph-2.png", "graph-3.png"},
+       false,
+       "Saved graph-1.png, graph-2.png and graph-3.png."},
+      {{}, true, "Printed the graph."},
+      {{"graph-4.png"}, true, "Saved graph-4.png. Printed the graph."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(GraphNotice(c.saved, c.printed), c.notice);
+}
+
 TEST(MethodGraph, ATerminalResizedWhileTheGraphIsUpIsFollowed) {
   ScratchDirectory dir{"methods"};
   GraphicsSetting text("text");
@@ -449,6 +508,148 @@ TEST(MethodGraph, ATerminalResizedWhileTheGraphIsUpIsFollowed) {
   app.PutEvent(tui::TEvent::Command(cmBisection));
   app.RunUntilIdle();
   EXPECT_FALSE(app.StepsLeft());
+}
+
+// Ctrl+F9 on an input file in its editor window: the text saved first when
+// changed, the method asked for (the one last run on that file proposed),
+// the report in its one window, read again after each run.
+TEST_F(MethodDesktop, RunFileInWindowRunsTheFileInFrontWithTheMethodChosen) {
+  fs::copy_file(fs::path(SUMVELTA_SOURCE_DIR) / "examples" / "bisection.in", "mine.in");
+  const std::string path = (dir.path() / "mine.in").string();
+  ASSERT_NE(OpenEditorWindow("mine.in", true), nullptr);
+  ClearInputFileMethods();
+  const auto focused_method = [&] {
+    const auto* dialog = dynamic_cast<const tui::TDialog*>(app.ModalView());
+    if (dialog == nullptr || dialog->title != "Run File in Window") return std::string("(none)");
+    for (const auto& v : dialog->subviews()) {
+      if (const auto* list = dynamic_cast<const tui::TListBox*>(v.get())) {
+        return list->list()[static_cast<std::size_t>(list->focused)];
+      }
+    }
+    return std::string("(no list)");
+  };
+
+  // First Horner (which finds no polynomial there), then Bisection: each
+  // time the list starts on the method run last on the file.
+  const struct {
+    const char* focused;
+    std::uint16_t key;
+    const char* report;
+    const char* remembered;
+  } runs[] = {{"Bisection Method", tui::kbDown, "Horner's Method\n", "horner"},
+              {"Horner Method", tui::kbUp, "Bisection Method\n", "bisection"}};
+  const auto file_window = [&]() -> tui::TEditWindow* {
+    for (const auto& v : app.desktop->subviews()) {
+      auto* w = dynamic_cast<tui::TEditWindow*>(v.get());
+      if (w != nullptr && w->editor->fileName() == path) return w;
+    }
+    return nullptr;
+  };
+  for (const auto& r : runs) {
+    ASSERT_NE(file_window(), nullptr);
+    file_window()->Select();  // the report came in front of it
+    tt::Key(t, tui::kbCtrlF9);
+    app.Then([&] {
+      EXPECT_EQ(focused_method(), r.focused) << app.Screen();
+      EXPECT_NE(BoxWords(app.Screen()).find("mine.in Run it with:"), std::string::npos)
+          << app.Screen();
+      tt::Key(t, r.key);
+      tt::Key(t, tui::kbEnter);
+    });
+    app.RunUntilIdle();
+    EXPECT_FALSE(app.StepsLeft());
+    EXPECT_TRUE(ReadAll("default.out").starts_with(r.report)) << ReadAll("default.out");
+    EXPECT_EQ(LastMethodFor(path), r.remembered);
+  }
+
+  // Changed in the editor: saved, run again, the report window read again.
+  ASSERT_TRUE(fs::exists("mine.in"));
+  std::vector<tui::TEditWindow*> editors;
+  const auto editor_windows = [&] {
+    editors.clear();
+    for (const auto& v : app.desktop->subviews()) {
+      auto* w = dynamic_cast<tui::TEditWindow*>(v.get());
+      if (w != nullptr && w != ClipboardWindow()) editors.push_back(w);
+    }
+    return editors.size();
+  };
+  EXPECT_EQ(editor_windows(), 2u);  // the file and the report
+  file_window()->Select();
+  tt::Key(t, tui::kbDel);
+  tt::Type(t, "1.25");  // Endpoint A, in place of 1
+  tt::Key(t, tui::kbCtrlF9);
+  app.Then([&] {
+    EXPECT_EQ(focused_method(), "Bisection Method") << app.Screen();
+    tt::Key(t, tui::kbEnter);
+  });
+  app.RunUntilIdle();
+  EXPECT_FALSE(app.StepsLeft());
+  EXPECT_TRUE(ReadAll("mine.in").starts_with("1.25")) << ReadAll("mine.in");
+  EXPECT_NE(ReadAll("default.out").find("Endpoint A is:                 1.2500000000"),
+            std::string::npos);
+  EXPECT_EQ(editor_windows(), 2u);
+  auto* front = dynamic_cast<tui::TEditWindow*>(app.desktop->current());
+  ASSERT_NE(front, nullptr);
+  EXPECT_EQ(front->editor->model().Text(), ReadAll("default.out"));
+
+  // Cancelled, nothing runs; without an editor in front, a message.
+  const std::string report = ReadAll("default.out");
+  tt::Key(t, tui::kbCtrlF9);
+  app.Then([&] { tt::Key(t, tui::kbEsc); });
+  app.RunUntilIdle();
+  EXPECT_EQ(ReadAll("default.out"), report);
+  tt::Key(t, tui::kbF4);
+  tt::Key(t, tui::kbCtrlF9);
+  app.Then([&] {
+    EXPECT_NE(BoxWords(app.Screen()).find("Run File in Window runs the input file"),
+              std::string::npos)
+        << app.Screen();
+    tt::Key(t, tui::kbEnter);
+  });
+  app.RunUntilIdle();
+  EXPECT_FALSE(app.StepsLeft());
+  ClearInputFileMethods();
+}
+
+// A mistyped formula is found at OK: the box names the field and marks the
+// place; Go Back puts the cursor there, Run Anyway goes on to the save.
+TEST_F(MethodDesktop, AMistypedFormulaIsShownWhereItIsTypedAndCanStillRun) {
+  app.Then([&] { tt::Key(t, tui::KeyCodeFor('t')); });
+  app.Then([&] {
+    Fields({"1", "2", "0.00001", "100", "x^3+4x^2-10"});
+    tt::Key(t, tui::kbAltK);
+  });
+  app.Then([&] {
+    EXPECT_TRUE(MatchesSnapshot(app.Screen(), "app/method_desktop/formula_problem"))
+        << app.Screen();
+    tt::Key(t, tui::kbEnter);  // Go Back, the default
+  });
+  app.Then([&] {
+    EXPECT_TRUE(Shows("═ Bisection Method ═")) << app.Screen();
+    EXPECT_EQ(app.GetHelpCtx(), 59);  // the Function field
+    tt::Type(t, "*");                 // at its place: x^3+4*x^2-10
+    for (int i = 0; i < 3; ++i) tt::Key(t, tui::kbShiftTab);
+    tt::Key(t, tui::kbDel);
+    tt::Type(t, "2*");  // Endpoint B, now a formula that stops too early
+    tt::Key(t, tui::kbAltK);
+  });
+  app.Then([&] {
+    EXPECT_NE(BoxWords(app.Screen())
+                  .find("Endpoint B: a number, a variable, a function or '(' is "
+                        "expected at character 3:"),
+              std::string::npos)
+        << app.Screen();
+    tt::Key(t, tui::KeyCodeFor('r'));  // Run Anyway
+  });
+  app.Then([&] {
+    EXPECT_TRUE(Shows("═ Save file as ═")) << app.Screen();
+    tt::Key(t, tui::kbEsc);
+  });
+  app.PutEvent(tui::TEvent::Command(cmBisection));
+  app.RunUntilIdle();
+  EXPECT_FALSE(app.StepsLeft());
+  EXPECT_EQ(app.Workflow().records()[FormKind::kBisection][BisectionForm::kFunction].text(),
+            "x^3+4*x^2-10");
 }
 
 TEST_F(MethodDesktop, GraphicsThatCannotStartSayWhyAndTheFormComesBack) {

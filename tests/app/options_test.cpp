@@ -24,7 +24,7 @@ TEST(ShellCommands, EachOpensItsDialogOverTheDesktop) {
       {cmChangeDir, "═ Change Directory ═", 46},
       {cmMouseOptions, "═ Mouse options ═", 47},
       {cmColors, "═ Colors ═", 48},
-      {cmReportDetail, "═ Report Detail ═", 20},
+      {cmReportDetail, "═ Report Detail ═", 23},
       {cmPrintFile, "═ Print a File ═", 29},
       {cmAbout, "═ About ═", 0},
   };

@@ -11,6 +11,8 @@
 #include <sstream>
 #include <string>
 
+#include "app/editor_windows.h"
+#include "platform/tui/dialogs/file_dialog.h"
 #include "resources/commands.h"
 #include "tests/app/desktop_test_support.h"
 #include "tests/support/scratch_directory.h"
@@ -90,10 +92,13 @@ TEST(PrintFile, SendsOneJobToThePrinterFile) {
   EXPECT_EQ(app.Screen().find("Error"), std::string::npos) << app.Screen();
 }
 
+// The Print dialog starts on all files, or on the file of the editor window
+// in front; a print that went through says so on the status line.
 TEST(PrintFile, AltPChoosesTheFileInThePrintDialog) {
   ScratchDirectory dir("print-dialog");
   PrinterSetting printer((dir.path() / "printer").string());
   WriteAll(dir.path() / "report.out", "result\n");
+  WriteAll(dir.path() / "notes.txt", "notes\n");
   term::HeadlessTerminal t;
   DesktopApp app(t);
   tt::Key(t, tui::kbEnter);  // the About box
@@ -109,6 +114,20 @@ TEST(PrintFile, AltPChoosesTheFileInThePrintDialog) {
   app.RunUntilIdle();
   EXPECT_FALSE(app.StepsLeft());
   EXPECT_EQ(ReadAll(dir.path() / "printer"), "result\r\n\f\r\n");
+  EXPECT_EQ(t.snapshot()[24], " Printed report.out." + std::string(60, ' '));
+
+  ASSERT_NE(OpenEditorWindow("notes.txt", true), nullptr);
+  tt::Key(t, tui::kbAltP);
+  app.Then([&] {
+    const auto* dialog = dynamic_cast<const tui::TFileDialog*>(app.ModalView());
+    ASSERT_NE(dialog, nullptr) << app.Screen();
+    EXPECT_EQ(dialog->FileName(), (dir.path() / "notes.txt").string());
+    tt::Key(t, tui::kbEnter);
+  });
+  app.RunUntilIdle();
+  EXPECT_FALSE(app.StepsLeft());
+  EXPECT_EQ(ReadAll(dir.path() / "printer"), "result\r\n\f\r\nnotes\r\n\f\r\n");
+  EXPECT_TRUE(t.snapshot()[24].starts_with(" Printed notes.txt. ")) << t.snapshot()[24];
 }
 
 TEST(PrintFile, FailuresSaySoAndPrintNoFormFeed) {

@@ -1,13 +1,14 @@
 // The dialogs of the resource store as the desktop shows them, with the
 // records, commands, help contexts and histories the program relies on.
 
+#include "app/resource_dialogs.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
 #include "app/main_app.h"
-#include "app/resource_dialogs.h"
 #include "resources/commands.h"
 #include "resources/dialogs.h"
 #include "tests/app/desktop_test_support.h"

@@ -17,6 +17,8 @@
 #include "desktop/method_workflow.h"
 #include "desktop/status_window.h"
 #include "desktop/workflow_commands.h"
+#include "methodio/backup.h"
+#include "methodio/input_file_writer.h"
 #include "methodio/writers.h"
 #include "platform/tui/core/desktop.h"
 #include "tests/platform/tui/tui_test_support.h"
@@ -189,6 +191,60 @@ TEST_F(Workflow, TheFileRouteRunsTheChosenFileAndTheTrailerEndsAStoppedReport) {
                        "Procedure terminated.\n"))
       << report;
   EXPECT_EQ(script.opened, std::vector<std::string>{"default.out"});
+}
+
+// Form in the file dialog opens the file in the method's form; changed
+// there and saved under its own name (proposed), it runs as the form route
+// does, and the form's record keeps what was closed with OK.
+TEST_F(Workflow, FormOpensTheChosenFileInTheFormAndSavesItUnderItsName) {
+  const std::string path = (dir.path() / "cubic.in").string();
+  std::ofstream(path) << "1\t # Endpoint A\n2\t # Endpoint B\n0.00001\t # Tolerance\n"
+                         "100\t # Maximum Iterations\nx^3+4*x^2-10\t # Function\n"
+                      << kInputFileSeparator << "\nYesterday's problem\n";
+  tui::TDataRecord changed = {
+      "1"s, "2"s, "0.00001"s, "50"s, "x^3+4*x^2-10"s, "Yesterday's problem"s};
+  script.steps = {Answer("InputSelectDialog", kFileCommand),
+                  Choose("Alg2_1Dialog", path, kFormCommand), Fill("Form2_1Dlg", changed),
+                  Answer("SaveAsDialog", tui::cmOK)};
+  workflow.Run(Row(MethodId::kBisection));
+  ASSERT_EQ(script.asked, (std::vector<std::string>{"InputSelectDialog", "Alg2_1Dialog",
+                                                    "Form2_1Dlg", "SaveAsDialog"}));
+  EXPECT_TRUE(script.messages.empty());
+  changed[3] = "100"s;
+  EXPECT_EQ(script.handed[2], changed);  // the file's values
+  EXPECT_EQ(script.handed[3], tui::TDataRecord{path});
+  EXPECT_TRUE(
+      ReadAll(path).starts_with("1\t # Endpoint A\n2\t # Endpoint B\n0.00001\t # "
+                                "Tolerance\n50\t # Maximum Iterations\n"));
+  EXPECT_TRUE(ReadAll(BackupName(path)).starts_with("1\t # Endpoint A\n"));
+  EXPECT_NE(ReadAll("default.out").find("The Number of Iterations is: 50"), std::string::npos);
+  EXPECT_EQ(workflow.records()[FormKind::kBisection][BisectionForm::kMaxIterations].text(), "50");
+}
+
+// A file the method's readers stop in says where; the form shows what was
+// read before it, and a form cancelled leaves the record as it was.
+TEST_F(Workflow, FormOnAFileTheReadersStopInSaysWhichLineAndCancelKeepsTheRecord) {
+  std::ofstream("horner.in") << "0\n1E-10\n50\n25\n1 -6 11 -6\n";
+  workflow.records()[FormKind::kHorner].Assign(HornerForm::kComments, "typed before");
+  const FormRecord before = workflow.records()[FormKind::kHorner];
+  script.steps = {Answer("InputSelectDialog", kFileCommand),
+                  Choose("Alg2_6Dialog", (dir.path() / "horner.in").string(), kFormCommand),
+                  Answer("Form2_6Dlg", tui::cmCancel)};
+  workflow.Run(Row(MethodId::kHorner));
+  EXPECT_EQ(script.messages,
+            std::vector<std::string>{"could not be read into the form's Polynomial Degree field."});
+  EXPECT_EQ(script.handed[2], (tui::TDataRecord{"0"s, "1E-10"s, "50"s, ""s, ""s, ""s}));
+  EXPECT_EQ(workflow.records()[FormKind::kHorner], before);
+  EXPECT_FALSE(fs::exists("default.out"));
+
+  // A file that cannot be opened opens no form.
+  script = Script{};
+  script.steps = {Answer("InputSelectDialog", kFileCommand),
+                  Choose("Alg2_6Dialog", (dir.path() / "gone.in").string(), kFormCommand)};
+  MethodWorkflow road(script.Services(), session);
+  road.Run(Row(MethodId::kHorner));
+  EXPECT_EQ(script.messages, std::vector<std::string>{"Unable to open input file:"});
+  EXPECT_EQ(script.asked.size(), 2u);
 }
 
 TEST_F(Workflow, GraphShowsTheGraphAndReopensTheFormWithItsValues) {

@@ -41,6 +41,15 @@ void Fill(const Session& s, std::initializer_list<const char*> values) {
   }
 }
 
+// The rows between the menu bar and the status line: neither the clock nor
+// a status-line message.
+std::string BetweenBars(const Session& s) {
+  const auto rows = s.Rows();
+  std::string text;
+  for (std::size_t i = 1; i + 1 < rows.size(); ++i) text += rows[i] + "\n";
+  return text;
+}
+
 // The help window's title row names the topic.
 bool HelpTitled(const Session& s, const std::string& title) {
   return s.WaitFor([&] {
@@ -75,13 +84,22 @@ TEST(JourneysEndToEnd, AFormToAReportThatIsSearchedPrintedAndKeptWithTheDesktop)
   EXPECT_TRUE(s.WaitForText("║The method completed successfully.")) << s.Screen();
   EXPECT_TRUE(s.WaitForText(" 33:21 ")) << s.Screen();
 
-  // Print: the printer file holds the report, CR LF and a form feed.
+  // Print proposes the report in front: the printer file holds it, CR LF
+  // and a form feed, and the status line says so.
   s.Keys("M-f");
   s.Text("p");
   ASSERT_TRUE(s.WaitForText(" Print a File ")) << s.Screen();
-  s.Text("default.out");
+  // The name field (with its history arrow) holds the report's name.
+  ASSERT_TRUE(s.WaitFor([&] {
+    for (const std::string& row : s.Rows()) {
+      if (row.find("║   default.out ") != std::string::npos && row.find("▐↓▌") != std::string::npos)
+        return true;
+    }
+    return false;
+  })) << s.Screen();
   s.Keys("Enter");
   ASSERT_TRUE(s.WaitForNo(" Print a File ")) << s.Screen();
+  EXPECT_TRUE(s.WaitForText("\n Printed default.out.")) << s.Screen();
   const std::string report = ReadFile(s.dir() / "default.out");
   std::string printed;
   for (char c : report) printed += c == '\n' ? std::string("\r\n") : std::string(1, c);
@@ -93,7 +111,8 @@ TEST(JourneysEndToEnd, AFormToAReportThatIsSearchedPrintedAndKeptWithTheDesktop)
   s.Keys("M-o");
   s.Text("s");
   ASSERT_TRUE(s.WaitFor([&] { return fs::exists(s.dir() / "Sumvelta.DSK"); })) << s.Screen();
-  const std::string saved = BelowMenuBar(s);
+  EXPECT_TRUE(s.WaitForText("\n Saved the desktop in Sumvelta.DSK.")) << s.Screen();
+  const std::string saved = BetweenBars(s);
   s.Keys("M-x");
   ASSERT_TRUE(s.WaitFor([&] { return fs::exists(s.dir() / "status"); })) << s.Screen();
   EXPECT_EQ(ReadFile(s.dir() / "status"), "0\n");
@@ -103,7 +122,7 @@ TEST(JourneysEndToEnd, AFormToAReportThatIsSearchedPrintedAndKeptWithTheDesktop)
   s.Keys("M-o");
   s.Text("r");
   ASSERT_TRUE(s.WaitForText(title)) << s.Screen();
-  EXPECT_TRUE(s.WaitFor([&] { return BelowMenuBar(s) == saved; })) << s.Screen();
+  EXPECT_TRUE(s.WaitFor([&] { return BetweenBars(s) == saved; })) << s.Screen();
   // The retrieved window's text goes to the clipboard as before.
   s.Keys("Home");
   s.Keys("S-End");

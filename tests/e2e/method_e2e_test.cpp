@@ -1,6 +1,6 @@
 // A method from the menu to its report, in a real terminal: the form route
 // and the file route of the bisection method, the Horner form's graph and
-// back, Cancel at every step, and two runs in a row.
+// back, Cancel at every step, and runs in a row sharing their report's window.
 
 #include <gtest/gtest.h>
 
@@ -138,24 +138,35 @@ TEST(MethodEndToEnd, CancelAtEveryStepRunsWritesAndOpensNothing) {
   EXPECT_TRUE(NothingWritten(s));
 }
 
-TEST(MethodEndToEnd, TwoRunsGiveTwoWindowsEachWithItsReport) {
+// Each run shows its report in the window of the run before; a window whose
+// text was changed is left as it is, and the next report gets a new one.
+TEST(MethodEndToEnd, RunsShareTheReportWindowUntilItsTextIsChanged) {
   REQUIRE_TMUX();
   Session s("two-runs");
   fs::copy_file(kExamples / "bisection.in", s.dir() / "first.in");
   fs::copy_file(kExamples / "bisection.in", s.dir() / "second.in");
   ASSERT_TRUE(s.Started()) << s.Screen();
-  for (const char* name : {"first.in", "second.in"}) {
+  const auto run = [&](const char* name) {
     ASSERT_TRUE(OpenRootMethod(s, "b")) << s.Screen();
     s.Text("f");
     ASSERT_TRUE(s.WaitForText("Execute")) << s.Screen();
     s.Text(name);
     s.Keys("Enter");
     ASSERT_TRUE(ReportShown(s, (s.dir() / name).string())) << s.Screen();
-  }
-  // Closing the newer window shows the older one, with the older report.
+  };
+  run("first.in");
+  run("second.in");
+  s.Text("Edited: ");
+  ASSERT_TRUE(s.WaitForText("║Edited: Bisection Method")) << s.Screen();
+  run("first.in");
+  EXPECT_EQ(s.Screen().find("Edited: "), std::string::npos) << s.Screen();
+  // Behind the new window, the edited one; behind that, none.
   s.Keys("M-F3");
-  EXPECT_TRUE(ReportShown(s, (s.dir() / "first.in").string())) << s.Screen();
+  EXPECT_TRUE(s.WaitForText("║Edited: Bisection Method")) << s.Screen();
+  EXPECT_TRUE(ReportShown(s, (s.dir() / "second.in").string())) << s.Screen();
   s.Keys("M-F3");
+  ASSERT_TRUE(s.WaitForText("has been modified. Save?")) << s.Screen();
+  s.Text("n");
   EXPECT_TRUE(s.WaitForNo("default.out")) << s.Screen();
 }
 

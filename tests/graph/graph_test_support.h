@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "expr/session.h"
-#include "graph_session.h"
 #include "graph/graph_output.h"
 #include "graph/graphs.h"
+#include "graph_session.h"
 #include "platform/gfx/png.h"
 #include "platform/gfx/presenter.h"
 

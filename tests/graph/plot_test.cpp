@@ -132,13 +132,16 @@ TEST(PlotLabels, MeetNeitherACurveNorEachOther) {
   many.values.push_back(NAN);
   ExpectLabelsApart(ConvergencePlot(many), "1000 iterations");
   ExpectLabelsApart(
-      OdeSolutionPlot({{"Euler's Method", "e.in"}, "Euler", {{-1e30, 3e29}, {2e30, -1e30}}, ""}, testing::GraphSession()),
+      OdeSolutionPlot({{"Euler's Method", "e.in"}, "Euler", {{-1e30, 3e29}, {2e30, -1e30}}, ""},
+                      testing::GraphSession()),
       "huge values");
   ExpectLabelsApart(
-      OdeSolutionPlot({{"Euler's Method", "e.in"}, "Euler", {{1e-30, 1e-31}, {2e-30, -1e-31}}, ""}, testing::GraphSession()),
+      OdeSolutionPlot({{"Euler's Method", "e.in"}, "Euler", {{1e-30, 1e-31}, {2e-30, -1e-31}}, ""},
+                      testing::GraphSession()),
       "tiny values");
-  ExpectLabelsApart(OdeSolutionPlot({{"Euler's Method", "e.in"}, "Euler", {{5, 5}}, ""}, testing::GraphSession()),
-                    "one point");
+  ExpectLabelsApart(
+      OdeSolutionPlot({{"Euler's Method", "e.in"}, "Euler", {{5, 5}}, ""}, testing::GraphSession()),
+      "one point");
   ExpectLabelsApart(LeastSquaresFitPlot({{"Polynomial Least Squares", "l.in"},
                                          {{-123456.7, 0.001}, {123456.7, 98765432.1}},
                                          {3, -2e-3}}),

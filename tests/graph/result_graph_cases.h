@@ -75,7 +75,8 @@ inline std::vector<ResultGraphCase> ResultGraphCases() {
   const PoissonInput poisson = FourHundredXY();
   std::vector<ResultGraphCase> cases;
   auto add = [&cases](const char* golden, auto build) { cases.push_back({golden, build}); };
-  add("result_bisection_brackets", [=] { return BisectionBracketsPlot(bisection, testing::GraphSession()); });
+  add("result_bisection_brackets",
+      [=] { return BisectionBracketsPlot(bisection, testing::GraphSession()); });
   add("result_bisection_convergence",
       [=] { return ConvergencePlot(BisectionConvergence(bisection)); });
   add("result_horner_roots", [=] { return HornerRootsPlot(horner); });
@@ -87,14 +88,16 @@ inline std::vector<ResultGraphCase> ResultGraphCases() {
                         1.4375});
   });
   add("result_simpson_panels", [=] {
-    return SimpsonPanelsPlot({{"Composite Simpson's Rule", "simpson.in"}, "x^2", 0, 3, 6, 9}, testing::GraphSession());
+    return SimpsonPanelsPlot({{"Composite Simpson's Rule", "simpson.in"}, "x^2", 0, 3, 6, 9},
+                             testing::GraphSession());
   });
   add("result_euler_solution", [=] {
     return OdeSolutionPlot(
         {{"Euler's Method", "euler.in"},
          "Euler, h = 0.25",
          {{0, 1}, {0.25, 1.25}, {0.5, 1.5625}, {0.75, 1.953125}, {1, 2.44140625}},
-         "exp(x)"}, testing::GraphSession());
+         "exp(x)"},
+        testing::GraphSession());
   });
   add("result_shooting_solution", [=] {
     return OdeSolutionPlot({{"Linear Shooting Method", "shooting.in"},
@@ -110,7 +113,8 @@ inline std::vector<ResultGraphCase> ResultGraphCases() {
                              {1.8, 1.8332715},
                              {1.9, 1.9579923},
                              {2.0, 2.0}},
-                            ""}, testing::GraphSession());
+                            ""},
+                           testing::GraphSession());
   });
   add("result_least_squares_fit", [=] {
     return LeastSquaresFitPlot({{"Polynomial Least Squares", "least.in"},

@@ -11,7 +11,7 @@
 namespace sumvelta::testing {
 
 struct MethodRun {
-  std::string report;     // the whole report text
+  std::string report;  // the whole report text
   MethodOutcome outcome;
 };
 

@@ -15,8 +15,8 @@ namespace {
 // side or index shows at once.
 TEST(PoissonAccuracy, ReproducesACubicOnARectangularMesh) {
   const std::string input =
-      "0\n2\n1\n2\n"   // [0, 2] x [1, 2]
-      "6\n9\n"         // m = 6 rows (k = 1/6), n = 9 columns (h = 2/9)
+      "0\n2\n1\n2\n"  // [0, 2] x [1, 2]
+      "6\n9\n"        // m = 6 rows (k = 1/6), n = 9 columns (h = 2/9)
       "1E-9\n5000\n"
       "8*y\n"
       "x^2*y+y^3\nx^2*y+y^3\nx^2*y+y^3\nx^2*y+y^3\n";

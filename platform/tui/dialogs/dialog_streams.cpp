@@ -122,6 +122,7 @@ void TFileDialog::Store(TStream& s) const {
   s.WriteSubview(*this, fileName);
   s.WriteSubview(*this, fileList);
   s.WriteSubview(*this, infoPane);
+  s.WriteU16(choiceCommand_);
 }
 
 void TFileDialog::Load(TStream& s) {
@@ -133,6 +134,7 @@ void TFileDialog::Load(TStream& s) {
   fileName = s.ReadSubview<TInputLine>(*this);
   fileList = s.ReadSubview<TFileList>(*this);
   infoPane = s.ReadSubview<TFileInfoPane>(*this);
+  choiceCommand_ = s.ReadU16();
   s.Check(fileName != nullptr && fileList != nullptr && infoPane != nullptr);
   if (s.ok()) FilterHistory();
 }

@@ -315,12 +315,35 @@ bool TFileDialog::Choose() {
   return true;
 }
 
+void TFileDialog::InsertChoiceButton(const TRect& bounds, std::string title,
+                                     std::uint16_t command) {
+  choiceCommand_ = command;
+  // Next after the default button when Tab goes round.
+  TView* default_button = nullptr;
+  for (const auto& v : subviews()) {
+    const auto* button = dynamic_cast<const TButton*>(v.get());
+    if (button != nullptr && button->command == command_) default_button = v.get();
+  }
+  TView* focused = current();
+  auto button = std::make_unique<TButton>(bounds, std::move(title), command, bfNormal);
+  if (default_button != nullptr) {
+    InsertInFrontOf(std::move(button), default_button);
+  } else {
+    Insert(std::move(button));
+  }
+  // The name field keeps the focus it had.
+  if (focused != nullptr) SetCurrent(focused);
+}
+
 void TFileDialog::HandleEvent(TEvent& event) {
   TDialog::HandleEvent(event);
-  if (event.what == evCommand && event.message.command == command_) {
+  if (event.what == evCommand &&
+      (event.message.command == command_ ||
+       (choiceCommand_ != 0 && event.message.command == choiceCommand_))) {
+    const std::uint16_t command = event.message.command;
     ClearEvent(event);
     if (GetState(sfModal)) {
-      EndModal(command_);
+      EndModal(command);
     } else {
       Choose();  // outside a modal run only the list follows
     }
@@ -345,7 +368,9 @@ void TFileDialog::HandleEvent(TEvent& event) {
 }
 
 bool TFileDialog::Valid(std::uint16_t command) {
-  if (command != command_ && command != cmOK) return TDialog::Valid(command);
+  const bool chooses =
+      command == command_ || command == cmOK || (choiceCommand_ != 0 && command == choiceCommand_);
+  if (!chooses) return TDialog::Valid(command);
   return TDialog::Valid(command) && Choose();
 }
 

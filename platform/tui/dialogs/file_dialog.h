@@ -96,9 +96,13 @@ class TFileDialog : public TDialog {
               std::uint16_t dialog_options);
 
   void HandleEvent(TEvent& event) override;
-  // For the dialog's command: true only when the name field names a file
+  // For the dialog's commands: true only when the name field names a file
   // (having refiltered or changed the directory otherwise).
   bool Valid(std::uint16_t command) override;
+  // Inserts a second button that ends the dialog with its own command as
+  // the default button ends it with the dialog's: on the file the name
+  // field names.
+  void InsertChoiceButton(const TRect& bounds, std::string title, std::uint16_t command);
   // The record is one string. In: a file name, a path (its directory
   // becomes the dialog's) or a wildcard. Out: the chosen file's full path.
   void GetData(TDataRecord& record) const override;
@@ -109,12 +113,15 @@ class TFileDialog : public TDialog {
   const std::string& directory() const { return directory_; }
   const std::string& wildcard() const { return wildcard_; }
   std::uint16_t command() const { return command_; }
+  // The second button's command; 0 without one.
+  std::uint16_t choiceCommand() const { return choiceCommand_; }
   // Lists dir filtered by pattern; false (after a message) when it cannot
   // be read, the dialog's directory and list staying as they were.
   bool ReadDirectory(const std::string& dir, const std::string& pattern);
 
-  // --- Streams: the dialog, then directory, wildcard, command, options and
-  // which subviews are the name field, the list and the pane ---
+  // --- Streams: the dialog, then directory, wildcard, command, options,
+  // which subviews are the name field, the list and the pane, and the second
+  // button's command ---
   explicit TFileDialog(TStreamableInit);
   void Store(TStream& s) const override;
   void Load(TStream& s) override;
@@ -139,6 +146,7 @@ class TFileDialog : public TDialog {
   std::string directory_;
   std::string wildcard_;
   std::uint16_t command_ = 0;
+  std::uint16_t choiceCommand_ = 0;
   std::uint16_t dialogOptions_ = 0;
 };
 

@@ -94,6 +94,16 @@ bool TFileEditor::SaveAs() {
   return true;
 }
 
+bool TFileEditor::Reload() {
+  if (document().untitled()) return false;
+  const std::string name = fileName();
+  const TPoint shown = delta;
+  delta = {0, 0};
+  if (LoadFile(name)) return true;
+  delta = shown;
+  return false;
+}
+
 void TFileEditor::HandleEvent(TEvent& event) {
   if (event.what == evCommand &&
       (event.message.command == cmSave || event.message.command == cmSaveAs)) {

@@ -45,6 +45,11 @@ class TFileEditor : public TEditor {
   bool Save();
   // Asks for a name (kSaveAs) and saves under it.
   bool SaveAs();
+  // Reads the file again under its name: the text as the file holds it
+  // now, not modified, the cursor and the view at its start, the undo steps
+  // forgotten. A file that can no longer be read is reported as when it was
+  // loaded, and the text stays as it was; false then, and for untitled text.
+  bool Reload();
 
   // --- Streams: the editor, then the file name; loading reads the file
   // again (a file that can no longer be read makes the editor invalid) ---

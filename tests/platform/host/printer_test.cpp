@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -70,6 +71,26 @@ TEST_F(PrinterTest, ACommandThatFailsGivesItsReason) {
     EXPECT_FALSE(SendPrintJobTo(std::string(c.setting), "job", error)) << c.setting;
     EXPECT_EQ(error, c.error) << c.setting;
   }
+}
+
+// Unset, the job goes to lp: where there is none the reason says how to
+// print without it; an lp that fails gives its own reason only.
+TEST_F(PrinterTest, WithoutLpTheReasonSaysHowToSetThePrinter) {
+  const char* old_path = std::getenv("PATH");
+  const std::string saved = old_path != nullptr ? old_path : "";
+  std::filesystem::create_directory(dir_ / "bin");
+  ::setenv("PATH", (dir_ / "bin").c_str(), 1);
+  std::string error;
+  EXPECT_FALSE(SendPrintJobTo(std::nullopt, "job", error));
+  EXPECT_EQ(error, "cannot start lp: No such file or directory" + std::string(kNoLpHint));
+  EXPECT_NE(error.find("SUMVELTA_PRINTER=/tmp/print.txt"), std::string::npos);
+
+  const auto lp = dir_ / "bin" / "lp";
+  std::ofstream(lp) << "#!/bin/sh\necho lp: no default destination >&2\nexit 1\n";
+  std::filesystem::permissions(lp, std::filesystem::perms::owner_all);
+  EXPECT_FALSE(SendPrintJobTo(std::string(), "job", error));
+  ::setenv("PATH", saved.c_str(), 1);
+  EXPECT_EQ(error, "lp ended with exit status 1: lp: no default destination");
 }
 
 TEST_F(PrinterTest, ACommandThatStopsReadingDoesNotEndTheProgram) {

@@ -231,6 +231,43 @@ TEST(FileEditor, AFileChangedOnDiskIsOverwrittenOnlyWhenTheUserAgrees) {
   EXPECT_EQ(TempDir::Read(path), "mine!?");
 }
 
+// Reload takes the file as it is now and forgets the old text's place and
+// undo; a file that can no longer be read is reported and the text stays.
+TEST(FileEditor, ReloadReadsTheFileAgainOrKeepsTheTextWhenItCannot) {
+  DialogScript script;
+  TempDir dir;
+  std::string lines;
+  for (int i = 1; i <= 60; ++i) lines += "line " + std::to_string(i) + "\n";
+  const std::string path = dir.File("r.txt", lines);
+  term::HeadlessTerminal t;
+  EditorApp app(t);
+  TEditWindow* w = app.Open(path);
+  ASSERT_NE(w, nullptr);
+  app.Feed({KeyEvent(kbCtrlEnd), CharEvent('!')});
+  ASSERT_GT(w->editor->delta.y, 0);
+
+  dir.File("r.txt", "new\n");
+  EXPECT_TRUE(w->editor->Reload());
+  EXPECT_EQ(w->editor->model().Text(), "new\n");
+  EXPECT_FALSE(w->editor->modified());
+  EXPECT_EQ(w->editor->model().cursor(), 0u);
+  EXPECT_EQ(w->editor->delta, TPoint(0, 0));
+  EXPECT_FALSE(w->editor->Undo());
+  // Saved now, it is the version read: no changed-on-disk question.
+  app.Feed({CharEvent('+'), TEvent::Command(cmSave)});
+  EXPECT_TRUE(script.calls.empty());
+  EXPECT_EQ(TempDir::Read(path), "+new\n");
+
+  ASSERT_EQ(::unlink(path.c_str()), 0);
+  EXPECT_FALSE(w->editor->Reload());
+  EXPECT_EQ(script.Codes(), Codes{EditorDialog::kReadError});
+  EXPECT_EQ(w->editor->model().Text(), "+new\n");
+
+  TEditWindow* untitled = app.Open("");
+  ASSERT_NE(untitled, nullptr);
+  EXPECT_FALSE(untitled->editor->Reload());
+}
+
 // A read-only file (mode 0444, the user's own) is replaced only when the
 // user agrees, and stays read-only.
 TEST(FileEditor, AReadOnlyFileIsReplacedOnlyWhenTheUserAgrees) {
