@@ -50,7 +50,10 @@ int HelpCommand(const std::vector<std::string>& args) {
       "       sumvelta --plot METHOD INPUT [--graph NAME]\n"
       "                [--png FILE] [--svg FILE] [--pcl FILE]\n"
       "                                               draw a graph of an input file (the graphs\n"
-      "                                               below; the first is the default)\n"
+      "                                               below; the first is the default): form\n"
+      "                                               as the form's Graph button draws it,\n"
+      "                                               the others from a run of the method on\n"
+      "                                               it (its report is not written)\n"
       "       sumvelta --eval FORMULA                 print the value of a formula\n"
       "       sumvelta --help | --version\n"
       "\n"
@@ -75,8 +78,10 @@ int HelpCommand(const std::vector<std::string>& args) {
   }
   text +=
       "\nExit status: 0 when the method completed successfully (or the formula has a\n"
-      "value), 1 when it stopped or did not converge, the report or standard output\n"
-      "could not be written, or the formula has no value; 2 for a usage error.\n";
+      "value, or the graph is drawn), 1 when it stopped or did not converge (a graph\n"
+      "of its run is still drawn from what it recorded), the report, the graph or\n"
+      "standard output could not be written, or the formula has no value; 2 for a\n"
+      "usage error.\n";
   return PrintToStandardOutput(text);
 }
 
