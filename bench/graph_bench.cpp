@@ -1,13 +1,23 @@
 // The function graph from evaluation to finished screen, against its 640
 // EvaluateAtX calls alone (the drawing should cost little beside them), and
 // the bytes each presenter sends to the terminal for one graph. Each result
-// graph from its input to a finished screen, and the size of its SVG.
+// graph from its input to a finished screen, and the size of its SVG; and
+// the graphs of real runs from their traces (RunPlotsOf and the drawing) to
+// the finished screens, with the size of each SVG.
 
 #include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "expr/session.h"
 #include "graph/graphs.h"
 #include "graph/plot.h"
+#include "graph/run_graphs.h"
+#include "methodio/method_run.h"
+#include "methods/catalogue.h"
 #include "platform/gfx/image_presenter.h"
 #include "platform/gfx/svg.h"
 #include "platform/gfx/text_presenter.h"
@@ -134,9 +144,69 @@ void BM_SvgOfPoissonHeatMap(benchmark::State& state) {
 }
 BENCHMARK(BM_SvgOfPoissonHeatMap)->Unit(benchmark::kMicrosecond);
 
+// A real run of the method on one of its golden input files, in its folder
+// (the report kept in memory): its trace.
+Trace GoldenRun(MethodId id, const std::string& input) {
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(std::filesystem::path(SUMVELTA_SOURCE_DIR) / "tests" / "golden" /
+                                Method(id).batch_name);
+  Report report;
+  report.set_memory_only(true);
+  expr::Session session;
+  Trace trace;
+  (void)RunMethod(Method(id).procedure, input, report, session, &trace);
+  std::filesystem::current_path(previous);
+  return trace;
+}
+
+struct RunCase {
+  MethodId method;
+  const char* input;
+};
+constexpr RunCase kRunCases[] = {
+    {MethodId::kBisection, "sqrt2.in"},
+    {MethodId::kHorner, "cubic_three_roots.in"},
+    {MethodId::kNeville, "interpolating_cubic.in"},
+    {MethodId::kSimpson, "sine_thirds.in"},
+    {MethodId::kEuler, "exponential_exact.in"},
+    {MethodId::kLinearShooting, "bounded_ode_exact.in"},
+    {MethodId::kLeastSquares, "five_points.in"},
+    {MethodId::kPowerMethod, "three_by_three.in"},
+    {MethodId::kNewtonSystems, "two_equations.in"},
+    {MethodId::kPoisson, "four_hundred_xy.in"},
+};
+
+// One graph of a run from its trace to the finished framebuffer: the
+// graphs of the run built from the trace (RunPlotsOf builds them all, as
+// the desktop does for its pages) and this one drawn. The counter is the
+// size of its SVG in bytes.
+void BM_RunGraph(benchmark::State& state, const Trace& trace, std::size_t graph) {
+  expr::Session session;
+  gfx::Device device;
+  for (auto _ : state) {
+    std::vector<RunPlot> plots = RunPlotsOf(trace, session);
+    device.InitGraph();
+    plot::DrawPlot(plots[graph].plot, device);
+    benchmark::DoNotOptimize(device.framebuffer().pixels().data());
+  }
+  state.counters["svg_bytes"] = static_cast<double>(gfx::EncodeSvg(device.picture()).size());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  static std::vector<Trace> traces;
+  traces.reserve(std::size(kRunCases));
+  for (const RunCase& c : kRunCases) {
+    const Trace& trace = traces.emplace_back(GoldenRun(c.method, c.input));
+    const std::vector<ResultGraphInfo> graphs = ResultGraphsOf(c.method);
+    for (std::size_t g = 0; g < graphs.size(); ++g) {
+      benchmark::RegisterBenchmark(
+          ("BM_RunGraph/" + trace.method + "/" + std::string(graphs[g].name)).c_str(), BM_RunGraph,
+          std::cref(trace), g)
+          ->Unit(benchmark::kMicrosecond);
+    }
+  }
   static const std::vector<testing::ResultGraphCase> cases = testing::ResultGraphCases();
   for (const testing::ResultGraphCase& c : cases) {
     benchmark::RegisterBenchmark(("BM_ResultGraph/" + std::string(c.golden)).c_str(),
