@@ -162,7 +162,12 @@ TEST_F(PlotCommandTest, EveryGraphOfARunIsWrittenAsItsGoldenFiles) {
       {"newton", "two_equations", "run_newton"},
       {"poisson", "four_hundred_xy", "run_poisson"},
   };
-  const std::filesystem::path previous = std::filesystem::current_path();
+  // Run where the inputs are, as the goldens name them; back afterwards
+  // whatever fails.
+  struct Here {
+    std::filesystem::path previous = std::filesystem::current_path();
+    ~Here() { std::filesystem::current_path(previous); }
+  } here;
   std::filesystem::current_path(dir_);
   const std::string svg = (dir_ / "out.svg").string();
   // A viewer takes each SVG (where one is installed).
@@ -191,7 +196,6 @@ TEST_F(PlotCommandTest, EveryGraphOfARunIsWrittenAsItsGoldenFiles) {
     }
   }
   EXPECT_FALSE(std::filesystem::exists(dir_ / "default.out"));
-  std::filesystem::current_path(previous);
 }
 
 // A run that stops or does not converge fails with its own message; what it
