@@ -21,22 +21,37 @@ using plot::SeriesKind;
 // Samples along x for a curve: about one per pixel column of the area.
 constexpr int kSamples = 560;
 
+constexpr ResultGraphInfo Graph(MethodId id, std::string_view name, std::string_view what) {
+  return {id, Method(id).batch_name, name, what};
+}
+
+// Every method's graphs, a method's most telling one first.
 constexpr ResultGraphInfo kGraphs[] = {
-    {"bisection", "brackets", "the function with the bracket of every iteration and its midpoint"},
-    {"bisection", "convergence",
-     "the half-width of the bracket per iteration against the tolerance"},
-    {"horner", "roots", "the polynomial over the range of the roots found, the roots marked"},
-    {"horner", "convergence",
-     "the change |x - x0| per iteration, root by root, against the tolerance"},
-    {"neville", "interpolant", "the data points, the interpolating polynomial and the value found"},
-    {"simpson", "panels", "the function with the parabolic panels shaded and the area's value"},
-    {"euler", "solution", "the approximations against x, and the exact solution when given"},
-    {"least-squares", "fit", "the data points, the fitted polynomial and the residuals"},
-    {"power", "convergence", "the change of the scaled vector per iteration against the tolerance"},
-    {"newton", "convergence", "||dx|| and ||F(x)|| per iteration against the tolerance"},
-    {"shooting", "solution", "the approximations against x, and the exact solution when given"},
-    {"poisson", "heat", "the mesh solution as a heat map with its colour scale and the boundary"},
-    {"poisson", "convergence", "the largest change per sweep against the tolerance"},
+    Graph(MethodId::kBisection, "brackets",
+          "the function with the bracket of every iteration and its midpoint"),
+    Graph(MethodId::kBisection, "convergence",
+          "the half-width of the bracket per iteration against the tolerance"),
+    Graph(MethodId::kHorner, "roots",
+          "the polynomial over the range of the roots found, the roots marked"),
+    Graph(MethodId::kHorner, "convergence",
+          "the change |x - x0| per iteration, root by root, against the tolerance"),
+    Graph(MethodId::kNeville, "interpolant",
+          "the data points, the interpolating polynomial and the value found"),
+    Graph(MethodId::kSimpson, "panels",
+          "the function with the parabolic panels shaded and the area's value"),
+    Graph(MethodId::kEuler, "solution",
+          "the approximations against x, and the exact solution when given"),
+    Graph(MethodId::kLeastSquares, "fit",
+          "the data points, the fitted polynomial and the residuals"),
+    Graph(MethodId::kPowerMethod, "convergence",
+          "the change of the scaled vector per iteration against the tolerance"),
+    Graph(MethodId::kNewtonSystems, "convergence",
+          "||dx|| and ||F(x)|| per iteration against the tolerance"),
+    Graph(MethodId::kLinearShooting, "solution",
+          "the approximations against x, and the exact solution when given"),
+    Graph(MethodId::kPoisson, "heat",
+          "the mesh solution as a heat map with its colour scale and the boundary"),
+    Graph(MethodId::kPoisson, "convergence", "the largest change per sweep against the tolerance"),
 };
 
 // A number as the reports write it, without the leading blanks.
@@ -123,12 +138,17 @@ std::span<const ResultGraphInfo> AllResultGraphs() {
   return kGraphs;
 }
 
-std::vector<ResultGraphInfo> ResultGraphsOf(std::string_view method) {
+std::vector<ResultGraphInfo> ResultGraphsOf(MethodId method) {
   std::vector<ResultGraphInfo> out;
   for (const ResultGraphInfo& g : kGraphs) {
-    if (g.method == method) out.push_back(g);
+    if (g.id == method) out.push_back(g);
   }
   return out;
+}
+
+std::vector<ResultGraphInfo> ResultGraphsOf(std::string_view batch_name) {
+  const MethodInfo* method = FindMethod(batch_name);
+  return method != nullptr ? ResultGraphsOf(method->id) : std::vector<ResultGraphInfo>{};
 }
 
 Plot ConvergencePlot(const ConvergenceInput& in) {

@@ -16,6 +16,7 @@
 
 #include "expr/session.h"
 #include "graph/plot.h"
+#include "methods/catalogue.h"
 
 namespace sumvelta {
 
@@ -108,13 +109,16 @@ using RunGraphInput = std::variant<BisectionInput, HornerInput, NevilleInput, Si
 // The graphs of each method: the name `--graph` takes and what the graph
 // shows. The first of a method is its most telling one.
 struct ResultGraphInfo {
-  std::string_view method;  // the batch name
+  MethodId id;
+  std::string_view method;  // its batch name
   std::string_view name;
   std::string_view what;
 };
 std::span<const ResultGraphInfo> AllResultGraphs();
-// The graphs of a method, in order; empty for a method without one.
-std::vector<ResultGraphInfo> ResultGraphsOf(std::string_view method);
+// The graphs of a method, in order; empty for a method without one (and
+// for a name that is no method's).
+std::vector<ResultGraphInfo> ResultGraphsOf(MethodId method);
+std::vector<ResultGraphInfo> ResultGraphsOf(std::string_view batch_name);
 
 // The plots of a run, one per graph of its method, in that order.
 // Formulas (functions, exact solutions, boundaries) are evaluated in session.
