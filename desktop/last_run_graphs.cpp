@@ -1,7 +1,9 @@
 #include "desktop/last_run_graphs.h"
 
-#include "desktop/run_graphs_standin.h"
+#include <cctype>
+
 #include "graph/result_graphs.h"
+#include "graph/run_graphs.h"
 #include "graph/show_plots.h"
 
 namespace sumvelta {
@@ -9,7 +11,7 @@ namespace sumvelta {
 std::vector<plot::Plot> LastRunPlots(const LastRun& run, expr::Session& session,
                                      std::string& why) {
   const MethodInfo& method = Method(run.method);
-  if (ResultGraphsOf(method.batch_name).empty()) {
+  if (ResultGraphsOf(run.method).empty()) {
     why = std::string(method.report_title) +
           " has no graph: its result is a few numbers or a matrix, which the report shows "
           "better than a picture.";
@@ -17,7 +19,10 @@ std::vector<plot::Plot> LastRunPlots(const LastRun& run, expr::Session& session,
   }
   std::string failure;
   if (!RunGraphInputOf(run.trace, failure)) {
-    why = "The last run has no graph: " + failure + ".";
+    // The reason as a sentence of its own.
+    why = failure;
+    if (!why.empty()) why[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(why[0])));
+    why += ".";
     return {};
   }
   std::vector<plot::Plot> plots;
