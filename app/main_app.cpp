@@ -281,8 +281,7 @@ void TMainApp::Idle() {
 }
 
 bool TMainApp::ReportInFront() const {
-  if (reportFile_.empty() || !workflow_->last_run() || desktop == nullptr ||
-      ModalView() != this) {
+  if (reportFile_.empty() || !workflow_->last_run() || desktop == nullptr || ModalView() != this) {
     return false;
   }
   const auto* window = dynamic_cast<const tui::TEditWindow*>(desktop->current());

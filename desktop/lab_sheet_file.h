@@ -22,8 +22,8 @@ std::string LastRunLabSheet(const LastRun& run, expr::Session& session);
 struct LabSheetFailure {
   enum class Step { kCreate, kWrite };
   Step step = Step::kCreate;
-  std::string path;   // as it was asked for
-  int error = 0;      // the errno value; 0 with is_input set
+  std::string path;       // as it was asked for
+  int error = 0;          // the errno value; 0 with is_input set
   bool is_input = false;  // the path leads to the run's input file
 };
 

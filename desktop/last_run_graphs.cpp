@@ -8,8 +8,7 @@
 
 namespace sumvelta {
 
-std::vector<plot::Plot> LastRunPlots(const LastRun& run, expr::Session& session,
-                                     std::string& why) {
+std::vector<plot::Plot> LastRunPlots(const LastRun& run, expr::Session& session, std::string& why) {
   const MethodInfo& method = Method(run.method);
   if (ResultGraphsOf(run.method).empty()) {
     why = std::string(method.report_title) +

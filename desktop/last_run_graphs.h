@@ -16,8 +16,7 @@ namespace sumvelta {
 // The plots of the run, in the order of its method's graphs. Empty, with
 // the message that says why, when there is nothing to draw: its method has
 // no graph, or the run ended before it recorded what its graphs show.
-std::vector<plot::Plot> LastRunPlots(const LastRun& run, expr::Session& session,
-                                     std::string& why);
+std::vector<plot::Plot> LastRunPlots(const LastRun& run, expr::Session& session, std::string& why);
 
 // Draws the plots on the output, the first shown, the others as pages.
 GraphOutcome ShowLastRunPlots(const std::vector<plot::Plot>& plots, GraphOutput& output);

@@ -66,8 +66,8 @@ using tui::cmQuit, tui::cmMenu, tui::cmClose, tui::cmZoom, tui::cmResize, tui::c
     tui::cmPaste, tui::cmUndo, tui::cmClear, tui::cmTile, tui::cmCascade, tui::cmNew, tui::cmOpen,
     tui::cmSave, tui::cmSaveAs, tui::cmDosShell, tui::cmFind, tui::cmReplace, tui::cmSearchAgain;
 inline constexpr std::uint16_t cmChangeDir = tui::cmChDir;
-using tui::kbF1, tui::kbF2, tui::kbF3, tui::kbF4, tui::kbF5, tui::kbF6, tui::kbF9, tui::kbF10, tui::kbShiftF6,
-    tui::kbCtrlF5, tui::kbCtrlF9, tui::kbAltF3, tui::kbAltX, tui::kbAltP, tui::kbAltBack,
-    tui::kbShiftDel, tui::kbCtrlIns, tui::kbShiftIns, tui::kbCtrlDel;
+using tui::kbF1, tui::kbF2, tui::kbF3, tui::kbF4, tui::kbF5, tui::kbF6, tui::kbF9, tui::kbF10,
+    tui::kbShiftF6, tui::kbCtrlF5, tui::kbCtrlF9, tui::kbAltF3, tui::kbAltX, tui::kbAltP,
+    tui::kbAltBack, tui::kbShiftDel, tui::kbCtrlIns, tui::kbShiftIns, tui::kbCtrlDel;
 
 }  // namespace sumvelta

@@ -85,9 +85,9 @@ TEST(Desktop, CommandsAtStartUp) {
   // window, Copy as CSV and the last run's graph and lab sheet for a method
   // run; everything else in the menus is enabled.
   const std::vector<std::uint16_t> disabled = {
-      cmCut,       cmCopy,         cmPaste,        cmUndo,   cmClear, cmSave, cmSaveAs,
-      cmFind,      cmReplace,      cmSearchAgain,  cmTile,   cmCascade, cmResize, cmZoom,
-      cmNext,      cmPrev,         cmClose,        cmCopyAsCsv, cmGraphLastRun, cmSaveRunAsHtml};
+      cmCut,  cmCopy,    cmPaste,       cmUndo,      cmClear,        cmSave,         cmSaveAs,
+      cmFind, cmReplace, cmSearchAgain, cmTile,      cmCascade,      cmResize,       cmZoom,
+      cmNext, cmPrev,    cmClose,       cmCopyAsCsv, cmGraphLastRun, cmSaveRunAsHtml};
   std::function<void(const std::vector<MenuEntry>&)> check = [&](const auto& entries) {
     for (const MenuEntry& e : entries) {
       if (e.kind == MenuEntry::Kind::kSubmenu) check(e.items);

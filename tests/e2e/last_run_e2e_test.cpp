@@ -82,9 +82,8 @@ TEST(LastRunEndToEnd, APoissonRunsGraphsPagedSavedAndTheReportGivenBack) {
   s.Keys("Enter");
   // The report's window exactly as it was, once the status line's note
   // ("Saved graph-1.png.") has gone.
-  EXPECT_TRUE(s.WaitFor([&] { return BelowMenuBar(s) == report; }))
-      << s.Screen() << "\nbefore:\n"
-      << report;
+  EXPECT_TRUE(s.WaitFor([&] { return BelowMenuBar(s) == report; })) << s.Screen() << "\nbefore:\n"
+                                                                    << report;
   EXPECT_EQ(Cursor(s), cursor);
 }
 

@@ -262,8 +262,8 @@ void TProgram::UpdateScreen() {
   bool shown = !small && CursorPosition(where, block);
   // A whole repaint places the cursor again: whatever drew on the terminal
   // meanwhile (a graph in its cells) may have moved or hidden it.
-  bool cursor_changed = drawn || shown != cursorShown_ ||
-                        (shown && (where != cursorAt_ || block != cursorBlock_));
+  bool cursor_changed =
+      drawn || shown != cursorShown_ || (shown && (where != cursorAt_ || block != cursorBlock_));
   if (cursor_changed) {
     cursorShown_ = shown;
     cursorAt_ = where;
