@@ -14,6 +14,7 @@
 #include "app/startup.h"
 #include "expr/session.h"
 #include "fileio/signals.h"
+#include "graph/run_sheet.h"
 #include "methodio/input_source.h"
 #include "methodio/messages.h"
 #include "methodio/method_run.h"
@@ -41,16 +42,23 @@ int HelpCommand(const std::vector<std::string>& args) {
   if (args.size() != 1) return UsageError(args[0] + " takes no arguments");
   std::string text =
       "Usage: sumvelta [FILE...]                      start the desktop, opening the files\n"
-      "       sumvelta --run METHOD INPUT [--report FILE] [--steps] [--format csv|json]\n"
+      "       sumvelta --run METHOD INPUT [--report FILE] [--steps]\n"
+      "                [--format csv|json|html]\n"
       "                                               run a method on an input file; the\n"
       "                                               report goes to default.out or FILE;\n"
       "                                               --steps adds the Steps lines; --format\n"
       "                                               writes the run's trace instead, to\n"
-      "                                               default.csv or default.json, or FILE\n"
+      "                                               default.csv or default.json, or FILE;\n"
+      "                                               html: one page with the report, the\n"
+      "                                               Steps lines and the graphs of the run\n"
+      "                                               (default.html)\n"
       "       sumvelta --plot METHOD INPUT [--graph NAME]\n"
       "                [--png FILE] [--svg FILE] [--pcl FILE]\n"
       "                                               draw a graph of an input file (the graphs\n"
-      "                                               below; the first is the default)\n"
+      "                                               below; the first is the default): form\n"
+      "                                               as the form's Graph button draws it,\n"
+      "                                               the others from a run of the method on\n"
+      "                                               it (its report is not written)\n"
       "       sumvelta --eval FORMULA                 print the value of a formula\n"
       "       sumvelta --help | --version\n"
       "\n"
@@ -75,8 +83,10 @@ int HelpCommand(const std::vector<std::string>& args) {
   }
   text +=
       "\nExit status: 0 when the method completed successfully (or the formula has a\n"
-      "value), 1 when it stopped or did not converge, the report or standard output\n"
-      "could not be written, or the formula has no value; 2 for a usage error.\n";
+      "value, or the graph is drawn), 1 when it stopped or did not converge (a graph\n"
+      "of its run is still drawn from what it recorded), the report, the graph or\n"
+      "standard output could not be written, or the formula has no value; 2 for a\n"
+      "usage error.\n";
   return PrintToStandardOutput(text);
 }
 
@@ -92,15 +102,21 @@ void PrintFileMessage(const FileMessage& message) {
 }
 
 // What --format writes instead of the report: the trace as a file of this
-// kind, named "default" with the extension unless --report names it.
+// kind, or the lab sheet of the run (its report with the Steps lines, and
+// its graphs drawn with the run's formula session), named "default" with
+// the extension unless --report names it.
 struct TraceFormat {
   std::string_view name;
   std::string_view default_file;
-  std::string (*write)(const Trace& trace);
+  bool steps;  // the report is composed with its Steps lines
+  std::string (*write)(const Trace& trace, std::string_view report, expr::Session& session);
 };
 constexpr TraceFormat kTraceFormats[] = {
-    {"csv", "default.csv", TraceCsv},
-    {"json", "default.json", TraceJson},
+    {"csv", "default.csv", false,
+     [](const Trace& trace, std::string_view, expr::Session&) { return TraceCsv(trace); }},
+    {"json", "default.json", false,
+     [](const Trace& trace, std::string_view, expr::Session&) { return TraceJson(trace); }},
+    {"html", "default.html", true, RunSheetHtml},
 };
 
 // Takes the flag out of the words; true when it was there.
@@ -133,17 +149,17 @@ bool WriteTraceFile(const std::string& path, const std::string& text, const std:
 }
 
 int RunMethodCommand(const std::vector<std::string>& given) {
-  // --run METHOD INPUT [--report FILE] [--steps] [--format csv|json]
+  // --run METHOD INPUT [--report FILE] [--steps] [--format csv|json|html]
   std::vector<std::string> args = given;
   const bool steps = TakeFlag(args, "--steps");
   const TraceFormat* format = nullptr;
   if (const auto at = std::find(args.begin() + 1, args.end(), "--format"); at != args.end()) {
-    if (at + 1 == args.end()) return UsageError("--format needs csv or json");
+    if (at + 1 == args.end()) return UsageError("--format needs csv, json or html");
     for (const TraceFormat& f : kTraceFormats) {
       if (*(at + 1) == f.name) format = &f;
     }
     if (format == nullptr) {
-      return UsageError("unknown format '" + PrintableName(*(at + 1)) + "': csv or json");
+      return UsageError("unknown format '" + PrintableName(*(at + 1)) + "': csv, json or html");
     }
     args.erase(at, at + 2);
   }
@@ -171,7 +187,7 @@ int RunMethodCommand(const std::vector<std::string>& given) {
   // ignored by whoever started the program stay ignored.
   fileio::RemoveUnfinishedFilesOnSignals();
   Report report(report_path, shown_name);
-  report.set_steps(steps);
+  report.set_steps(steps || (format != nullptr && format->steps));
   // With --format the report is composed as always but kept in memory: the
   // trace file takes its place.
   report.set_memory_only(format != nullptr);
@@ -182,7 +198,9 @@ int RunMethodCommand(const std::vector<std::string>& given) {
   const MethodOutcome outcome =
       RunMethod(method->procedure, input, report, session, format != nullptr ? &trace : nullptr);
   bool written = !outcome.write_failed;
-  if (format != nullptr) written = WriteTraceFile(report_path, format->write(trace), input);
+  if (format != nullptr) {
+    written = WriteTraceFile(report_path, format->write(trace, report.text(), session), input);
+  }
   SetMessageSink(nullptr);
   return outcome.completed && written ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 #include "app/plot.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -15,9 +16,11 @@
 #include "graph/interactive_output.h"
 #include "graph/print_graph.h"
 #include "graph/result_graphs.h"
+#include "graph/run_graphs.h"
 #include "graph/show_plots.h"
 #include "methodio/input_source.h"
 #include "methodio/messages.h"
+#include "methodio/method_run.h"
 #include "methodio/readers.h"
 #include "methodio/report.h"
 #include "methods/catalogue.h"
@@ -205,15 +208,47 @@ bool HasFormGraph(std::string_view method) {
   return row != nullptr && row->graph != GraphKind::kNone;
 }
 
-// The result graphs come from a run's record of its steps; without one
-// there is nothing to draw them from.
-std::optional<RunGraphInput> ReadRunGraphInput(const std::string& method, const std::string& input,
-                                               std::string& failure) {
-  (void)method;
-  (void)input;
-  failure =
-      "the graphs of a run need the run's record of its steps, which this build does not keep yet";
-  return std::nullopt;
+// The run's message on one line: the lines of the report that say how it
+// ended, without the table lines (numbers, a column heading) that may stand
+// just before them.
+std::string OneLine(const std::string& text) {
+  std::string out;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(start, end - start);
+    int letters = 0, longest = 0;
+    for (const char c : line) {
+      letters = std::isalpha(static_cast<unsigned char>(c)) != 0 ? letters + 1 : 0;
+      longest = std::max(longest, letters);
+    }
+    if (longest >= 3) out += (out.empty() ? "" : " ") + line;
+    start = end + 1;
+  }
+  return out.empty() ? text : out;
+}
+
+// The method run on the input with a trace, its report kept in memory: the
+// run's result graphs, or its own message (in failure) when it recorded
+// nothing to draw them from. completed: the run ended with the success
+// trailer.
+std::vector<RunPlot> RunGraphsOf(const MethodInfo& method, const std::string& input,
+                                 expr::Session& session, bool& completed, std::string& failure) {
+  Report report;
+  report.set_memory_only(true);
+  Trace trace;
+  const MethodOutcome outcome = RunMethod(method.procedure, input, report, session, &trace);
+  completed = outcome.completed;
+  std::string why;
+  if (!RunGraphInputOf(trace, why)) {
+    failure = trace.ending == TraceEnding::kStopped && !trace.message.empty()
+                  ? OneLine(trace.message)
+                  : why;
+    return {};
+  }
+  if (!completed) failure = OneLine(trace.message);
+  return RunPlotsOf(trace, session);
 }
 
 }  // namespace
@@ -266,23 +301,30 @@ int RunPlotCommand(const std::vector<std::string>& args) {
   expr::Session session;
   session.PresetVariables();
   std::function<GraphOutcome(GraphOutput&)> draw;
+  std::string run_failure;
+  InputSource in;
+  if (const OpenResult opened = in.OpenFile(input); !opened) {
+    return Failure("cannot open " + PrintableName(input) + ": " + IoErrorReason(opened.error_code));
+  }
   if (graph == kFormGraph) {
-    InputSource in;
-    if (const OpenResult opened = in.OpenFile(input); !opened) {
-      return Failure("cannot open " + PrintableName(input) + ": " +
-                     IoErrorReason(opened.error_code));
-    }
     const PlotInput plot = ReadPlotInput(method, in, session);
     in.Close();
     if (!plot.draw) return Failure(PrintableName(input) + ": " + plot.failure);
     draw = plot.draw;
   } else {
+    in.Close();  // the run opens it again
+    bool completed = false;
     std::string failure;
-    const std::optional<RunGraphInput> run = ReadRunGraphInput(method, input, failure);
-    if (!run) return Failure(PrintableName(input) + ": " + failure);
+    std::vector<RunPlot> run = RunGraphsOf(*FindMethod(method), input, session, completed, failure);
+    if (run.empty()) return Failure(PrintableName(input) + ": " + failure);
+    // A run that stopped or did not converge is drawn as far as it went,
+    // and fails with its message.
+    if (!completed) run_failure = PrintableName(input) + ": " + failure;
     // The form graph, where there is one, is not among the run's pages.
     const int page = static_cast<int>(chosen - names.begin()) - (HasFormGraph(method) ? 1 : 0);
-    draw = [plots = ResultPlots(*run, session), page](GraphOutput& out) {
+    std::vector<plot::Plot> plots;
+    for (RunPlot& p : run) plots.push_back(std::move(p.plot));
+    draw = [plots = std::move(plots), page](GraphOutput& out) {
       return ShowPlots(plots, page, out);
     };
   }
@@ -318,7 +360,7 @@ int RunPlotCommand(const std::vector<std::string>& args) {
   }
   switch (outcome.status) {
     case GraphOutcome::Status::kDrawn:
-      return 0;
+      return run_failure.empty() ? 0 : Failure(run_failure);
     case GraphOutcome::Status::kGraphError:
       return Failure(PrintableName(input) + ": the graph shows \"" + outcome.message + "\"");
     case GraphOutcome::Status::kCannotStart:

@@ -134,8 +134,8 @@ TEST_F(BatchRun, FormatWritesTheTraceAndStepsAddMarkedLines) {
     const char* args;
     const char* error;
   } refused[] = {
-      {"--run bisection ok.in --format", "--format needs csv or json"},
-      {"--run bisection ok.in --format xml", "unknown format 'xml': csv or json"},
+      {"--run bisection ok.in --format", "--format needs csv, json or html"},
+      {"--run bisection ok.in --format xml", "unknown format 'xml': csv, json or html"},
   };
   for (const auto& c : refused) {
     const Result r = RunProgram(c.args, dir_);
@@ -147,6 +147,32 @@ TEST_F(BatchRun, FormatWritesTheTraceAndStepsAddMarkedLines) {
   EXPECT_EQ(over.exit_code, 1);
   EXPECT_NE(over.out.find("The report would overwrite the input file."), std::string::npos);
   EXPECT_EQ(ReadAll(dir_ / "ok.in"), "1\n2\n0.00001\n100\nx^2-2\n");
+}
+
+// --format html writes the run's page to default.html (or the --report
+// file): the report, the Steps lines even without --steps, and the graphs;
+// the exit status is the run's, and a page is written for a run that
+// stopped too.
+TEST_F(BatchRun, FormatHtmlWritesTheRunsPage) {
+  Write("ok.in", "1\n2\n0.00001\n100\nx^2-2\n");
+  Write("bad.in", "oops\n");
+  ASSERT_EQ(RunProgram("--run bisection ok.in --format html", dir_).exit_code, 0);
+  EXPECT_FALSE(fs::exists(dir_ / "default.out"));
+  const std::string page = ReadAll(dir_ / "default.html");
+  EXPECT_TRUE(page.starts_with("<!DOCTYPE html>\n")) << page.substr(0, 80);
+  EXPECT_NE(page.find("The method completed successfully."), std::string::npos);
+  EXPECT_NE(page.find("<h2>Steps</h2>\n<pre>| "), std::string::npos);
+  std::size_t graphs = 0;
+  for (std::size_t at = page.find("<svg "); at != std::string::npos;
+       at = page.find("<svg ", at + 1))
+    ++graphs;
+  EXPECT_EQ(graphs, 2u);
+
+  EXPECT_EQ(RunProgram("--run bisection bad.in --format html --report bad.html", dir_).exit_code,
+            1);
+  const std::string stopped = ReadAll(dir_ / "bad.html");
+  EXPECT_NE(stopped.find("Procedure terminated."), std::string::npos);
+  EXPECT_EQ(stopped.find("<svg "), std::string::npos);
 }
 
 // The formula variables start at 1, as on the desktop: the same file gives

@@ -1,6 +1,7 @@
 // The lab sheet: a page that needs nothing from outside, with its texts
-// escaped and its graphs' ids its own; and the page as a browser draws it,
-// headless chromium rendering it to a PNG on a desktop's width and on a
+// escaped and its graphs' ids its own; the sheet of a real run, with its
+// report, its Steps lines and its graphs; and the page as a browser draws
+// it, headless chromium rendering it to a PNG on a desktop's width and on a
 // phone's, where each graph must be drawn whole, in its colours, within the
 // screen's width.
 
@@ -17,6 +18,10 @@
 #include <vector>
 
 #include "graph/plot.h"
+#include "graph/run_sheet.h"
+#include "methodio/method_run.h"
+#include "methodio/report.h"
+#include "methods/catalogue.h"
 #include "platform/gfx/png.h"
 #include "platform/gfx/svg.h"
 #include "result_graph_cases.h"
@@ -44,6 +49,46 @@ LabSheet PoissonSheet() {
   sheet.steps = "Step: sweep 1, largest change 34.3750000000\n";
   sheet.graphs = {{"the mesh solution", SvgOf(plots[0])}, {"convergence", SvgOf(plots[1])}};
   return sheet;
+}
+
+// The sheet of a golden case run in its folder, as --format html runs it:
+// the report composed with its Steps lines, the graphs drawn from the trace.
+std::string RunSheet(MethodId id, const std::string& name, std::string* standard = nullptr) {
+  const std::filesystem::path previous = std::filesystem::current_path();
+  const std::filesystem::path folder =
+      std::filesystem::path(SUMVELTA_SOURCE_DIR) / "tests" / "golden" / Method(id).batch_name;
+  std::filesystem::current_path(folder);
+  Report report;
+  report.set_memory_only(true);
+  report.set_steps(true);
+  expr::Session session;
+  Trace trace;
+  (void)RunMethod(Method(id).procedure, name + ".in", report, session, &trace);
+  std::filesystem::current_path(previous);
+  if (standard != nullptr) {
+    std::ifstream in(folder / (name + ".out"), std::ios::binary);
+    standard->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  return RunSheetHtml(trace, report.text(), session);
+}
+
+// The text as the page writes it inside <pre>.
+std::string Escaped(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    if (c == '&') {
+      out += "&amp;";
+    } else if (c == '<') {
+      out += "&lt;";
+    } else if (c == '>') {
+      out += "&gt;";
+    } else if (c == '"') {
+      out += "&quot;";
+    } else {
+      out += c;
+    }
+  }
+  return out;
 }
 
 std::size_t Count(const std::string& text, const std::string& part) {
@@ -79,6 +124,43 @@ TEST(LabSheet, IsOnePageThatNeedsNothingFromOutside) {
   EXPECT_EQ(Count(LabSheetHtml(sheet), "<h2>Steps</h2>"), 0u);
 }
 
+// A run's sheet: its standard report whole and unchanged, its Steps lines
+// in a section of their own (and not in the report), a graph per graph of
+// the method with its caption; a method without a graph has no Graphs
+// section.
+TEST(RunSheet, HoldsTheStandardReportTheStepsAndEveryGraph) {
+  struct Case {
+    MethodId method;
+    const char* input;
+    std::size_t graphs;
+    const char* caption;  // of the first graph
+  };
+  const Case cases[] = {
+      {MethodId::kPoisson, "four_hundred_xy", 2,
+       "The mesh solution as a heat map with its colour scale and the boundary"},
+      {MethodId::kLeastSquares, "five_points", 1,
+       "The data points, the fitted polynomial and the residuals"},
+      {MethodId::kGaussianElimination, "row_exchange", 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    std::string standard;
+    const std::string page = RunSheet(c.method, c.input, &standard);
+    ASSERT_FALSE(standard.empty()) << c.input;
+    EXPECT_NE(page.find("<h2>Report</h2>\n<pre>" + Escaped(standard) + "</pre>"), std::string::npos)
+        << c.input;
+    const std::size_t steps = page.find("<h2>Steps</h2>\n<pre>| ");
+    EXPECT_NE(steps, std::string::npos) << c.input;
+    EXPECT_EQ(Count(page.substr(0, steps), "\n| "), 0u) << c.input << ": Steps lines in the report";
+    EXPECT_EQ(Count(page, "<svg "), c.graphs) << c.input;
+    EXPECT_EQ(Count(page, "<h2>Graphs</h2>"), c.graphs > 0 ? 1u : 0u) << c.input;
+    if (c.caption != nullptr) {
+      EXPECT_NE(page.find(std::string("<figcaption>") + c.caption + "</figcaption>"),
+                std::string::npos)
+          << c.input;
+    }
+  }
+}
+
 // Headless chromium's rendering of the page at a window width.
 class Browser {
  public:
@@ -92,10 +174,10 @@ class Browser {
   }
   ~Browser() { std::filesystem::remove_all(dir_); }
 
-  bool Render(int width, gfx::RgbImage& shot, std::string& error) {
+  bool Render(int width, gfx::RgbImage& shot, std::string& error, int height = 2400) {
     const std::string png = (dir_ / "shot.png").string();
-    if (!Run("--hide-scrollbars --window-size=" + std::to_string(width) + ",2400 --screenshot='" +
-             png + "'")) {
+    if (!Run("--hide-scrollbars --window-size=" + std::to_string(width) + "," +
+             std::to_string(height) + " --screenshot='" + png + "'")) {
       error = "chromium did not render the page";
       return false;
     }
@@ -203,6 +285,39 @@ TEST(LabSheetInABrowser, DrawsEveryGraphWholeOnADesktopAndOnAPhone) {
   const std::string pdf = browser.Pdf();
   EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u) << "no PDF from the browser's print";
   EXPECT_NE(pdf.find("/Type /Page"), std::string::npos);
+}
+
+// The sheets of real runs in the browser: the Poisson run's heat map and
+// convergence plot, and the least squares fit with its points, each drawn
+// in its own place.
+TEST(LabSheetInABrowser, DrawsTheGraphsOfARealRun) {
+  if (!Browser::Available()) {
+    GTEST_SKIP() << "chromium is not installed (tools/setup installs it): the lab sheet is not "
+                    "tried in a browser";
+  }
+  const auto& palette = gfx::Palette();
+  gfx::RgbImage shot;
+  std::string error;
+  {
+    // Tall enough for the Steps lines above the graphs.
+    Browser browser(RunSheet(MethodId::kPoisson, "four_hundred_xy"));
+    ASSERT_TRUE(browser.Render(800, shot, error, 4000)) << error;
+    const std::vector<Band> bands = GraphBands(shot);
+    ASSERT_EQ(bands.size(), 2u) << "one black graph area per graph";
+    EXPECT_GT(PixelsLike(shot, bands[0], palette[gfx::kBlue]), 5000);
+    EXPECT_GT(PixelsLike(shot, bands[0], palette[gfx::kWhite]), 500) << "the hottest corner";
+    EXPECT_GT(PixelsLike(shot, bands[1], palette[gfx::kYellow]), 300);
+    EXPECT_GT(PixelsLike(shot, bands[1], palette[gfx::kLightRed]), 100);
+  }
+  {
+    Browser browser(RunSheet(MethodId::kLeastSquares, "five_points"));
+    ASSERT_TRUE(browser.Render(800, shot, error, 4000)) << error;
+    const std::vector<Band> bands = GraphBands(shot);
+    ASSERT_EQ(bands.size(), 1u);
+    EXPECT_NEAR(bands[0].last - bands[0].first + 1, 480, 3);
+    EXPECT_GT(PixelsLike(shot, bands[0], palette[gfx::kYellow]), 300) << "the fitted curve";
+    EXPECT_GT(PixelsLike(shot, bands[0], palette[gfx::kLightCyan]), 40) << "the data points";
+  }
 }
 
 }  // namespace

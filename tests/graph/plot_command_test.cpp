@@ -131,17 +131,102 @@ TEST_F(PlotCommandTest, EveryMethodWithAPictureTakesItsGraphNames) {
   const std::string input = Input("1\n2\n0.00001\n100\nx\n");
   for (const Case& c : cases) {
     EXPECT_EQ(PlotGraphNames(c.method), c.graphs) << c.method;
-    for (const std::string& graph : c.graphs) {
-      if (graph == "form") continue;
-      // A graph of a run needs the run's record of its steps.
-      EXPECT_EQ(Plot({c.method, input, "--graph", graph, "--png", Png()}), 1) << c.method;
-      EXPECT_EQ(stderr_, "sumvelta: " + input +
-                             ": the graphs of a run need the run's record of its steps, which "
-                             "this build does not keep yet\n");
-    }
     if (c.graphs.empty()) {
       EXPECT_EQ(Plot({c.method, input}), 2) << c.method;
+      EXPECT_NE(stderr_.find("not '" + std::string(c.method) + "', which has no graph"),
+                std::string::npos)
+          << stderr_;
     }
+  }
+}
+
+// The graphs of a run: the method run on a golden input, each of its graphs
+// written as PNG and SVG equal to the graph's golden files, the SVG one a
+// viewer takes. The run's report
+// stays in memory: no default.out appears.
+TEST_F(PlotCommandTest, EveryGraphOfARunIsWrittenAsItsGoldenFiles) {
+  struct Case {
+    const char* method;
+    const char* input;   // a golden case of the method
+    const char* golden;  // the goldens' names start so
+  };
+  const Case cases[] = {
+      {"bisection", "sqrt2", "result_bisection"},
+      {"horner", "cubic_three_roots", "run_horner"},
+      {"neville", "interpolating_cubic", "run_neville"},
+      {"simpson", "sine_thirds", "run_simpson"},
+      {"euler", "exponential_exact", "run_euler"},
+      {"shooting", "bounded_ode_exact", "run_shooting"},
+      {"least-squares", "five_points", "run_least_squares"},
+      {"power", "three_by_three", "run_power"},
+      {"newton", "two_equations", "run_newton"},
+      {"poisson", "four_hundred_xy", "run_poisson"},
+  };
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(dir_);
+  const std::string svg = (dir_ / "out.svg").string();
+  // A viewer takes each SVG (where one is installed).
+  const bool has_rsvg = std::system("rsvg-convert --version >/dev/null 2>&1") == 0;
+  for (const Case& c : cases) {
+    const std::string input = std::string(c.input) + ".in";
+    std::filesystem::copy_file(
+        std::filesystem::path(SUMVELTA_SOURCE_DIR) / "tests" / "golden" / c.method / input,
+        dir_ / input, std::filesystem::copy_options::overwrite_existing);
+    for (const std::string& graph : PlotGraphNames(c.method)) {
+      if (graph == "form") continue;
+      std::filesystem::remove(Png());
+      std::filesystem::remove(svg);
+      EXPECT_EQ(Plot({c.method, input, "--graph", graph, "--png", Png(), "--svg", svg}), 0)
+          << c.method << " " << graph << ": " << stderr_;
+      const std::string golden = std::string(c.golden) + "_" + graph;
+      gfx::Framebuffer actual, expected;
+      std::string error;
+      ASSERT_TRUE(gfx::ReadPngFile(Png(), actual, error)) << golden << ": " << error;
+      ASSERT_TRUE(gfx::ReadPngFile(Golden(golden + ".png"), expected, error)) << error;
+      EXPECT_TRUE(testing::SameImage(actual, expected)) << golden;
+      EXPECT_EQ(ReadAll(svg), ReadAll(Golden(golden + ".svg"))) << golden;
+      if (has_rsvg) {
+        EXPECT_EQ(std::system(("rsvg-convert '" + svg + "' >/dev/null").c_str()), 0) << golden;
+      }
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "default.out"));
+  std::filesystem::current_path(previous);
+}
+
+// A run that stops or does not converge fails with its own message; what it
+// recorded before is still drawn.
+TEST_F(PlotCommandTest, ARunThatFailsGivesItsMessage) {
+  struct Case {
+    const char* method;
+    const char* input;
+    const char* message;
+    bool drawn;
+  };
+  const Case cases[] = {
+      {"bisection", "same_sign_positive",
+       "Both f(a) and f(b) are positive. The function must evaluate to opposite signs at the "
+       "endpoints for this method to be valid.",
+       false},
+      {"poisson", "failing_boundary",
+       "An error has occurred while evaluating the function: ln(x) An argument outside the "
+       "function's domain at character 1: ln(x)",
+       false},
+      {"euler", "failure_at_third_point",
+       "An error has occurred while evaluating the function: 1/(x-0.5) A division by zero at "
+       "character 2: 1/(x-0.5)",
+       true},
+      {"bisection", "iteration_limit", "The Method failed to converge after 2 iterations.", true},
+  };
+  for (const Case& c : cases) {
+    const std::string input = (std::filesystem::path(SUMVELTA_SOURCE_DIR) / "tests" / "golden" /
+                               c.method / (std::string(c.input) + ".in"))
+                                  .string();
+    std::filesystem::remove(Png());
+    EXPECT_EQ(Plot({c.method, input, "--graph", PlotGraphNames(c.method).back(), "--png", Png()}),
+              1);
+    EXPECT_EQ(stderr_, "sumvelta: " + input + ": " + c.message + "\n");
+    EXPECT_EQ(std::filesystem::exists(Png()), c.drawn) << c.input;
   }
 }
 
