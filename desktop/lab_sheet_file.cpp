@@ -9,9 +9,8 @@
 #include <filesystem>
 
 #include "fileio/new_file.h"
-#include "graph/lab_sheet.h"
+#include "graph/run_sheet.h"
 #include "methodio/input_source.h"
-#include "methodio/report.h"
 
 namespace sumvelta {
 
@@ -44,14 +43,7 @@ std::string LabSheetFileName(std::string_view input_name) {
 }
 
 std::string LastRunLabSheet(const LastRun& run, expr::Session& session) {
-  (void)session;
-  const MethodInfo& method = Method(run.method);
-  LabSheet sheet{.method = std::string(method.report_title),
-                 .input_file = run.input_name,
-                 .report = StandardText(run.report),
-                 .steps = StepsText(run.report),
-                 .graphs = {}};
-  return LabSheetHtml(sheet);
+  return RunSheetHtml(run.trace, run.report, session);
 }
 
 std::optional<LabSheetFailure> WriteLabSheetFile(const std::string& path, std::string_view html,

@@ -195,8 +195,15 @@ TEST_F(LastRunDesktop, SaveRunAsHtmlProposesTheInputsNameAndWritesTheLabSheet) {
   EXPECT_NE(dialog.find("Save Run as HTML"), std::string::npos) << dialog;
   EXPECT_NE(dialog.find("poisson.html"), std::string::npos) << dialog;
   ASSERT_TRUE(fs::exists("poisson.html"));
-  EXPECT_EQ(ReadAll("poisson.html"),
-            LastRunLabSheet(*app.Workflow().last_run(), app.FormulaSession()));
+  const std::string page = ReadAll("poisson.html");
+  EXPECT_EQ(page, LastRunLabSheet(*app.Workflow().last_run(), app.FormulaSession()));
+  // The report and both graphs of the run, the heat map and the convergence.
+  EXPECT_NE(page.find("Poisson Equation Finite-Difference Method"), std::string::npos);
+  std::size_t graphs = 0;
+  for (std::size_t at = page.find("<svg"); at != std::string::npos; at = page.find("<svg", at + 1)) {
+    ++graphs;
+  }
+  EXPECT_EQ(graphs, 2u);
   EXPECT_EQ(StatusRow(), " Saved the lab sheet in poisson.html.");
 }
 
