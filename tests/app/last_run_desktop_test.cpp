@@ -200,7 +200,8 @@ TEST_F(LastRunDesktop, SaveRunAsHtmlProposesTheInputsNameAndWritesTheLabSheet) {
   // The report and both graphs of the run, the heat map and the convergence.
   EXPECT_NE(page.find("Poisson Equation Finite-Difference Method"), std::string::npos);
   std::size_t graphs = 0;
-  for (std::size_t at = page.find("<svg"); at != std::string::npos; at = page.find("<svg", at + 1)) {
+  for (std::size_t at = page.find("<svg"); at != std::string::npos;
+       at = page.find("<svg", at + 1)) {
     ++graphs;
   }
   EXPECT_EQ(graphs, 2u);
