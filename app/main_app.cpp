@@ -9,6 +9,7 @@
 #include "app/editor_dialogs.h"
 #include "app/editor_windows.h"
 #include "app/help.h"
+#include "app/last_run_commands.h"
 #include "app/messages.h"
 #include "app/options.h"
 #include "app/printing.h"
@@ -61,7 +62,13 @@ TMainApp::TMainApp(term::Terminal& terminal, MainAppOptions options) : tui::TApp
   workflow_ = std::make_unique<MethodWorkflow>(
       WorkflowServices{
           .execute_dialog = ExecuteResourceDialog,
-          .open_editor = [](const std::string& name) { ShowWrittenFile(name); },
+          .open_editor =
+              [this](const std::string& name) {
+                const tui::TEditWindow* window = ShowWrittenFile(name);
+                reportFile_ = window != nullptr && window->editor != nullptr
+                                  ? window->editor->fileName()
+                                  : std::string();
+              },
           .show_graph = [this](const TGraphScreen::Draw& draw) { return graphScreen_->Show(draw); },
           .show_status = [this](std::string_view title) { statusWindow_->Show(title); },
           .hide_status = [this] { statusWindow_->Hide(); },
@@ -77,7 +84,7 @@ TMainApp::TMainApp(term::Terminal& terminal, MainAppOptions options) : tui::TApp
   DisableCommands({cmCut, cmCopy, cmPaste, cmUndo, cmClear, cmSave, cmSaveAs, cmFind, cmReplace,
                    cmSearchAgain});
   // Idle keeps these in step with the desktop, which has no window yet.
-  DisableCommands({cmTile, cmCascade, cmCopyAsCsv});
+  DisableCommands({cmTile, cmCascade, cmCopyAsCsv, cmGraphLastRun, cmSaveRunAsHtml});
   tui::TEditor::editorDialog = EditorDialogHandler;
   OpenClipboardWindow();
   // The files open from the event loop, where the Open dialog and the
@@ -104,7 +111,8 @@ std::unique_ptr<tui::TMenuBar> TMainApp::InitMenuBar(tui::TRect r) {
 
 std::unique_ptr<tui::TStatusLine> TMainApp::InitStatusLine(tui::TRect r) {
   r.a.y = r.b.y - 1;
-  return std::make_unique<TMainStatusLine>(r, MakeStatusLine(), statusClock_);
+  return std::make_unique<TMainStatusLine>(r, MakeStatusLine(), statusClock_,
+                                           MakeReportStatusLine());
 }
 
 void TMainApp::GetEvent(tui::TEvent& event) {
@@ -220,6 +228,16 @@ bool TMainApp::RunFileAndOptionCommand(std::uint16_t command) {
     case cmCopyAsCsv:
       CopyLastRunAsCsv();
       return true;
+    case cmGraphLastRun:
+      if (const std::optional<LastRun>& run = workflow_->last_run()) {
+        ShowGraphOfLastRun(*run, session_, *graphScreen_);
+      }
+      return true;
+    case cmSaveRunAsHtml:
+      if (const std::optional<LastRun>& run = workflow_->last_run()) {
+        SaveLastRunAsHtml(*run, session_);
+      }
+      return true;
     default:
       return false;
   }
@@ -248,15 +266,27 @@ void TMainApp::Idle() {
   if (ClockView != nullptr) ClockView->Update();
   if (auto* line = dynamic_cast<TMainStatusLine*>(statusLine)) line->Update();
   if (workflow_->last_run()) {
-    EnableCommands({cmCopyAsCsv});
+    EnableCommands({cmCopyAsCsv, cmGraphLastRun, cmSaveRunAsHtml});
   } else {
-    DisableCommands({cmCopyAsCsv});
+    DisableCommands({cmCopyAsCsv, cmGraphLastRun, cmSaveRunAsHtml});
+  }
+  if (auto* line = dynamic_cast<TMainStatusLine*>(statusLine)) {
+    line->SetReportInFront(ReportInFront());
   }
   if (TileableWindowShown()) {
     EnableCommands({cmTile, cmCascade});
   } else {
     DisableCommands({cmTile, cmCascade});
   }
+}
+
+bool TMainApp::ReportInFront() const {
+  if (reportFile_.empty() || !workflow_->last_run() || desktop == nullptr || ModalView() != this) {
+    return false;
+  }
+  const auto* window = dynamic_cast<const tui::TEditWindow*>(desktop->current());
+  return window != nullptr && window->GetState(tui::sfVisible) && window->editor != nullptr &&
+         window->editor->fileName() == reportFile_;
 }
 
 void TMainApp::OutOfMemory() {

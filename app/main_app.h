@@ -47,8 +47,9 @@ class TMainApp : public tui::TApplication, public TFormulaSessionOwner {
   void GetEvent(tui::TEvent& event) override;
   void HandleEvent(tui::TEvent& event) override;
   // Updates the clock, takes a status-line message away once its time is
-  // up, and enables Tile and Cascade while a tileable window is visible on
-  // the desktop.
+  // up, enables Tile and Cascade while a tileable window is visible on the
+  // desktop and the commands on the last run once there is one, and has the
+  // status line name the graph key while the last run's report is in front.
   void Idle() override;
   std::unique_ptr<tui::TMenuBar> InitMenuBar(tui::TRect r) override;
   // On the bottom row, whatever the screen's height; its messages are timed
@@ -91,6 +92,11 @@ class TMainApp : public tui::TApplication, public TFormulaSessionOwner {
   void ChangeReportDetail();
   // Edit, Copy as CSV: the last run's main table into the clipboard.
   void CopyLastRunAsCsv();
+  // The full path of the last run's report, as its window was opened on it.
+  std::string reportFile_;
+  // The window in front of the desktop, with no dialog over it, is one on
+  // the last run's report: the status line names the key of its graphs.
+  bool ReportInFront() const;
   std::vector<std::string> startFiles_;
   // The help context of the focused view chain. Where the chain has none, an
   // editor window in front gives the editor's (or the clipboard's) topic, and

@@ -13,8 +13,19 @@ constexpr int kSecondsPerDay = 24 * 60 * 60;
 }  // namespace
 
 TMainStatusLine::TMainStatusLine(const tui::TRect& bounds, std::vector<tui::TStatusDef> defs,
-                                 TClockIndicator::TimeSource clock)
-    : tui::TStatusLine(bounds, std::move(defs)), clock_(std::move(clock)) {}
+                                 TClockIndicator::TimeSource clock,
+                                 std::vector<tui::TStatusDef> report_defs)
+    : tui::TStatusLine(bounds, defs),
+      clock_(std::move(clock)),
+      usualDefs_(std::move(defs)),
+      reportDefs_(std::move(report_defs)) {}
+
+void TMainStatusLine::SetReportInFront(bool on) {
+  if (on == reportInFront_ || (on && reportDefs_.empty())) return;
+  reportInFront_ = on;
+  defs = on ? reportDefs_ : usualDefs_;
+  DrawView();
+}
 
 int TMainStatusLine::Now() const {
   if (!clock_) return 0;

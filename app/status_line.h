@@ -2,7 +2,8 @@
 // TMainStatusLine: the program's status line. Besides the items it shows a
 // message now and then ("Printed default.out."), in place of the items, for
 // a few seconds of the application's clock; the keys of the items work all
-// the while.
+// the while. While the last run's report is in front it shows a second set
+// of items, which names the key of that run's graphs.
 
 #include <string>
 #include <vector>
@@ -18,8 +19,14 @@ class TMainStatusLine : public tui::TStatusLine {
   // many seconds of the clock after it was shown.
   static constexpr int kMessageSeconds = 4;
 
+  // report_defs: the items while the last run's report is in front.
   TMainStatusLine(const tui::TRect& bounds, std::vector<tui::TStatusDef> defs,
-                  TClockIndicator::TimeSource clock);
+                  TClockIndicator::TimeSource clock, std::vector<tui::TStatusDef> report_defs = {});
+
+  // Shows the report's items (on) or the usual ones; redrawn only when that
+  // changes.
+  void SetReportInFront(bool on);
+  bool report_in_front() const { return reportInFront_; }
 
   // Shows text (code-page text, cut at the line's end) in place of the
   // items, replacing any message shown before.
@@ -43,6 +50,9 @@ class TMainStatusLine : public tui::TStatusLine {
   int Now() const;
 
   TClockIndicator::TimeSource clock_;
+  std::vector<tui::TStatusDef> usualDefs_;
+  std::vector<tui::TStatusDef> reportDefs_;
+  bool reportInFront_ = false;
   std::string message_;
   int shownAt_ = 0;
 };

@@ -20,6 +20,9 @@ enum Command : std::uint16_t {
   cmCalculator = 105,
   // Below 256, so that it can be disabled while there is no last run.
   cmCopyAsCsv = 106,
+  // Tools, Graph of Last Run and Save Run as HTML: below 256 as well.
+  cmGraphLastRun = 107,
+  cmSaveRunAsHtml = 108,
   cmAbout = 1002,
   cmMouseOptions = 1007,
   cmColors = 1008,
@@ -63,8 +66,8 @@ using tui::cmQuit, tui::cmMenu, tui::cmClose, tui::cmZoom, tui::cmResize, tui::c
     tui::cmPaste, tui::cmUndo, tui::cmClear, tui::cmTile, tui::cmCascade, tui::cmNew, tui::cmOpen,
     tui::cmSave, tui::cmSaveAs, tui::cmDosShell, tui::cmFind, tui::cmReplace, tui::cmSearchAgain;
 inline constexpr std::uint16_t cmChangeDir = tui::cmChDir;
-using tui::kbF1, tui::kbF2, tui::kbF3, tui::kbF4, tui::kbF5, tui::kbF6, tui::kbF10, tui::kbShiftF6,
-    tui::kbCtrlF5, tui::kbCtrlF9, tui::kbAltF3, tui::kbAltX, tui::kbAltP, tui::kbAltBack,
-    tui::kbShiftDel, tui::kbCtrlIns, tui::kbShiftIns, tui::kbCtrlDel;
+using tui::kbF1, tui::kbF2, tui::kbF3, tui::kbF4, tui::kbF5, tui::kbF6, tui::kbF9, tui::kbF10,
+    tui::kbShiftF6, tui::kbCtrlF5, tui::kbCtrlF9, tui::kbAltF3, tui::kbAltX, tui::kbAltP,
+    tui::kbAltBack, tui::kbShiftDel, tui::kbCtrlIns, tui::kbShiftIns, tui::kbCtrlDel;
 
 }  // namespace sumvelta

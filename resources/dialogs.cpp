@@ -166,6 +166,10 @@ std::unique_ptr<tui::TDialog> Build(std::string_view key) {
     return FileDialog("Save file as", tui::hcNoContext, kSaveHistory, "O~K~", tui::cmFileOpen,
                       tui::fdDirectoryHistory);
   }
+  if (key == "SaveRunHtmlDialog") {
+    return FileDialog("Save Run as HTML", 26, kSaveHistory, "O~K~", tui::cmFileOpen,
+                      tui::fdDirectoryHistory);
+  }
   if (key == "FilePrintDialog") {
     return FileDialog("Print a File", 29, kOpenHistory, "~P~rint", cmFilePrintButton,
                       tui::fdMustExist);

@@ -34,7 +34,9 @@ const std::vector<MenuEntry>& MenuBarData() {
                Item("E~x~it", cmQuit, 65288, kbAltX, "Alt+X")}),
       Submenu("~T~ools", 2,
               {Item("~A~bout", cmAbout, 3),
-               Item("~R~un File in Window", cmRunFileInWindow, 20, kbCtrlF9, "Ctrl+F9")}),
+               Item("~R~un File in Window", cmRunFileInWindow, 20, kbCtrlF9, "Ctrl+F9"),
+               Item("~G~raph of Last Run", cmGraphLastRun, 25, kbF9, "F9"),
+               Item("Save Run as ~H~TML...", cmSaveRunAsHtml, 26)}),
       Submenu(
           "~A~pplications", 50,
           {Submenu("~S~ingle Variable Equations", 51,
@@ -87,6 +89,20 @@ const std::vector<StatusEntry>& StatusLineData() {
       {"~F3~ Open", kbF3, cmOpen},           {"~Alt-F3~ Close", kbAltF3, cmClose},
       {"~F4~ Calculator", kbF4, cmCalculator}, {"~F5~ Zoom", kbF5, cmZoom},
       {"~F10~ Menu", kbF10, cmMenu},         {"", kbCtrlF5, cmResize},
+  };
+  // clang-format on
+  return line;
+}
+
+const std::vector<StatusEntry>& ReportStatusLineData() {
+  // F9 takes the place of F5's label; F5 still zooms.
+  // clang-format off
+  static const std::vector<StatusEntry> line = {
+      {"~Alt-X~ Exit", kbAltX, cmQuit},      {"~F1~ Help", kbF1, cmHelp},
+      {"~F3~ Open", kbF3, cmOpen},           {"~Alt-F3~ Close", kbAltF3, cmClose},
+      {"~F4~ Calculator", kbF4, cmCalculator}, {"~F9~ Graph", kbF9, cmGraphLastRun},
+      {"~F10~ Menu", kbF10, cmMenu},         {"", kbF5, cmZoom},
+      {"", kbCtrlF5, cmResize},
   };
   // clang-format on
   return line;

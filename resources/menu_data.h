@@ -29,5 +29,8 @@ struct StatusEntry {
 // The titles of the menu bar with their menus, left to right.
 const std::vector<MenuEntry>& MenuBarData();
 const std::vector<StatusEntry>& StatusLineData();
+// The status line while the window of the last run's report is in front: it
+// names the key of that run's graphs; every other key stays.
+const std::vector<StatusEntry>& ReportStatusLineData();
 
 }  // namespace sumvelta

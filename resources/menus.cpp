@@ -35,12 +35,24 @@ tui::TMenu MakeMenuBar() {
   return menu;
 }
 
-std::vector<tui::TStatusDef> MakeStatusLine() {
+namespace {
+
+std::vector<tui::TStatusDef> StatusDefs(const std::vector<StatusEntry>& entries) {
   tui::TStatusDef def{0, 0xFFFF, {}};
-  for (const StatusEntry& e : StatusLineData()) {
+  for (const StatusEntry& e : entries) {
     def.items.push_back({std::string(e.text), e.key, e.command});
   }
   return {std::move(def)};
+}
+
+}  // namespace
+
+std::vector<tui::TStatusDef> MakeStatusLine() {
+  return StatusDefs(StatusLineData());
+}
+
+std::vector<tui::TStatusDef> MakeReportStatusLine() {
+  return StatusDefs(ReportStatusLineData());
 }
 
 }  // namespace sumvelta

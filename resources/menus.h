@@ -15,5 +15,7 @@ tui::TMenu MakeMenuBar();
 
 // The "StatusLine" resource: one definition for every help context.
 std::vector<tui::TStatusDef> MakeStatusLine();
+// The same while the last run's report is in front, with the graph key.
+std::vector<tui::TStatusDef> MakeReportStatusLine();
 
 }  // namespace sumvelta

@@ -82,11 +82,12 @@ TEST(Desktop, CommandsAtStartUp) {
   DesktopApp app(t);
   app.RunUntilIdle();  // the About box ends for want of input
   // The editing commands wait for an editor, the window commands for a
-  // window, Copy as CSV for a method run; everything else in the menus is
-  // enabled.
+  // window, Copy as CSV and the last run's graph and lab sheet for a method
+  // run; everything else in the menus is enabled.
   const std::vector<std::uint16_t> disabled = {
-      cmCut,         cmCopy, cmPaste,   cmUndo,   cmClear, cmSave, cmSaveAs, cmFind,  cmReplace,
-      cmSearchAgain, cmTile, cmCascade, cmResize, cmZoom,  cmNext, cmPrev,   cmClose, cmCopyAsCsv};
+      cmCut,  cmCopy,    cmPaste,       cmUndo,      cmClear,        cmSave,         cmSaveAs,
+      cmFind, cmReplace, cmSearchAgain, cmTile,      cmCascade,      cmResize,       cmZoom,
+      cmNext, cmPrev,    cmClose,       cmCopyAsCsv, cmGraphLastRun, cmSaveRunAsHtml};
   std::function<void(const std::vector<MenuEntry>&)> check = [&](const auto& entries) {
     for (const MenuEntry& e : entries) {
       if (e.kind == MenuEntry::Kind::kSubmenu) check(e.items);

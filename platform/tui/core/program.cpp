@@ -260,8 +260,10 @@ void TProgram::UpdateScreen() {
   TPoint where;
   bool block = false;
   bool shown = !small && CursorPosition(where, block);
+  // A whole repaint places the cursor again: whatever drew on the terminal
+  // meanwhile (a graph in its cells) may have moved or hidden it.
   bool cursor_changed =
-      shown != cursorShown_ || (shown && (where != cursorAt_ || block != cursorBlock_));
+      drawn || shown != cursorShown_ || (shown && (where != cursorAt_ || block != cursorBlock_));
   if (cursor_changed) {
     cursorShown_ = shown;
     cursorAt_ = where;
