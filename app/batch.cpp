@@ -127,17 +127,20 @@ bool TakeFlag(std::vector<std::string>& args, std::string_view flag) {
   return true;
 }
 
-// Writes text as the file path (shown as shown_name) the way reports are
-// written, unless it would overwrite the input file. False after the
+// True (after the message) when the file at path is the input file itself.
+bool WouldOverwriteInput(const std::string& path, const std::string& input) {
+  const Report file(path, path);
+  const std::optional<FileIdentity> source = RegularFileIdentity(input);
+  if (!source || !file.WouldOverwrite(*source)) return false;
+  PrintFileMessage({{"The report would overwrite the input file.",
+                     "Unable to open output file: " + PrintableName(path)}});
+  return true;
+}
+
+// Writes text as the file path the way reports are written. False after the
 // failure was shown.
-bool WriteTraceFile(const std::string& path, const std::string& text, const std::string& input) {
+bool WriteTraceFile(const std::string& path, const std::string& text) {
   Report file(path, path);
-  if (const std::optional<FileIdentity> source = RegularFileIdentity(input);
-      source && file.WouldOverwrite(*source)) {
-    PrintFileMessage({{"The report would overwrite the input file.",
-                       "Unable to open output file: " + PrintableName(path)}});
-    return false;
-  }
   if (const OpenResult created = file.Create(); !created) {
     PrintFileMessage({{IoErrorReason(created.error_code),
                        "Unable to open output file: " + PrintableName(path)}});
@@ -183,6 +186,12 @@ int RunMethodCommand(const std::vector<std::string>& given) {
     report_path = shown_name = file->second;
   }
   SetMessageSink(PrintFileMessage);
+  // The file written instead of the report is refused before the run when
+  // it is the input file (the run's own check sees only the report in memory).
+  if (format != nullptr && WouldOverwriteInput(report_path, input)) {
+    SetMessageSink(nullptr);
+    return 1;
+  }
   // A signal that ends the run leaves no unfinished report behind; signals
   // ignored by whoever started the program stay ignored.
   fileio::RemoveUnfinishedFilesOnSignals();
@@ -199,7 +208,7 @@ int RunMethodCommand(const std::vector<std::string>& given) {
       RunMethod(method->procedure, input, report, session, format != nullptr ? &trace : nullptr);
   bool written = !outcome.write_failed;
   if (format != nullptr) {
-    written = WriteTraceFile(report_path, format->write(trace, report.text(), session), input);
+    written = WriteTraceFile(report_path, format->write(trace, report.text(), session));
   }
   SetMessageSink(nullptr);
   return outcome.completed && written ? 0 : 1;

@@ -142,11 +142,17 @@ TEST_F(BatchRun, FormatWritesTheTraceAndStepsAddMarkedLines) {
     EXPECT_EQ(r.exit_code, 2) << c.args;
     EXPECT_NE(r.out.find(c.error), std::string::npos) << r.out;
   }
-  // The trace is never written over its own input either.
-  const Result over = RunProgram("--run bisection ok.in --format csv --report ok.in", dir_);
-  EXPECT_EQ(over.exit_code, 1);
-  EXPECT_NE(over.out.find("The report would overwrite the input file."), std::string::npos);
-  EXPECT_EQ(ReadAll(dir_ / "ok.in"), "1\n2\n0.00001\n100\nx^2-2\n");
+  // The trace is never written over its own input either, and says so once.
+  for (const char* format : {"csv", "json", "html"}) {
+    const Result over =
+        RunProgram(std::string("--run bisection ok.in --format ") + format + " --report ok.in", dir_);
+    EXPECT_EQ(over.exit_code, 1) << format;
+    EXPECT_EQ(over.out,
+              "sumvelta: The report would overwrite the input file.\n"
+              "sumvelta: Unable to open output file: ok.in\n")
+        << format;
+    EXPECT_EQ(ReadAll(dir_ / "ok.in"), "1\n2\n0.00001\n100\nx^2-2\n") << format;
+  }
 }
 
 // --format html writes the run's page to default.html (or the --report
