@@ -144,8 +144,8 @@ TEST_F(BatchRun, FormatWritesTheTraceAndStepsAddMarkedLines) {
   }
   // The trace is never written over its own input either, and says so once.
   for (const char* format : {"csv", "json", "html"}) {
-    const Result over =
-        RunProgram(std::string("--run bisection ok.in --format ") + format + " --report ok.in", dir_);
+    const Result over = RunProgram(
+        std::string("--run bisection ok.in --format ") + format + " --report ok.in", dir_);
     EXPECT_EQ(over.exit_code, 1) << format;
     EXPECT_EQ(over.out,
               "sumvelta: The report would overwrite the input file.\n"
