@@ -43,7 +43,13 @@ std::string LabSheetFileName(std::string_view input_name) {
 }
 
 std::string LastRunLabSheet(const LastRun& run, expr::Session& session) {
-  return RunSheetHtml(run.trace, run.report, session);
+  if (run.steps_aside.empty()) return RunSheetHtml(run.trace, run.report, session);
+  // The sheet takes the report's standard lines and its Steps lines apart
+  // again, so the lines kept aside can follow the report.
+  std::string text = run.report;
+  if (!text.empty() && text.back() != '\n') text += '\n';
+  text += run.steps_aside;
+  return RunSheetHtml(run.trace, text, session);
 }
 
 std::optional<LabSheetFailure> WriteLabSheetFile(const std::string& path, std::string_view html,

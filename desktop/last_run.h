@@ -16,6 +16,9 @@ struct LastRun {
   std::string input_name;  // as the workflow gave it to the method
   std::string report;      // the report's text, Steps lines included when on
   Trace trace;
+  // The Steps lines, marked, of a report that has none (they are kept
+  // aside for the lab sheet); empty when the report holds them.
+  std::string steps_aside;
 };
 
 }  // namespace sumvelta

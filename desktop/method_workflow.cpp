@@ -105,9 +105,16 @@ void MethodWorkflow::RunWithStatusWindow(const MethodInfo& method, const std::st
   {
     Report report;  // "default.out" in the current directory
     report.set_steps(steps_);
-    LastRun run{.method = method.id, .input_name = input_name, .report = {}, .trace = {}};
+    // The lab sheet of the run has its Steps lines whatever the report holds.
+    report.set_keep_steps_aside(true);
+    LastRun run{.method = method.id,
+                .input_name = input_name,
+                .report = {},
+                .trace = {},
+                .steps_aside = {}};
     sumvelta::RunMethod(method.procedure, input_name, report, session_, &run.trace);
     run.report = report.text();
+    run.steps_aside = report.steps_aside();
     last_run_ = std::move(run);
   }
   if (services_.hide_status) services_.hide_status();

@@ -165,6 +165,7 @@ void Report::Discard() {
 OpenResult Report::Create() {
   Discard();
   text_.clear();
+  steps_aside_.clear();
   completed_ = false;
   at_line_start_ = true;
   compose_error_ = 0;
@@ -296,11 +297,20 @@ void Report::Write(std::string_view text) {
 }
 
 void Report::WriteStep(std::string_view line) {
-  if (!open_ || !steps_) return;
+  if (!open_ || (!steps_ && !keep_steps_aside_)) return;
   std::string marked;
   marked.reserve(kStepMarker.size() + line.size() + 1);
   marked.append(kStepMarker).append(line).append("\n");
-  if (at_line_start_) {
+  if (!steps_) {
+    // Lines kept aside are a bonus: without the memory for them the report
+    // goes on without them.
+    try {
+      steps_aside_ += marked;
+    } catch (const std::bad_alloc&) {
+      steps_aside_.clear();
+      keep_steps_aside_ = false;
+    }
+  } else if (at_line_start_) {
     Append(marked);
   } else {
     held_steps_ += marked;

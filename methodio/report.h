@@ -65,11 +65,20 @@ class Report {
 
   // A Steps report: the method adds its Steps lines (off by default).
   void set_steps(bool on) { steps_ = on; }
-  bool steps() const { return steps_; }
+  // Whether the method composes its Steps lines: for a Steps report, or to
+  // keep them aside.
+  bool steps() const { return steps_ || keep_steps_aside_; }
   // One Steps line, the marker before it. Written at once at a line start;
   // otherwise held until the line being written ends, so that a Steps line
-  // never splits a standard line. Nothing unless steps() is on.
+  // never splits a standard line. Nothing unless steps() is on, or kept
+  // aside (see below).
   void WriteStep(std::string_view line);
+  // With steps() off: the Steps lines are still composed, but kept apart
+  // from the report (which is the standard one, to the byte) for whoever
+  // wants them afterwards (the lab sheet of a run).
+  void set_keep_steps_aside(bool on) { keep_steps_aside_ = on; }
+  // The Steps lines kept aside since Create, each marked and ended.
+  const std::string& steps_aside() const { return steps_aside_; }
   // A report kept in memory only: Create always succeeds and Close writes
   // no file.
   void set_memory_only(bool on) { memory_only_ = on; }
@@ -101,8 +110,9 @@ class Report {
 
   std::string path_;
   std::string shown_name_;
-  std::string text_;        // the report so far
-  std::string held_steps_;  // Steps lines waiting for the current line's end
+  std::string text_;         // the report so far
+  std::string held_steps_;   // Steps lines waiting for the current line's end
+  std::string steps_aside_;  // Steps lines kept apart from the report
   Route route_ = Route::kNewFile;
   std::unique_ptr<fileio::NewFile> new_file_;
   int fd_ = -1;              // in place or direct: the file written
@@ -112,6 +122,7 @@ class Report {
   bool completed_ = false;
   bool at_line_start_ = true;
   bool steps_ = false;
+  bool keep_steps_aside_ = false;
   bool memory_only_ = false;
   int compose_error_ = 0;  // memory ran out while the report was composed
   int write_error_ = 0;

@@ -15,6 +15,7 @@
 
 #include "desktop/lab_sheet_file.h"
 #include "graph/run_graphs.h"
+#include "methodio/report.h"
 #include "resources/commands.h"
 #include "tests/app/desktop_test_support.h"
 
@@ -205,6 +206,12 @@ TEST_F(LastRunDesktop, SaveRunAsHtmlProposesTheInputsNameAndWritesTheLabSheet) {
     ++graphs;
   }
   EXPECT_EQ(graphs, 2u);
+  // The reports are Standard, so default.out has no Steps lines; the page
+  // has them all the same.
+  ASSERT_FALSE(app.Workflow().steps());
+  EXPECT_EQ(StepsText(ReadAll("default.out")), "");
+  EXPECT_NE(page.find("<h2>Steps</h2>"), std::string::npos);
+  EXPECT_NE(page.find("NORM, the largest change of w in each sweep"), std::string::npos);
   EXPECT_EQ(StatusRow(), " Saved the lab sheet in poisson.html.");
 }
 

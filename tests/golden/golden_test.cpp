@@ -99,13 +99,17 @@ TEST_P(GoldenReport, MatchesByteForByte) {
 }
 
 // A case run in its folder as the batch command runs it: its report (with
-// or without Steps) and its trace.
+// or without Steps), the Steps lines kept aside (as the desktop keeps them
+// for the lab sheet) and its trace.
 struct CaseRun {
   std::string report;
+  std::string steps_aside;
   Trace trace;
 };
 
-CaseRun RunInFolder(const GoldenCase& c, bool steps) {
+enum class Detail { kStandard, kSteps, kStepsAside };
+
+CaseRun RunInFolder(const GoldenCase& c, Detail detail) {
   const MethodInfo* method = FindMethod(c.method);
   CaseRun run;
   if (method == nullptr || method->procedure == nullptr) return run;
@@ -113,11 +117,13 @@ CaseRun RunInFolder(const GoldenCase& c, bool steps) {
   fs::current_path(c.folder);
   Report report;
   report.set_memory_only(true);
-  report.set_steps(steps);
+  report.set_steps(detail == Detail::kSteps);
+  report.set_keep_steps_aside(detail == Detail::kStepsAside);
   expr::Session session;
   RunMethod(method->procedure, c.name + ".in", report, session, &run.trace);
   fs::current_path(previous);
   run.report = report.text();
+  run.steps_aside = report.steps_aside();
   return run;
 }
 
@@ -136,16 +142,22 @@ void CompareWithGolden(const GoldenCase& c, const std::string& extension,
 }
 
 // With Steps on, the report is the standard report with marked lines added
-// and nothing else changed; recording the trace changes nothing either.
+// and nothing else changed; recording the trace changes nothing either, and
+// neither does keeping the Steps lines aside, which are then those lines.
 TEST_P(GoldenReport, StepsOnlyAddMarkedLines) {
   const GoldenCase& c = GetParam();
   const std::string standard = ReadAll(c.folder / (c.name + ".out"));
-  const CaseRun plain = RunInFolder(c, false);
+  const CaseRun plain = RunInFolder(c, Detail::kStandard);
   EXPECT_TRUE(plain.report == standard)
       << c.name << " differs with a trace at " << FirstDifference(standard, plain.report);
-  const CaseRun steps = RunInFolder(c, true);
+  const CaseRun steps = RunInFolder(c, Detail::kSteps);
   EXPECT_TRUE(StandardText(steps.report) == standard)
       << c.name << ": " << FirstDifference(standard, StandardText(steps.report));
+  const CaseRun aside = RunInFolder(c, Detail::kStepsAside);
+  EXPECT_TRUE(aside.report == standard)
+      << c.name << " differs with Steps aside at " << FirstDifference(standard, aside.report);
+  EXPECT_EQ(aside.steps_aside, StepsText(steps.report)) << c.name;
+  EXPECT_TRUE(plain.steps_aside.empty() && steps.steps_aside.empty()) << c.name;
   CompareWithGolden(c, ".steps", steps.report);
   CompareWithGolden(c, ".csv", TraceCsv(plain.trace));
   CompareWithGolden(c, ".json", TraceJson(plain.trace));
@@ -166,7 +178,7 @@ bool ReportShows(const std::string& report, long double value) {
 // report writes it; every count too.
 TEST_P(GoldenReport, JsonResultsAreTheReportsNumbers) {
   const GoldenCase& c = GetParam();
-  const CaseRun run = RunInFolder(c, false);
+  const CaseRun run = RunInFolder(c, Detail::kStandard);
   const nlohmann::json json = nlohmann::json::parse(TraceJson(run.trace));
   EXPECT_EQ(json["method"], c.method);
   EXPECT_EQ(json["ending"]["kind"], std::string(EndingName(run.trace.ending)));
