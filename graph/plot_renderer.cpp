@@ -32,6 +32,7 @@ constexpr int kChar = 8;
 constexpr int kRow = 12;
 constexpr int kMargin = 8;
 constexpr int kTickLength = 4;
+constexpr int kMarkerReach = 3;  // from a marker's centre to its farthest pixel
 constexpr std::size_t kMaxColumns = 78;  // characters on one row of text
 constexpr int kScaleBarWidth = 14;
 
@@ -276,14 +277,17 @@ class Renderer {
     }
   }
 
-  void DrawMarker(Marker marker, double px, double py) {
+  // A marker at screen position (px, py), drawn in the viewport whose
+  // corner is at (origin_x, origin_y). It reaches kMarkerReach pixels from
+  // its centre.
+  void DrawMarker(Marker marker, double px, double py, int origin_x, int origin_y) {
     if (!std::isfinite(px) || !std::isfinite(py)) return;
-    if (px < area_.left - 3 || px > area_.right + 3 || py < area_.top - 3 ||
-        py > area_.bottom + 3) {
+    if (px < area_.left - kMarkerReach || px > area_.right + kMarkerReach ||
+        py < area_.top - kMarkerReach || py > area_.bottom + kMarkerReach) {
       return;
     }
-    const int x = static_cast<int>(Pixel(px)) - area_.left;
-    const int y = static_cast<int>(Pixel(py)) - area_.top;
+    const int x = static_cast<int>(Pixel(px)) - origin_x;
+    const int y = static_cast<int>(Pixel(py)) - origin_y;
     switch (marker) {
       case Marker::kSquare:
         device_.Line(x - 2, y - 2, x + 2, y - 2);
@@ -321,9 +325,19 @@ class Renderer {
                   y_map_(s.points[i].y));
         }
         break;
-      case SeriesKind::kMarkers:
-        for (const Point& p : s.points) DrawMarker(s.marker, x_map_(p.x), y_map_(p.y));
+      case SeriesKind::kMarkers: {
+        // A point on the area's edge (the first and last steps of a
+        // solution, a value at the top of a decade) keeps its whole marker,
+        // which then lies over the frame.
+        const int left = area_.left - kMarkerReach, top = area_.top - kMarkerReach;
+        device_.SetViewPort(left, top, area_.right + kMarkerReach, area_.bottom + kMarkerReach,
+                            true);
+        for (const Point& p : s.points) {
+          DrawMarker(s.marker, x_map_(p.x), y_map_(p.y), left, top);
+        }
+        ClipToArea();
         break;
+      }
       case SeriesKind::kSegments:
         for (std::size_t i = 1; i < s.points.size(); i += 2) {
           Segment(x_map_(s.points[i - 1].x), y_map_(s.points[i - 1].y), x_map_(s.points[i].x),
@@ -424,7 +438,7 @@ class Renderer {
         device_.SetViewPort(0, 0, kScreenW - 1, kScreenH - 1, true);
         const Rect saved = area_;
         area_ = {0, 0, kScreenW - 1, kScreenH - 1};
-        DrawMarker(s.marker, x + 8, y + 3);
+        DrawMarker(s.marker, x + 8, y + 3, 0, 0);
         area_ = saved;
         break;
       }
