@@ -32,7 +32,7 @@ constexpr int kChar = 8;
 constexpr int kRow = 12;
 constexpr int kMargin = 8;
 constexpr int kTickLength = 4;
-constexpr int kMarkerReach = 3;  // from a marker's centre to its farthest pixel
+constexpr int kMarkerReach = 3;          // from a marker's centre to its farthest pixel
 constexpr std::size_t kMaxColumns = 78;  // characters on one row of text
 constexpr int kScaleBarWidth = 14;
 
