@@ -93,7 +93,7 @@ constexpr std::array<FormFactory, kFormKindCount> Factories(std::index_sequence<
 template <std::size_t... I>
 void RegisterAll(std::index_sequence<I...>) {
   (tui::RegisterType<TMethodForm<static_cast<FormKind>(I)>>(
-       FormSpecOf(static_cast<FormKind>(I)).stream_id),
+       FormLayoutOf(static_cast<FormKind>(I)).stream_id),
    ...);
 }
 

@@ -72,7 +72,7 @@ class TMethodForm final : public TFormDialog {
  public:
   static constexpr FormKind kKind = Kind;
   static constexpr bool kHasGraph = FormHasGraph(Kind);
-  static constexpr std::size_t kFieldCount = FormSpecOf(Kind).fields.size();
+  static constexpr std::size_t kFieldCount = FormLayoutOf(Kind).fields.size();
 
   TMethodForm(const tui::TRect& bounds, std::string title)
       : TFormDialog(bounds, std::move(title), kFieldCount) {}
@@ -88,7 +88,7 @@ std::unique_ptr<TFormDialog> MakeFormDialog(FormKind kind, const tui::TRect& bou
                                             std::string title);
 
 // Registers every form type for object streams under its stream id
-// (FormSpec::stream_id). Calling it again does nothing.
+// (FormLayout::stream_id). Calling it again does nothing.
 void RegisterFormDialogTypes();
 
 }  // namespace sumvelta

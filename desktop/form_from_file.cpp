@@ -13,7 +13,7 @@ constexpr std::size_t kMaxFormFileSize = 1 << 20;
 
 FileMessage FailureMessage(const FormFileReading& reading, const std::string& path) {
   const FormFileReading::Failure& failure = *reading.failure;
-  const FormField& field = reading.record.spec().fields[failure.slot];
+  const FormField& field = reading.record.layout().fields[failure.slot];
   const std::string name = PrintableName(path);
   const std::string field_name = "the form's " + FieldName(field) + " field";
   FileMessage message;

@@ -97,14 +97,14 @@ std::optional<FormulaProblem> FindFormulaProblem(const FormRecord& record) {
   int equations = 0;
   if (record.kind() == FormKind::kNewton) {
     const std::string count(record[NewtonForm::kEquations].text());
-    const FormField& field = record.spec().fields[NewtonForm::kEquations];
+    const FormField& field = record.layout().fields[NewtonForm::kEquations];
     char* end = nullptr;
     const long n = std::strtol(count.c_str(), &end, 10);
     if (!count.empty() && *end == '\0' && n >= field.min && n <= field.max) {
       equations = static_cast<int>(n);
     }
   }
-  for (const FormField& field : record.spec().fields) {
+  for (const FormField& field : record.layout().fields) {
     const std::string_view text = record[field.slot].text();
     std::optional<FormulaProblem> problem;
     if (field.kind == FieldKind::kInputLine && field.max == 0) {

@@ -272,7 +272,7 @@ struct PoissonForm {
 // clang-format on
 
 // One form type: its fields and what holds for all of them.
-struct FormSpec {
+struct FormLayout {
   FormKind kind;
   std::uint16_t stream_id;  // the form type's id in object streams (saved desktops)
   std::span<const FormField> fields;
@@ -280,7 +280,7 @@ struct FormSpec {
   bool keeps_backup = true;
 };
 
-inline constexpr std::array<FormSpec, kFormKindCount> kFormSpecs = {{
+inline constexpr std::array<FormLayout, kFormKindCount> kFormLayouts = {{
     {FormKind::kBisection, 5001, BisectionForm::kFields},
     {FormKind::kHorner, 5005, HornerForm::kFields},
     {FormKind::kNeville, 5007, NevilleForm::kFields},
@@ -296,8 +296,8 @@ inline constexpr std::array<FormSpec, kFormKindCount> kFormSpecs = {{
     {FormKind::kPoisson, 5034, PoissonForm::kFields},
 }};
 
-constexpr const FormSpec& FormSpecOf(FormKind kind) {
-  return kFormSpecs[static_cast<std::size_t>(kind)];
+constexpr const FormLayout& FormLayoutOf(FormKind kind) {
+  return kFormLayouts[static_cast<std::size_t>(kind)];
 }
 
 // The most fields a form has.
@@ -307,15 +307,15 @@ namespace detail {
 // Each row stands at its kind's index; each field at its slot; every field
 // fits a one-byte length; the Comments memo ends every form and is its only
 // comments field.
-constexpr bool FormSpecsAreConsistent() {
-  for (std::size_t k = 0; k < kFormSpecs.size(); ++k) {
-    const FormSpec& spec = kFormSpecs[k];
-    if (static_cast<std::size_t>(spec.kind) != k) return false;
-    if (spec.fields.empty() || spec.fields.size() > kMaxFormFields) return false;
-    for (std::size_t i = 0; i < spec.fields.size(); ++i) {
-      const FormField& field = spec.fields[i];
+constexpr bool FormLayoutsAreConsistent() {
+  for (std::size_t k = 0; k < kFormLayouts.size(); ++k) {
+    const FormLayout& layout = kFormLayouts[k];
+    if (static_cast<std::size_t>(layout.kind) != k) return false;
+    if (layout.fields.empty() || layout.fields.size() > kMaxFormFields) return false;
+    for (std::size_t i = 0; i < layout.fields.size(); ++i) {
+      const FormField& field = layout.fields[i];
       if (field.slot != i || field.limit == 0) return false;
-      const bool last = i + 1 == spec.fields.size();
+      const bool last = i + 1 == layout.fields.size();
       if ((field.kind == FieldKind::kComments) != last) return false;
       if (field.kind != FieldKind::kInputLine && (field.limit != kMemoLimit || field.max != 0)) {
         return false;
@@ -326,6 +326,6 @@ constexpr bool FormSpecsAreConsistent() {
   return true;
 }
 }  // namespace detail
-static_assert(detail::FormSpecsAreConsistent(), "a form's field table is out of order");
+static_assert(detail::FormLayoutsAreConsistent(), "a form's field table is out of order");
 
 }  // namespace sumvelta

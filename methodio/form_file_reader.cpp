@@ -48,10 +48,10 @@ using Counts = std::array<int, kMaxFormFields>;
 // Reads a data memo's block as its method does, with the counts the fields
 // before it gave; false when the block cannot be read, or a count is not
 // one its field accepts.
-bool ReadMemoBlock(const FormSpec& spec, std::size_t slot, InputSource& in, const Counts& n) {
+bool ReadMemoBlock(const FormLayout& layout, std::size_t slot, InputSource& in, const Counts& n) {
   // The count of the field at count_slot, when its field's range holds it.
   const auto count = [&](std::size_t count_slot) -> std::optional<int> {
-    const FormField& field = spec.fields[count_slot];
+    const FormField& field = layout.fields[count_slot];
     const int value = n[count_slot];
     if (value < field.min || value > field.max) return std::nullopt;
     return value;
@@ -60,7 +60,7 @@ bool ReadMemoBlock(const FormSpec& spec, std::size_t slot, InputSource& in, cons
     for (int i = 0; i < k; ++i) ReadFormula(in);
     return !in.failed();
   };
-  switch (spec.kind) {
+  switch (layout.kind) {
     case FormKind::kHorner: {
       const auto degree = count(HornerForm::kDegree);
       Coefficients a;
@@ -167,21 +167,21 @@ FormFileReading ReadFormFile(FormKind kind, std::string_view file_text) {
   reading.text = WithLfLineEnds(file_text);
   if (!reading.text.empty() && reading.text.back() != '\n') reading.text += '\n';
   const std::string& text = reading.text;
-  const FormSpec& spec = reading.record.spec();
+  const FormLayout& layout = reading.record.layout();
   InputSource in = InputSource::FromText(text);
   Counts counts{};
 
   const auto fail = [&](std::size_t slot, std::size_t at, bool too_long) {
     reading.failure = FormFileReading::Failure{slot, reading.LineOf(at), too_long};
   };
-  for (const FormField& field : spec.fields) {
+  for (const FormField& field : layout.fields) {
     if (field.kind == FieldKind::kComments) break;
     std::size_t begin = in.consumed();
     std::string value;
     if (field.kind == FieldKind::kDataMemo) {
       // The readers pass over blanks and line ends before a block's first
       // number; they belong to the memo as the writer would write them.
-      if (!ReadMemoBlock(spec, field.slot, in, counts)) {
+      if (!ReadMemoBlock(layout, field.slot, in, counts)) {
         fail(field.slot, std::max(begin, in.consumed() > 0 ? in.consumed() - 1 : 0), false);
         break;
       }
@@ -219,7 +219,7 @@ FormFileReading ReadFormFile(FormKind kind, std::string_view file_text) {
 
   // The Comments follow the separator line, wherever the items stopped;
   // the notes that repeat the data memos end the file after them.
-  const std::size_t comments_slot = spec.fields.size() - 1;
+  const std::size_t comments_slot = layout.fields.size() - 1;
   const std::size_t from = reading.items.empty() ? 0 : reading.items.back().end;
   std::size_t at = from;
   while (at < text.size()) {
@@ -228,7 +228,7 @@ FormFileReading ReadFormFile(FormKind kind, std::string_view file_text) {
       std::string_view rest = std::string_view(text).substr(std::min(end + 1, text.size()));
       if (!reading.failure) {
         std::string notes;
-        for (const FormField& field : spec.fields) {
+        for (const FormField& field : layout.fields) {
           if (field.kind != FieldKind::kDataMemo) continue;
           notes += "\n" + std::string(field.caption) + "\n\n" +
                    std::string(reading.record[field.slot].text()) + "\n";

@@ -27,12 +27,12 @@ void FieldText::TrimForData() {
 FormRecord::FormRecord(FormKind kind) : kind_(kind) {}
 
 void FormRecord::Assign(std::size_t slot, std::string_view text) {
-  fields_[slot].Assign(text, spec().fields[slot].limit);
+  fields_[slot].Assign(text, layout().fields[slot].limit);
 }
 
 FormRecords::FormRecords() {
   records_.reserve(kFormKindCount);
-  for (const FormSpec& spec : kFormSpecs) records_.emplace_back(spec.kind);
+  for (const FormLayout& layout : kFormLayouts) records_.emplace_back(layout.kind);
 }
 
 FormValues ToFormValues(const FormRecord& record) {

@@ -70,8 +70,8 @@ class FormRecord {
   explicit FormRecord(FormKind kind);
 
   FormKind kind() const { return kind_; }
-  const FormSpec& spec() const { return FormSpecOf(kind_); }
-  std::size_t size() const { return spec().fields.size(); }
+  const FormLayout& layout() const { return FormLayoutOf(kind_); }
+  std::size_t size() const { return layout().fields.size(); }
 
   // The field at slot (below size()).
   const FieldText& operator[](std::size_t slot) const { return fields_[slot]; }

@@ -62,7 +62,7 @@ class InputFileText {
 // separator, then a note for each data memo, in their order.
 std::string ComposeInputFile(FormRecord& record, std::string_view line_end) {
   InputFileText file(line_end);
-  const std::span<const FormField> fields = record.spec().fields;
+  const std::span<const FormField> fields = record.layout().fields;
   for (const FormField& field : fields) {
     switch (field.kind) {
       case FieldKind::kInputLine:
@@ -83,7 +83,7 @@ std::string ComposeInputFile(FormRecord& record, std::string_view line_end) {
 }
 
 FileOutcome WriteInputFile(const std::string& name, FormRecord& record) {
-  return SaveInputFile(name, ComposeInputFile(record), record.spec().keeps_backup);
+  return SaveInputFile(name, ComposeInputFile(record), record.layout().keeps_backup);
 }
 
 namespace {

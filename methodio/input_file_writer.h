@@ -39,7 +39,7 @@ std::string ComposeInputFile(FormRecord& record, std::string_view line_end = "\n
 FileOutcome SaveInputFile(const std::string& name, std::string_view text, bool keep_backup);
 
 // A form's writer: its record as the input file called name, keeping the
-// previous file as ".BAK" where the form's type does (FormSpec::keeps_backup).
+// previous file as ".BAK" where the form's type does (FormLayout::keeps_backup).
 FileOutcome WriteInputFile(const std::string& name, FormRecord& record);
 
 }  // namespace sumvelta

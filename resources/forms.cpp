@@ -293,7 +293,7 @@ tui::TView& InsertControl(TFormDialog& form, const FormField& field, const Place
 // from the catalogue. Null when the layout does not place every field.
 std::unique_ptr<TFormDialog> Build(const MethodInfo& method) {
   const Layout layout = LayoutOf(method.form);
-  const std::span<const FormField> fields = FormSpecOf(method.form).fields;
+  const std::span<const FormField> fields = FormLayoutOf(method.form).fields;
   if (layout.places.size() != fields.size()) return nullptr;
   auto form = MakeFormDialog(method.form, TRect(0, 0, layout.size.x, layout.size.y),
                              std::string(method.form_title));

@@ -107,7 +107,7 @@ TEST(MethodCatalogue, EveryMethodHasItsFormAndItsFileDialog) {
     std::unique_ptr<tui::TDialog> loaded = LoadWorkflowDialog(m.form_key);
     auto* form = dynamic_cast<TFormDialog*>(loaded.get());
     ASSERT_NE(form, nullptr);
-    EXPECT_EQ(form->fields().size(), FormSpecOf(m.form).fields.size());
+    EXPECT_EQ(form->fields().size(), FormLayoutOf(m.form).fields.size());
     EXPECT_TRUE(form->Valid(tui::cmValid));
     EXPECT_EQ(form->title, m.form_title);
     EXPECT_EQ(form->helpCtx, m.help.form);
@@ -137,11 +137,11 @@ TEST(MethodCatalogue, EveryMethodHasItsFormAndItsFileDialog) {
 // another type: registering them all succeeds.
 TEST(MethodCatalogue, FormTypesHaveTheirOwnStreamIds) {
   std::set<std::uint16_t> ids;
-  for (const FormSpec& spec : kFormSpecs) EXPECT_TRUE(ids.insert(spec.stream_id).second);
+  for (const FormLayout& layout : kFormLayouts) EXPECT_TRUE(ids.insert(layout.stream_id).second);
   EXPECT_NO_THROW(RegisterFormDialogTypes());
   const auto form = LoadForm(Method(MethodId::kMatrixSubtraction).form_key);
   ASSERT_NE(form, nullptr);
-  EXPECT_EQ(tui::StreamIdOf(*form), FormSpecOf(FormKind::kMatrixSum).stream_id);
+  EXPECT_EQ(tui::StreamIdOf(*form), FormLayoutOf(FormKind::kMatrixSum).stream_id);
 }
 
 // Each help context a method gives its menu item, file dialog, form and
@@ -155,7 +155,7 @@ TEST(MethodCatalogue, EveryHelpContextHasATopic) {
     EXPECT_NE(help->Find(m.help.menu_item), nullptr) << name << " menu item";
     EXPECT_NE(help->Find(m.help.file_dialog), nullptr) << name << " file dialog";
     EXPECT_NE(help->Find(m.help.form), nullptr) << name << " form";
-    for (const FormField& field : FormSpecOf(m.form).fields) {
+    for (const FormField& field : FormLayoutOf(m.form).fields) {
       EXPECT_NE(help->Find(field.help), nullptr) << name << " " << field.label;
     }
   }

@@ -50,7 +50,7 @@ class FormFileReader {
   explicit FormFileReader(std::string_view file) : rest_(file) {}
 
   bool Read(FormRecord& form) {
-    const auto fields = form.spec().fields;
+    const auto fields = form.layout().fields;
     ReadNotes(static_cast<std::size_t>(
         std::count_if(fields.begin(), fields.end(),
                       [](const FormField& field) { return field.kind == FieldKind::kDataMemo; })));
@@ -191,7 +191,7 @@ void CheckWriter(const GoldenInput& input, FormKind kind) {
   EXPECT_EQ(ComposeInputFile(form, "\r\n"), golden) << "the DOS file differs";
 
   // The memos as the host's memo hands them over, with LF line ends.
-  for (const FormField& field : form.spec().fields) {
+  for (const FormField& field : form.layout().fields) {
     if (field.kind != FieldKind::kInputLine) {
       form[field.slot].Assign(Replace(std::string(form[field.slot].text()), "\r\n", "\n"));
     }
