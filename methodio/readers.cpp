@@ -154,6 +154,16 @@ std::optional<Real> ReadRequiredRealLine(InputSource& in, expr::Session& session
   return value;
 }
 
+bool ReadRequiredRealLines(InputSource& in, expr::Session& session, Report& report,
+                           std::initializer_list<RequiredRealLine> lines) {
+  for (const RequiredRealLine& line : lines) {
+    const std::optional<Real> value = ReadRequiredRealLine(in, session, report, line.message);
+    if (!value) return false;
+    line.value = *value;
+  }
+  return true;
+}
+
 std::optional<int> ReadIntegerLine(InputSource& in) {
   const std::optional<int> value = ReadIntegerToken(in);
   in.SkipLine();

@@ -5,6 +5,7 @@
 // not be read or was refused; one that fills the caller's container says
 // whether it could.
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,6 +39,14 @@ std::string CleanFormulaLine(std::string_view line);
 // where: FormulaErrorLine) and nothing is given.
 [[nodiscard]] std::optional<Real> ReadRequiredRealLine(InputSource& in, expr::Session& session,
                                                        Report& report, std::string_view message);
+// Value lines read one after another into their places, each with the
+// message of ReadRequiredRealLine; false at the first that fails.
+struct RequiredRealLine {
+  Real& value;
+  std::string_view message;
+};
+[[nodiscard]] bool ReadRequiredRealLines(InputSource& in, expr::Session& session, Report& report,
+                                         std::initializer_list<RequiredRealLine> lines);
 // One integer (16-bit) and the rest of its line dropped; leading empty lines
 // are passed over. At the end of the text: 0. Nothing for anything else
 // than a whole number, or a line that cannot be read to its end.

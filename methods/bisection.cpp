@@ -197,14 +197,11 @@ MethodEnding Compute(const BisectionParameters& parameters, Report& report, expr
 std::optional<BisectionParameters> ReadBisectionParameters(InputSource& in, expr::Session& session,
                                                            Report& report) {
   BisectionParameters p;
-  const std::optional<Real> a =
-      ReadRequiredRealLine(in, session, report, "An error has occurred in EndPoint A value.");
-  if (!a) return std::nullopt;
-  const std::optional<Real> b =
-      ReadRequiredRealLine(in, session, report, "An error has occurred in EndPoint B value.");
-  if (!b) return std::nullopt;
-  p.a = *a;
-  p.b = *b;
+  if (!ReadRequiredRealLines(in, session, report,
+                             {{p.a, "An error has occurred in EndPoint A value."},
+                              {p.b, "An error has occurred in EndPoint B value."}})) {
+    return std::nullopt;
+  }
   p.tolerance = ReadTolerance(in, session, report);
   p.max_iterations = ReadMaxIterations(in, report);
   p.function = ReadFormula(in);

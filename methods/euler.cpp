@@ -103,14 +103,11 @@ MethodEnding Compute(const EulerParameters& parameters, Report& report, expr::Se
 std::optional<EulerParameters> ReadEulerParameters(InputSource& in, expr::Session& session,
                                                    Report& report) {
   EulerParameters p;
-  const std::optional<Real> a =
-      ReadRequiredRealLine(in, session, report, "An Error Has Occurred in EndPoint A value.");
-  if (!a) return std::nullopt;
-  const std::optional<Real> b =
-      ReadRequiredRealLine(in, session, report, "An Error Has Occurred in EndPoint B value.");
-  if (!b) return std::nullopt;
-  p.a = *a;
-  p.b = *b;
+  if (!ReadRequiredRealLines(in, session, report,
+                             {{p.a, "An Error Has Occurred in EndPoint A value."},
+                              {p.b, "An Error Has Occurred in EndPoint B value."}})) {
+    return std::nullopt;
+  }
   const std::optional<int> steps = ReadIntegerLine(in);
   if (!steps || *steps <= 0) {
     report.WriteLn("An Error Has Occurred in Number of Approximations.");

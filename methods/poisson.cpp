@@ -386,19 +386,12 @@ MethodEnding Compute(const PoissonParameters& parameters, Report& report, expr::
 std::optional<PoissonParameters> ReadPoissonParameters(InputSource& in, expr::Session& session,
                                                        Report& report) {
   PoissonParameters p;
-  const struct {
-    Real& value;
-    const char* message;
-  } values[] = {
-      {p.a, "An error has occurred in EndPoint A value."},
-      {p.b, "An error has occurred in EndPoint B value."},
-      {p.c, "An error has occurred in EndPoint C value."},
-      {p.d, "An error has occurred in EndPoint D value."},
-  };
-  for (const auto& v : values) {
-    const std::optional<Real> value = ReadRequiredRealLine(in, session, report, v.message);
-    if (!value) return std::nullopt;
-    v.value = *value;
+  if (!ReadRequiredRealLines(in, session, report,
+                             {{p.a, "An error has occurred in EndPoint A value."},
+                              {p.b, "An error has occurred in EndPoint B value."},
+                              {p.c, "An error has occurred in EndPoint C value."},
+                              {p.d, "An error has occurred in EndPoint D value."}})) {
+    return std::nullopt;
   }
   p.rows = ReadMeshSize(in, report, "rows");
   p.columns = ReadMeshSize(in, report, "columns");

@@ -209,19 +209,12 @@ MethodEnding Compute(const ShootingParameters& parameters, Report& report, expr:
 std::optional<ShootingParameters> ReadShootingParameters(InputSource& in, expr::Session& session,
                                                          Report& report) {
   ShootingParameters p;
-  const struct {
-    Real& value;
-    const char* message;
-  } values[] = {
-      {p.a, "An error has occurred in EndPoint A value."},
-      {p.b, "An error has occurred in EndPoint B value."},
-      {p.alpha, "An error has occurred in Boundary A value."},
-      {p.beta, "An error has occurred in Boundary B value."},
-  };
-  for (const auto& v : values) {
-    const std::optional<Real> value = ReadRequiredRealLine(in, session, report, v.message);
-    if (!value) return std::nullopt;
-    v.value = *value;
+  if (!ReadRequiredRealLines(in, session, report,
+                             {{p.a, "An error has occurred in EndPoint A value."},
+                              {p.b, "An error has occurred in EndPoint B value."},
+                              {p.alpha, "An error has occurred in Boundary A value."},
+                              {p.beta, "An error has occurred in Boundary B value."}})) {
+    return std::nullopt;
   }
   const std::optional<int> n = ReadIntegerLine(in);
   if (!n || *n < 1 || *n > kMaxSubintervals) {

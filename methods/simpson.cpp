@@ -157,14 +157,11 @@ MethodEnding Compute(const SimpsonParameters& parameters, Report& report, expr::
 std::optional<SimpsonParameters> ReadSimpsonParameters(InputSource& in, expr::Session& session,
                                                        Report& report) {
   SimpsonParameters p;
-  const std::optional<Real> a =
-      ReadRequiredRealLine(in, session, report, "An Error Has Occurred in EndPoint A value.");
-  if (!a) return std::nullopt;
-  const std::optional<Real> b =
-      ReadRequiredRealLine(in, session, report, "An Error Has Occurred in EndPoint B value.");
-  if (!b) return std::nullopt;
-  p.a = *a;
-  p.b = *b;
+  if (!ReadRequiredRealLines(in, session, report,
+                             {{p.a, "An Error Has Occurred in EndPoint A value."},
+                              {p.b, "An Error Has Occurred in EndPoint B value."}})) {
+    return std::nullopt;
+  }
   const std::optional<int> n = ReadIntegerLine(in);
   if (!n || *n <= 0) {
     report.WriteLn("An Error Has Occurred in Number of SubIntervals value.");
